@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The locale's separators, handed in as values so that the engine never asks the system.
+struct TNumberFormat
+{
+    std::string DecimalSeparator = ".";
+    std::string ThousandsSeparator = ",";
+};
+
+enum class TNumberReadStatus { nr_Number, nr_NotANumber, nr_Overflow };
+
+struct TNumberRead
+{
+    TNumberReadStatus Status = TNumberReadStatus::nr_NotANumber;
+    double Value = 0.0;
+};
+
+// Blanks, an optional sign, digits with at most one decimal separator, an optional exponent.
+// Magnitudes beyond the largest double report nr_Overflow; those below the smallest read as 0.
+TNumberRead ReadNumber(std::string_view text, const TNumberFormat &format);
+
+// The general form of 15 significant digits used by the grid and the clipboard text.
+std::string FormatGeneral(double value, const TNumberFormat &format);
+
+// Fixed point with thousands separators and three decimals, as the report writes values.
+std::string FormatICCValue(double value, const TNumberFormat &format);

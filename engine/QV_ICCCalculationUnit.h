@@ -1,0 +1,120 @@
+#pragma once
+
+#include "NumberFormat.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An empty cell, and what text that is not a number turns into.
+inline constexpr double MissingValue = 2147483647.0;
+
+// A computation that has no defined result for this table; the message says why.
+class TICCError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A score whose magnitude exceeds the largest double.
+class TScoreOverflowError : public std::overflow_error
+{
+public:
+    using std::overflow_error::overflow_error;
+};
+
+// Text to a score: MissingValue where the text is not a number; throws TScoreOverflowError
+// where it is a number too large for a double.
+double ScoreFromText(std::string_view text, const TNumberFormat &format);
+
+// The rating table (one column per rater, one entry per coding) and the two-way ANOVA over it.
+// The declared size (maxrater x maxcoding) and the lengths of the columns are independent: a
+// short column reads as MissingValue at its tail, and cells beyond the declared size are kept
+// but take no part in any result or output.
+class TICCCalculation
+{
+public:
+    TICCCalculation();
+    ~TICCCalculation();
+    TICCCalculation(const TICCCalculation &) = delete;
+    TICCCalculation &operator=(const TICCCalculation &) = delete;
+
+    std::vector<std::vector<double>> RaterList;
+    std::vector<double> FAveragesPerCase;
+    std::vector<double> FAveragesPerRater;
+
+    int32_t maxrater() const { return Fmaxrater; }
+    int32_t maxcoding() const { return Fmaxcoding; }
+
+    double OverallAverage() const { return FOverallAverage; }
+    double ICCNotAdjusted() const { return FICCNotAdjusted; }
+    double ICCAdjusted() const { return FICCAdjusted; }
+    double ICCmNotAdjusted() const { return FICCmNotAdjusted; }
+    double ICCmAdjusted() const { return FICCmAdjusted; }
+    double NumOfRequiredRatersNotAdj() const { return FNumOfRequiredRatersNotAdj; }
+    double NumOfRequiredRatersAdj() const { return FNumOfRequiredRatersAdj; }
+    double TargetICC() const { return FTargetICC; }
+
+    double QSRater() const { return FQSRater; }
+    double QSCoding() const { return FQSCoding; }
+    double QSTotal() const { return FQSTotal; }
+    double QSErrorVariance() const { return FQSErrorVariance; }
+    double MSRater() const { return FMSRater; }
+    double MSCoding() const { return FMSCoding; }
+    double MSError() const { return FMSError; }
+
+    // Empties every column and both average lists; the declared size and the names stay.
+    void Clear();
+    // Clear, then declare raters x codings (each at least 1) with every cell empty.
+    void InitTable(int32_t raters, int32_t codings);
+
+    void SetEventData(int32_t rater, int32_t dataPoint, double value);
+    // Appends to the rater's column and declares exactly rater + 1 raters when the column is new.
+    void AddEventData(int32_t rater, double value);
+    double GetEventData(int32_t rater, int32_t dataPoint) const;
+    bool HasEventData(int32_t rater, int32_t dataPoint) const;
+
+    double GetAveragesPerRater(int32_t j);
+    void SetAveragesPerRater(int32_t j, double d);
+    double GetAveragesPerCase(int32_t i);
+    void SetAveragesPerCase(int32_t i, double d);
+
+    void SetRaterName(int32_t rater, const std::string &raterName);
+    std::string GetRaterName(int32_t rater) const;
+
+    // Throws TICCError where an ICC is undefined for the table; never leaves inf or NaN in an ICC.
+    void DoCalculation();
+    static double RoundToDigits(int digits, double x);
+
+    // Replaces the table with tab-separated text (one line per coding), then computes.
+    void PasteDataValues(std::string_view clipboardText, const TNumberFormat &format);
+    // The declared table as tab-separated text, every line ended by CR LF.
+    std::string GetDataAsClipboardFormat(const TNumberFormat &format) const;
+
+private:
+    void CalcAverages();
+    void CalcSumsOfSquares();
+    void CalcMeanSquares();
+    void CalcICC();
+
+    double FQSRater = 0.0;
+    double FQSCoding = 0.0;
+    double FQSTotal = 0.0;
+    double FQSErrorVariance = 0.0;
+    double FMSRater = 0.0;
+    double FMSCoding = 0.0;
+    double FMSError = 0.0;
+    double FOverallAverage = 0.0;
+    double FICCNotAdjusted = 0.0;
+    double FICCAdjusted = 0.0;
+    double FICCmNotAdjusted = 0.0;
+    double FICCmAdjusted = 0.0;
+    double FNumOfRequiredRatersNotAdj = 0.0;
+    double FNumOfRequiredRatersAdj = 0.0;
+    double FTargetICC = 0.0;
+    int32_t Fmaxrater = 0;
+    int32_t Fmaxcoding = 0;
+    std::vector<std::string> FRaterNames;
+};

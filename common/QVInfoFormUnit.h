@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QToolButton;
+
+enum TInfoFormType { ift_None, ift_FreeName };
+
+// The borderless picture window shown as splash at start-up and as the About box.
+class TQVInfoForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TQVInfoForm(QWidget *owner = nullptr);
+
+    void SetInfoFormType(TInfoFormType type);
+    void SetProductName(const QString &name);
+    void SetBenchrowVersion(const QString &version);
+    void SetProgramVersion(const QString &version);
+    void SetAdditionalVersionInfo(const QString &info);
+    void SetisDebugVersion(bool debug);
+    void SetCloseButtonVisible(bool visible);
+
+    // Moves the window back inside the desktop where it sticks out.
+    void KeepOnDesktop();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void ButtonCloseClick();
+
+    QLabel *ImageGeneralAboutScreen = nullptr;
+    QLabel *ImageBackGroundNone = nullptr;
+    QLabel *LabelFreeProductName = nullptr;
+    QLabel *LabelBenchrowVersion = nullptr;
+    QLabel *LabelProgramVersion = nullptr;
+    QLabel *LabelAdditionalVersionInfo = nullptr;
+    QLabel *LabelDebugVersion = nullptr;
+    QLabel *LabelWeblink = nullptr;
+    QLabel *LabelCopyright = nullptr;
+    QToolButton *ButtonClose = nullptr;
+};

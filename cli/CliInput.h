@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// All bytes of the file at path, or of standard input for "-"; a closed standard input reads
+// as empty text. Throws TCliError naming the file when it cannot be read.
+std::string ReadAllInput(const std::string &path);

@@ -1,0 +1,172 @@
+#include "CliOptions.h"
+
+#include "CliError.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+std::string Quoted(std::string_view text)
+{
+    return "'" + std::string(text) + "'";
+}
+
+TSelectedLang ParseLanguage(std::string_view value)
+{
+    if (value == "en")
+        return defaultLang;
+    if (value == "de")
+        return deutschLang;
+    throw TCliError("invalid value " + Quoted(value) + " for '--lang' (expected en or de)");
+}
+
+TOutputFormat ParseFormat(std::string_view value)
+{
+    if (value == "report")
+        return TOutputFormat::of_Report;
+    if (value == "data")
+        return TOutputFormat::of_Data;
+    if (value == "json")
+        return TOutputFormat::of_Json;
+    throw TCliError("invalid value " + Quoted(value) +
+                    " for '--format' (expected report, data or json)");
+}
+
+// Bytes in the UTF-8 sequence that starts with lead, 0 when lead cannot start one.
+std::size_t Utf8SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+bool IsSingleUtf8Character(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text.front()));
+    if (length == 0 || length != text.size())
+        return false;
+    return std::all_of(text.begin() + 1, text.end(),
+                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; });
+}
+
+// Characters that already mean something inside a number or between fields would make the
+// text ambiguous.
+bool CanSeparateDecimals(std::string_view text)
+{
+    if (text.size() != 1)
+        return true;
+    const unsigned char c = static_cast<unsigned char>(text.front());
+    return c > ' ' && c != 0x7F && (c < '0' || c > '9') && c != '+' && c != '-' && c != 'e' &&
+           c != 'E';
+}
+
+std::string ParseDecimalSeparator(std::string_view value)
+{
+    if (!IsSingleUtf8Character(value))
+        throw TCliError("invalid decimal separator " + Quoted(value) + " (expected one character)");
+    if (!CanSeparateDecimals(value))
+        throw TCliError("invalid decimal separator " + Quoted(value) +
+                        " (a digit, sign, exponent letter or blank cannot separate decimals)");
+    return std::string(value);
+}
+
+class TArgumentReader
+{
+public:
+    explicit TArgumentReader(std::span<const std::string_view> args)
+        : FArgs(args)
+    {
+    }
+
+    bool AtEnd() const { return FIndex >= FArgs.size(); }
+    std::string_view Next() { return FArgs[FIndex++]; }
+
+    // The value of an option given as "--name=value" or as "--name value".
+    std::string_view ValueOf(std::string_view name, std::string_view arg)
+    {
+        if (arg.size() > name.size())
+            return arg.substr(name.size() + 1);
+        if (AtEnd())
+            throw TCliError("option " + Quoted(name) + " needs a value");
+        return Next();
+    }
+
+private:
+    std::span<const std::string_view> FArgs;
+    std::size_t FIndex = 0;
+};
+
+bool IsOption(std::string_view arg, std::string_view name)
+{
+    return arg.starts_with(name) && (arg.size() == name.size() || arg[name.size()] == '=');
+}
+
+void SetInputPath(TCliOptions &options, bool &haveInput, std::string_view path)
+{
+    if (haveInput)
+        throw TCliError("unexpected argument " + Quoted(path) + " (only one FILE can be read)");
+    options.InputPath = std::string(path);
+    haveInput = true;
+}
+
+} // namespace
+
+TCliOptions ParseCliOptions(std::span<const std::string_view> args)
+{
+    TCliOptions options;
+    TArgumentReader reader(args);
+    bool haveInput = false;
+    bool optionsEnded = false;
+    while (!reader.AtEnd()) {
+        const std::string_view arg = reader.Next();
+        if (optionsEnded || arg == "-" || !arg.starts_with('-'))
+            SetInputPath(options, haveInput, arg);
+        else if (arg == "--")
+            optionsEnded = true;
+        else if (arg == "--help" || arg == "-h")
+            options.ShowHelp = true;
+        else if (arg == "--version")
+            options.ShowVersion = true;
+        else if (IsOption(arg, "--lang"))
+            options.Language = ParseLanguage(reader.ValueOf("--lang", arg));
+        else if (IsOption(arg, "--format"))
+            options.Format = ParseFormat(reader.ValueOf("--format", arg));
+        else if (IsOption(arg, "--decimal-separator"))
+            options.DecimalSeparator =
+                ParseDecimalSeparator(reader.ValueOf("--decimal-separator", arg));
+        else
+            throw TCliError("unknown option " + Quoted(arg));
+    }
+    return options;
+}
+
+std::string CliUsageText()
+{
+    return "Usage: raterix-cli [--lang en|de] [--format report|data|json]\n"
+           "                   [--decimal-separator C] [FILE]\n"
+           "\n"
+           "Computes the intraclass correlation (ICC) of a table of scores: one line per\n"
+           "coding, one tab-separated field per rater, as copied from a spreadsheet.\n"
+           "Reads FILE, or standard input when FILE is absent or \"-\".\n"
+           "\n"
+           "  --lang en|de            language of the report (default en)\n"
+           "  --format report         the ICC report, as the window shows it (default)\n"
+           "  --format data           the table as tab-separated text, lines ended by CR LF\n"
+           "  --format json           every result as one JSON object\n"
+           "  --decimal-separator C   read and write numbers with C as decimal separator\n"
+           "                          (default: that of LC_ALL, LC_NUMERIC or LANG)\n"
+           "  -h, --help              show this help and exit\n"
+           "  --version               show the version and exit\n"
+           "\n"
+           "Exit status: 0 on success, 1 when the ICC cannot be computed for the table,\n"
+           "2 for a bad option or an unreadable FILE.\n";
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "SelectedLang.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+enum class TOutputFormat
+{
+    of_Report,
+    of_Data,
+    of_Json
+};
+
+struct TCliOptions
+{
+    TSelectedLang Language = defaultLang;
+    TOutputFormat Format = TOutputFormat::of_Report;
+    std::optional<std::string> DecimalSeparator;
+    // "-" reads standard input.
+    std::string InputPath = "-";
+    bool ShowHelp = false;
+    bool ShowVersion = false;
+};
+
+// The arguments after the program name; throws TCliError naming the first bad one.
+TCliOptions ParseCliOptions(std::span<const std::string_view> args);
+
+std::string CliUsageText();

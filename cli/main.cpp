@@ -1,0 +1,81 @@
+#include "CliError.h"
+#include "CliInput.h"
+#include "CliLocale.h"
+#include "CliOptions.h"
+#include "CliOutput.h"
+#include "QV_ICCCalculationUnit.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int ExitComputationError = 1;
+constexpr int ExitUsageError = 2;
+
+int Fail(int status, std::string_view message)
+{
+    std::fprintf(stderr, "raterix-cli: %.*s\n", static_cast<int>(message.size()), message.data());
+    return status;
+}
+
+void WriteOutput(const std::string &text)
+{
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        throw TCliError(std::string("cannot write the output: ") + std::strerror(errno));
+}
+
+std::string ComputeAndFormat(const TCliOptions &options, const std::string &input)
+{
+    const TNumberFormat format = CliNumberFormat(options.DecimalSeparator);
+    TICCCalculation calculation;
+    calculation.PasteDataValues(input, format);
+    switch (options.Format) {
+    case TOutputFormat::of_Data:
+        return calculation.GetDataAsClipboardFormat(format);
+    case TOutputFormat::of_Json:
+        return ResultsAsJson(calculation);
+    case TOutputFormat::of_Report:
+        break;
+    }
+    return ReportText(calculation, options.Language, format);
+}
+
+int Run(const std::vector<std::string_view> &args)
+{
+    const TCliOptions options = ParseCliOptions(args);
+    if (options.ShowHelp) {
+        WriteOutput(CliUsageText());
+        return 0;
+    }
+    if (options.ShowVersion) {
+        WriteOutput("raterix-cli " RATERIX_VERSION "\n");
+        return 0;
+    }
+    const std::string input = ReadAllInput(options.InputPath);
+    WriteOutput(ComputeAndFormat(options, input));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    try {
+        return Run(std::vector<std::string_view>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    } catch (const TCliError &error) {
+        return Fail(ExitUsageError, error.what());
+    } catch (const std::bad_alloc &) {
+        return Fail(ExitComputationError, "not enough memory for this table");
+    } catch (const std::exception &error) {
+        return Fail(ExitComputationError, error.what());
+    } catch (...) {
+        return Fail(ExitComputationError, "unexpected error");
+    }
+}

@@ -1,0 +1,408 @@
+#include "CliProcess.h"
+#include "ICCReport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string SamplesDir = RATERIX_SAMPLES_DIR;
+const std::string Wines = SamplesDir + "/wines.txt";
+const std::string WinesText = "1\t2\t0\t1\n1\t3\t3\t2\n3\t8\t1\t4\n6\t4\t3\t3\n"
+                              "6\t5\t5\t6\n7\t5\t6\t2\n8\t7\t7\t9\n9\t9\t9\t8\n";
+const std::vector<std::string> EnglishC{"LC_ALL=C", "LANG=C"};
+const std::vector<std::string> GermanLocale{"LC_ALL=de_DE.UTF-8", "LANG=C"};
+
+// Missing cells make MSE = -MSC here, so the adjusted ICC divides by zero.
+const std::string UndefinedIccTable = "1\t\n\t1\n";
+
+std::string Separator()
+{
+    return std::string(78, '-');
+}
+
+// The report as the window shows it, with the four values in report order.
+std::string ExpectedReport(bool german, const std::vector<std::string> &values)
+{
+    const std::vector<std::string> lines =
+        german
+            ? std::vector<
+                  std::string>{"Unjustierter ICC / Strenge Übereinstimmung",
+                               Separator(),
+                               "Strenge Beurteilung der Kodierungen",
+                               "1*: \t" + values[0],
+                               "2*: \t" + values[1],
+                               "",
+                               "Justierter ICC / Ausgeglichene Übereinstimmung",
+                               Separator(),
+                               "Der Mittelwertunterschied der Kodierungen wird aus der "
+                               "Fehlervarianz "
+                               "herausgerechnet.",
+                               "\"Kodierungen strenger und milder Beurteiler werden einander "
+                               "angeglichen.\"",
+                               "1*: \t" + values[2],
+                               "2*: \t" + values[3],
+                               "",
+                               "* Legende:",
+                               "1) Einzelbeurteilungen: Die Schätzung ist dieselbe, unabhängig "
+                               "davon, ob ein "
+                               "Wechselwirkungseffekt vorliegt oder nicht.",
+                               "2) Durchschnittliche Beurteilungen: Es wird angenommen, dass kein "
+                               "Wechselwirkungseffekt zwischen den Ratern vorliegt.",
+                               "",
+                               "",
+                               ICCReportVendorNotice}
+            : std::vector<std::string>{
+                  "ICC not adjusted / Absolute Agreement",
+                  Separator(),
+                  "Strict calculation of scores",
+                  "1*: \t" + values[0],
+                  "2*: \t" + values[1],
+                  "",
+                  "ICC adjusted / Consistency",
+                  Separator(),
+                  "The mean score differences will be removed from the error variance.",
+                  "\"Scores of strict and mild raters will be adjusted.\"",
+                  "1*: \t" + values[2],
+                  "2*: \t" + values[3],
+                  "",
+                  "* Legend:",
+                  "1) Single scorings: The estimator is the same, whether an interaction effect "
+                  "is present or not.",
+                  "2) Average scorings: The estimate is computed assuming no interaction effect "
+                  "is present.",
+                  "",
+                  "",
+                  ICCReportVendorNotice};
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + '\n';
+    return text;
+}
+
+const std::vector<std::string> WinesDot{"0.728", "0.914", "0.729", "0.915"};
+const std::vector<std::string> WinesComma{"0,728", "0,914", "0,729", "0,915"};
+const std::vector<std::string> Zeros{"0.000", "0.000", "0.000", "0.000"};
+
+class TCliTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/raterix-cli-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        FWorkDir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(FWorkDir); }
+
+    TCliResult Run(const TCliRun &run) const { return RunCli(run, FWorkDir); }
+    const std::string &WorkDir() const { return FWorkDir; }
+
+private:
+    std::string FWorkDir;
+};
+
+void ExpectSuccess(const TCliResult &result, const std::string &out)
+{
+    EXPECT_EQ(result.ExitStatus, 0);
+    EXPECT_EQ(result.Out, out);
+    EXPECT_EQ(result.Err, "");
+}
+
+struct TOutputCase
+{
+    const char *Name;
+    TCliRun Run;
+    std::string Out;
+};
+
+void PrintTo(const TOutputCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class TCliOutputTest : public TCliTest, public ::testing::WithParamInterface<TOutputCase>
+{
+};
+
+TEST_P(TCliOutputTest, WritesExactly)
+{
+    ExpectSuccess(Run(GetParam().Run), GetParam().Out);
+}
+
+const std::string DecimalSample = "2,5\t\r\n\t3\r";
+
+INSTANTIATE_TEST_SUITE_P(
+    Report, TCliOutputTest,
+    ::testing::Values(
+        TOutputCase{"english", {{Wines}, EnglishC}, ExpectedReport(false, WinesDot)},
+        TOutputCase{"german_text_english_numbers",
+                    {{"--lang", "de", Wines}, EnglishC},
+                    ExpectedReport(true, WinesDot)},
+        TOutputCase{"german_locale",
+                    {{"--lang=de", Wines}, GermanLocale},
+                    ExpectedReport(true, WinesComma)},
+        TOutputCase{"lc_numeric_over_lang",
+                    {{Wines}, {"LC_NUMERIC=de_DE.UTF-8", "LANG=en_US.UTF-8"}},
+                    ExpectedReport(false, WinesComma)},
+        TOutputCase{"lc_all_over_lc_numeric",
+                    {{Wines}, {"LC_ALL=en_US.UTF-8", "LC_NUMERIC=de_DE.UTF-8"}},
+                    ExpectedReport(false, WinesDot)},
+        TOutputCase{"separator_option",
+                    {{"--decimal-separator", ",", Wines}, EnglishC},
+                    ExpectedReport(false, WinesComma)},
+        TOutputCase{"stdin_without_file",
+                    {{}, EnglishC, TStdinKind::sk_File, WinesText},
+                    ExpectedReport(false, WinesDot)},
+        TOutputCase{"stdin_as_dash",
+                    {{"--format", "report", "-"}, EnglishC, TStdinKind::sk_Pipe, WinesText},
+                    ExpectedReport(false, WinesDot)},
+        TOutputCase{"empty_stdin", {{}, EnglishC}, ExpectedReport(false, Zeros)},
+        TOutputCase{
+            "closed_stdin", {{}, EnglishC, TStdinKind::sk_Closed}, ExpectedReport(false, Zeros)}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, TCliOutputTest,
+    ::testing::Values(TOutputCase{"wines_crlf",
+                                  {{"--format", "data", Wines}, EnglishC},
+                                  "1\t2\t0\t1\r\n1\t3\t3\t2\r\n3\t8\t1\t4\r\n6\t4\t3\t3\r\n"
+                                  "6\t5\t5\t6\r\n7\t5\t6\t2\r\n8\t7\t7\t9\r\n9\t9\t9\t8\r\n"},
+                      TOutputCase{
+                          "comma_in_german_locale",
+                          {{"--format=data"}, GermanLocale, TStdinKind::sk_File, DecimalSample},
+                          "2,5\t\r\n\t3\r\n"},
+                      TOutputCase{"comma_is_no_number_in_c_locale",
+                                  {{"--format=data"}, EnglishC, TStdinKind::sk_File, DecimalSample},
+                                  "\t\r\n\t3\r\n"},
+                      TOutputCase{"comma_by_option",
+                                  {{"--format=data", "--decimal-separator=,"},
+                                   EnglishC,
+                                   TStdinKind::sk_File,
+                                   DecimalSample},
+                                  "2,5\t\r\n\t3\r\n"},
+                      TOutputCase{"dot_by_option_in_german_locale",
+                                  {{"--format=data", "--decimal-separator", "."},
+                                   GermanLocale,
+                                   TStdinKind::sk_File,
+                                   "2.5\t1,5\n"},
+                                  "2.5\t\r\n"},
+                      TOutputCase{"empty_table", {{"--format", "data"}, EnglishC}, "\r\n"}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+INSTANTIATE_TEST_SUITE_P(Info, TCliOutputTest,
+                         ::testing::Values(TOutputCase{"version",
+                                                       {{"--version"}, EnglishC},
+                                                       "raterix-cli " RATERIX_VERSION "\n"}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(TCliTest, HelpGoesToStdout)
+{
+    const TCliResult help = Run({{"--help"}, EnglishC});
+    EXPECT_EQ(help.ExitStatus, 0);
+    EXPECT_TRUE(help.Out.starts_with("Usage: raterix-cli [--lang en|de]")) << help.Out;
+    EXPECT_EQ(help.Err, "");
+}
+
+struct TErrorCase
+{
+    const char *Name;
+    TCliRun Run;
+    int ExitStatus;
+    // The whole of stderr; empty where only its shape is known.
+    std::string Err;
+};
+
+void PrintTo(const TErrorCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class TCliErrorTest : public TCliTest, public ::testing::WithParamInterface<TErrorCase>
+{
+};
+
+TEST_P(TCliErrorTest, FailsWithOneLine)
+{
+    const TErrorCase &c = GetParam();
+    const TCliResult result = Run(c.Run);
+    EXPECT_EQ(result.ExitStatus, c.ExitStatus);
+    EXPECT_EQ(result.Out, "");
+    if (!c.Err.empty())
+        EXPECT_EQ(result.Err, c.Err);
+    EXPECT_TRUE(result.Err.starts_with("raterix-cli: ")) << result.Err;
+    EXPECT_GT(result.Err.size(), std::string("raterix-cli: \n").size()) << result.Err;
+    EXPECT_EQ(result.Err.find('\n'), result.Err.size() - 1) << result.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, TCliErrorTest,
+    ::testing::Values(
+        TErrorCase{"missing_file",
+                   {{"/nonexistent-raterix-dir/wines.txt"}, EnglishC},
+                   2,
+                   "raterix-cli: cannot read '/nonexistent-raterix-dir/wines.txt': No such file "
+                   "or directory\n"},
+        TErrorCase{"directory",
+                   {{SamplesDir}, EnglishC},
+                   2,
+                   "raterix-cli: cannot read '" + SamplesDir + "': Is a directory\n"},
+        TErrorCase{"unknown_option",
+                   {{"--frobnicate", Wines}, EnglishC},
+                   2,
+                   "raterix-cli: unknown option '--frobnicate'\n"},
+        TErrorCase{"unknown_language",
+                   {{"--lang", "fr", Wines}, EnglishC},
+                   2,
+                   "raterix-cli: invalid value 'fr' for '--lang' (expected en or de)\n"},
+        TErrorCase{"unknown_format",
+                   {{"--format=xml", Wines}, EnglishC, TStdinKind::sk_Pipe, WinesText},
+                   2,
+                   "raterix-cli: invalid value 'xml' for '--format' (expected report, data or "
+                   "json)\n"},
+        TErrorCase{"separator_of_two_characters",
+                   {{"--decimal-separator", ",,", Wines}, EnglishC},
+                   2,
+                   "raterix-cli: invalid decimal separator ',,' (expected one character)\n"},
+        TErrorCase{"separator_is_a_digit", {{"--decimal-separator=5", Wines}, EnglishC}, 2, ""},
+        TErrorCase{"option_without_value",
+                   {{Wines, "--decimal-separator"}, EnglishC},
+                   2,
+                   "raterix-cli: option '--decimal-separator' needs a value\n"},
+        TErrorCase{"two_files", {{Wines, Wines}, EnglishC}, 2, ""},
+        TErrorCase{"undefined_icc", {{}, EnglishC, TStdinKind::sk_File, UndefinedIccTable}, 1, ""}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(TCliTest, UnreadableFileIsAnInputError)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    const std::string path = WorkDir() + "/locked.txt";
+    WriteFileBytes(path, WinesText);
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const TCliResult result = Run({{path}, EnglishC});
+    EXPECT_EQ(result.ExitStatus, 2);
+    EXPECT_EQ(result.Err, "raterix-cli: cannot read '" + path + "': Permission denied\n");
+}
+
+// Larger than a pipe's buffer and the reader's first allocation, so reading takes many steps.
+TEST_F(TCliTest, LargeInputArrivesWhole)
+{
+    std::string text;
+    std::string expected;
+    for (int coding = 0; coding < 4000; ++coding) {
+        std::string line;
+        for (int rater = 0; rater < 30; ++rater)
+            line += std::to_string((coding * 7 + rater * 3) % 10) + (rater < 29 ? "\t" : "");
+        text += line + '\n';
+        expected += line + "\r\n";
+    }
+    for (const TStdinKind kind : {TStdinKind::sk_Pipe, TStdinKind::sk_File})
+        ExpectSuccess(Run({{"--format", "data"}, EnglishC, kind, text}), expected);
+}
+
+QJsonObject ParseJson(const std::string &text)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    EXPECT_TRUE(document.isObject());
+    return document.object();
+}
+
+std::vector<double> Numbers(const QJsonValue &value)
+{
+    std::vector<double> numbers;
+    for (const QJsonValue &element : value.toArray())
+        numbers.push_back(element.toDouble(-1.0));
+    return numbers;
+}
+
+bool Near(double actual, double expected)
+{
+    return std::fabs(actual - expected) <= 1e-12 * std::fabs(expected);
+}
+
+TEST_F(TCliTest, JsonHoldsEveryResultWithDotsInAnyLocale)
+{
+    const TCliResult result = Run({{"--format", "json", Wines}, GermanLocale});
+    ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+    EXPECT_TRUE(result.Out.ends_with("}\n"));
+    const QJsonObject json = ParseJson(result.Out);
+
+    const QStringList keys{"maxrater",
+                           "maxcoding",
+                           "AveragesPerRater",
+                           "AveragesPerCase",
+                           "OverallAverage",
+                           "QSRater",
+                           "QSCoding",
+                           "QSTotal",
+                           "QSErrorVariance",
+                           "MSRater",
+                           "MSCoding",
+                           "MSError",
+                           "ICCNotAdjusted",
+                           "ICCAdjusted",
+                           "ICCmNotAdjusted",
+                           "ICCmAdjusted",
+                           "NumOfRequiredRatersNotAdj",
+                           "NumOfRequiredRatersAdj",
+                           "TargetICC"};
+    EXPECT_EQ(json.keys().size(), keys.size());
+    for (const QString &key : keys)
+        EXPECT_TRUE(json.value(key).isDouble() || json.value(key).isArray()) << key.toStdString();
+
+    EXPECT_EQ(json.value("maxrater").toInt(), 4);
+    EXPECT_EQ(json.value("maxcoding").toInt(), 8);
+    EXPECT_EQ(Numbers(json.value("AveragesPerRater")),
+              (std::vector<double>{5.125, 5.375, 4.25, 4.375}));
+    EXPECT_EQ(Numbers(json.value("AveragesPerCase")),
+              (std::vector<double>{1, 2.25, 4, 4, 5.5, 5, 7.75, 8.75}));
+    EXPECT_EQ(json.value("OverallAverage").toDouble(), 4.78125);
+    EXPECT_EQ(json.value("QSRater").toDouble(), 7.34375);
+    EXPECT_EQ(json.value("QSCoding").toDouble(), 188.21875);
+    EXPECT_EQ(json.value("QSTotal").toDouble(), 243.46875);
+    EXPECT_EQ(json.value("QSErrorVariance").toDouble(), 47.90625);
+    EXPECT_TRUE(Near(json.value("MSError").toDouble(), 2.28125));
+    EXPECT_TRUE(Near(json.value("ICCNotAdjusted").toDouble(), 0.7276887871853546));
+    EXPECT_TRUE(Near(json.value("ICCAdjusted").toDouble(), 0.7294865007940708));
+    EXPECT_TRUE(Near(json.value("ICCmNotAdjusted").toDouble(), 0.9144500359453631));
+    EXPECT_TRUE(Near(json.value("ICCmAdjusted").toDouble(), 0.915158558857712));
+    EXPECT_EQ(json.value("NumOfRequiredRatersNotAdj").toDouble(), 1.0);
+    EXPECT_EQ(json.value("NumOfRequiredRatersAdj").toDouble(), 1.0);
+
+    // The shortest text that reads back, never 0.80000000000000004 or a locale's comma.
+    EXPECT_NE(result.Out.find("\"TargetICC\":0.8"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("\"OverallAverage\":4.78125"), std::string::npos) << result.Out;
+}
+
+// Squares of 1e200 overflow; the single coding keeps every ICC at 0, so the run succeeds.
+TEST_F(TCliTest, JsonWritesNonFiniteAsNull)
+{
+    const TCliResult result =
+        Run({{"--format", "json"}, EnglishC, TStdinKind::sk_File, "1e200\t-1e200\n"});
+    ASSERT_EQ(result.ExitStatus, 0) << result.Err;
+    const QJsonObject json = ParseJson(result.Out);
+    EXPECT_TRUE(json.value("QSRater").isNull());
+    EXPECT_TRUE(json.value("QSTotal").isNull());
+    EXPECT_TRUE(json.value("MSRater").isNull());
+    EXPECT_EQ(Numbers(json.value("AveragesPerRater")), (std::vector<double>{1e200, -1e200}));
+    EXPECT_EQ(json.value("ICCNotAdjusted").toDouble(-1.0), 0.0);
+    EXPECT_EQ(json.value("ICCmAdjusted").toDouble(-1.0), 0.0);
+}
+
+} // namespace

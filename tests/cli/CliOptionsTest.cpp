@@ -1,0 +1,112 @@
+#include "CliOptions.h"
+#include "CliError.h"
+#include "CliLocale.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct TParseCase
+{
+    std::vector<std::string_view> Args;
+    TSelectedLang Language;
+    TOutputFormat Format;
+    const char *DecimalSeparator; // nullptr when none is given
+    const char *InputPath;
+};
+
+class TCliOptionsTest : public ::testing::TestWithParam<TParseCase>
+{
+};
+
+TEST_P(TCliOptionsTest, Parses)
+{
+    const TParseCase &c = GetParam();
+    const TCliOptions options = ParseCliOptions(c.Args);
+    EXPECT_EQ(options.Language, c.Language);
+    EXPECT_EQ(options.Format, c.Format);
+    EXPECT_EQ(options.DecimalSeparator.has_value(), c.DecimalSeparator != nullptr);
+    if (c.DecimalSeparator)
+        EXPECT_EQ(*options.DecimalSeparator, c.DecimalSeparator);
+    EXPECT_EQ(options.InputPath, c.InputPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TCliOptionsTest,
+    ::testing::Values(
+        TParseCase{{}, defaultLang, TOutputFormat::of_Report, nullptr, "-"},
+        TParseCase{{"--lang", "de", "--format", "json", "x.txt"},
+                   deutschLang,
+                   TOutputFormat::of_Json,
+                   nullptr,
+                   "x.txt"},
+        TParseCase{{"--lang=en", "--format=data", "--decimal-separator=,", "-"},
+                   defaultLang,
+                   TOutputFormat::of_Data,
+                   ",",
+                   "-"},
+        // One character may take several bytes.
+        TParseCase{{"--decimal-separator", "\xd9\xab"},
+                   defaultLang,
+                   TOutputFormat::of_Report,
+                   "\xd9\xab",
+                   "-"},
+        TParseCase{{"--", "--lang"}, defaultLang, TOutputFormat::of_Report, nullptr, "--lang"},
+        TParseCase{{"--format", "report", "--lang", "de", "--lang", "en"},
+                   defaultLang,
+                   TOutputFormat::of_Report,
+                   nullptr,
+                   "-"}));
+
+TEST(TCliOptionsErrors, RejectsBadArguments)
+{
+    const std::vector<std::vector<std::string_view>> cases{
+        {"--frobnicate"},
+        {"-x"},
+        {"--language", "de"},
+        {"--lang"},
+        {"--lang="},
+        {"--lang", "DE"},
+        {"--format", "xml"},
+        {"--decimal-separator", ""},
+        {"--decimal-separator", ",,"},
+        {"--decimal-separator", "\xd9"},
+        {"--decimal-separator", "\xd9\xab\xab"},
+        {"--decimal-separator", "7"},
+        {"--decimal-separator", "e"},
+        {"--decimal-separator", "-"},
+        {"--decimal-separator", "\t"},
+        {"a.txt", "b.txt"},
+    };
+    for (const auto &args : cases) {
+        SCOPED_TRACE(args.front());
+        EXPECT_THROW(ParseCliOptions(args), TCliError);
+    }
+}
+
+TEST(TCliOptionsFlags, HelpAndVersion)
+{
+    const std::vector<std::string_view> args{"--version", "-h"};
+    const TCliOptions options = ParseCliOptions(args);
+    EXPECT_TRUE(options.ShowHelp);
+    EXPECT_TRUE(options.ShowVersion);
+}
+
+TEST(TDistinctSeparators, NeverEqual)
+{
+    struct TCase
+    {
+        const char *Decimal, *Thousands, *ExpectedThousands;
+    };
+    for (const TCase &c : {TCase{",", ",", "."}, TCase{".", ".", ","}, TCase{"'", "'", "."},
+                           TCase{",", ".", "."}, TCase{".", "\xe2\x80\xaf", "\xe2\x80\xaf"}}) {
+        const TNumberFormat format = DistinctSeparators(c.Decimal, c.Thousands);
+        EXPECT_EQ(format.DecimalSeparator, c.Decimal);
+        EXPECT_EQ(format.ThousandsSeparator, c.ExpectedThousands) << c.Decimal << c.Thousands;
+    }
+}
+
+} // namespace

@@ -241,8 +241,9 @@ TEST_P(TCliErrorTest, FailsWithOneLine)
     const TCliResult result = Run(c.Run);
     EXPECT_EQ(result.ExitStatus, c.ExitStatus);
     EXPECT_EQ(result.Out, "");
-    if (!c.Err.empty())
+    if (!c.Err.empty()) {
         EXPECT_EQ(result.Err, c.Err);
+    }
     EXPECT_TRUE(result.Err.starts_with("raterix-cli: ")) << result.Err;
     EXPECT_GT(result.Err.size(), std::string("raterix-cli: \n").size()) << result.Err;
     EXPECT_EQ(result.Err.find('\n'), result.Err.size() - 1) << result.Err;

@@ -29,8 +29,9 @@ TEST_P(TCliOptionsTest, Parses)
     EXPECT_EQ(options.Language, c.Language);
     EXPECT_EQ(options.Format, c.Format);
     EXPECT_EQ(options.DecimalSeparator.has_value(), c.DecimalSeparator != nullptr);
-    if (c.DecimalSeparator)
+    if (c.DecimalSeparator) {
         EXPECT_EQ(*options.DecimalSeparator, c.DecimalSeparator);
+    }
     EXPECT_EQ(options.InputPath, c.InputPath);
 }
 

@@ -17,7 +17,7 @@ struct TCliRun
     // Exactly the child's environment; nothing is inherited.
     std::vector<std::string> Environment;
     TStdinKind StdinKind = TStdinKind::sk_File;
-    std::string StdinText;
+    std::string StdinText{};
 };
 
 struct TCliResult

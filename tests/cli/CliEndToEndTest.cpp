@@ -20,6 +20,7 @@ namespace {
 
 const std::string SamplesDir = RATERIX_SAMPLES_DIR;
 const std::string Wines = SamplesDir + "/wines.txt";
+const std::string Essays = SamplesDir + "/essays.txt";
 const std::string WinesText = "1\t2\t0\t1\n1\t3\t3\t2\n3\t8\t1\t4\n6\t4\t3\t3\n"
                               "6\t5\t5\t6\n7\t5\t6\t2\n8\t7\t7\t9\n9\t9\t9\t8\n";
 const std::vector<std::string> EnglishC{"LC_ALL=C", "LANG=C"};
@@ -177,30 +178,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Data, TCliOutputTest,
-    ::testing::Values(TOutputCase{"wines_crlf",
-                                  {{"--format", "data", Wines}, EnglishC},
-                                  "1\t2\t0\t1\r\n1\t3\t3\t2\r\n3\t8\t1\t4\r\n6\t4\t3\t3\r\n"
-                                  "6\t5\t5\t6\r\n7\t5\t6\t2\r\n8\t7\t7\t9\r\n9\t9\t9\t8\r\n"},
-                      TOutputCase{
-                          "comma_in_german_locale",
-                          {{"--format=data"}, GermanLocale, TStdinKind::sk_File, DecimalSample},
-                          "2,5\t\r\n\t3\r\n"},
-                      TOutputCase{"comma_is_no_number_in_c_locale",
-                                  {{"--format=data"}, EnglishC, TStdinKind::sk_File, DecimalSample},
-                                  "\t\r\n\t3\r\n"},
-                      TOutputCase{"comma_by_option",
-                                  {{"--format=data", "--decimal-separator=,"},
-                                   EnglishC,
-                                   TStdinKind::sk_File,
-                                   DecimalSample},
-                                  "2,5\t\r\n\t3\r\n"},
-                      TOutputCase{"dot_by_option_in_german_locale",
-                                  {{"--format=data", "--decimal-separator", "."},
-                                   GermanLocale,
-                                   TStdinKind::sk_File,
-                                   "2.5\t1,5\n"},
-                                  "2.5\t\r\n"},
-                      TOutputCase{"empty_table", {{"--format", "data"}, EnglishC}, "\r\n"}),
+    ::testing::Values(
+        TOutputCase{"wines_crlf",
+                    {{"--format", "data", Wines}, EnglishC},
+                    "1\t2\t0\t1\r\n1\t3\t3\t2\r\n3\t8\t1\t4\r\n6\t4\t3\t3\r\n"
+                    "6\t5\t5\t6\r\n7\t5\t6\t2\r\n8\t7\t7\t9\r\n9\t9\t9\t8\r\n"},
+        TOutputCase{"comma_in_german_locale",
+                    {{"--format=data"}, GermanLocale, TStdinKind::sk_File, DecimalSample},
+                    "2,5\t\r\n\t3\r\n"},
+        TOutputCase{"comma_is_no_number_in_c_locale",
+                    {{"--format=data"}, EnglishC, TStdinKind::sk_File, DecimalSample},
+                    "\t\r\n\t3\r\n"},
+        TOutputCase{"comma_by_option",
+                    {{"--format=data", "--decimal-separator=,"},
+                     EnglishC,
+                     TStdinKind::sk_File,
+                     DecimalSample},
+                    "2,5\t\r\n\t3\r\n"},
+        TOutputCase{"dot_by_option_in_german_locale",
+                    {{"--format=data", "--decimal-separator", "."},
+                     GermanLocale,
+                     TStdinKind::sk_File,
+                     "2.5\t1,5\n"},
+                    "2.5\t\r\n"},
+        TOutputCase{"essays_dot_by_option_in_german_locale",
+                    {{"--format", "data", "--decimal-separator", ".", Essays}, GermanLocale},
+                    "4\t4.5\t5\r\n2\t3\t2.5\r\n5\t5\t\r\n3\t3.5\t4\r\n1\t2\t1.5\r\n4.5\t4\t5\r\n"},
+        TOutputCase{"empty_table", {{"--format", "data"}, EnglishC}, "\r\n"}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 INSTANTIATE_TEST_SUITE_P(Info, TCliOutputTest,

@@ -10,7 +10,12 @@ struct TNumberFormat
     std::string ThousandsSeparator = ",";
 };
 
-enum class TNumberReadStatus { nr_Number, nr_NotANumber, nr_Overflow };
+enum class TNumberReadStatus
+{
+    nr_Number,
+    nr_NotANumber,
+    nr_Overflow
+};
 
 struct TNumberRead
 {
@@ -24,6 +29,8 @@ TNumberRead ReadNumber(std::string_view text, const TNumberFormat &format);
 
 // The general form of 15 significant digits used by the grid and the clipboard text.
 std::string FormatGeneral(double value, const TNumberFormat &format);
+// FormatGeneral appended to out, for writers of many cells.
+void AppendGeneral(std::string &out, double value, const TNumberFormat &format);
 
 // Fixed point with thousands separators and three decimals, as the report writes values.
 std::string FormatICCValue(double value, const TNumberFormat &format);

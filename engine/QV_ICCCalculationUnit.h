@@ -3,6 +3,7 @@
 #include "NumberFormat.h"
 
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -94,6 +95,7 @@ public:
     std::string GetDataAsClipboardFormat(const TNumberFormat &format) const;
 
 private:
+    std::span<const double> DeclaredColumn(int32_t rater) const;
     void CalcAverages();
     void CalcSumsOfSquares();
     void CalcMeanSquares();

@@ -1,0 +1,326 @@
+#include "NumberFormat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr int SignificantDigits = 15;
+constexpr int ICCDecimals = 3;
+
+bool IsDigit(char c)
+{
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+// Where the parts of a validated number lie inside the trimmed text.
+struct TNumberShape
+{
+    bool Negative = false;
+    size_t MantissaBegin = 0; // just after the sign
+    size_t Separator = std::string_view::npos;
+    size_t MantissaEnd = 0; // the exponent letter, or the end
+};
+
+bool MatchNumber(std::string_view t, std::string_view separator, TNumberShape &shape)
+{
+    const size_t n = t.size();
+    size_t i = 0;
+    if (i < n && (t[i] == '+' || t[i] == '-')) {
+        shape.Negative = t[i] == '-';
+        ++i;
+    }
+    shape.MantissaBegin = i;
+    size_t digits = 0;
+    while (i < n) {
+        if (IsDigit(t[i])) {
+            ++digits;
+            ++i;
+        } else if (shape.Separator == std::string_view::npos && !separator.empty() &&
+                   t[i] == separator[0] && t.substr(i, separator.size()) == separator) {
+            shape.Separator = i;
+            i += separator.size();
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return false;
+    shape.MantissaEnd = i;
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        const size_t exponentDigits = i;
+        while (i < n && IsDigit(t[i]))
+            ++i;
+        if (i == exponentDigits)
+            return false;
+    }
+    return i == n;
+}
+
+// The decimal exponent of the first nonzero digit, saturated far beyond any double's range; the
+// sign of the result tells an overflow from an underflow when the conversion is out of range.
+int64_t DecimalExponent(std::string_view t, const TNumberShape &shape, size_t separatorSize)
+{
+    constexpr int64_t saturation = int64_t{1} << 40;
+    int64_t exponent = 0;
+    size_t i = shape.MantissaEnd;
+    if (i < t.size()) {
+        ++i;
+        const bool negative = t[i] == '-';
+        if (t[i] == '+' || t[i] == '-')
+            ++i;
+        for (; i < t.size() && exponent < saturation; ++i)
+            exponent = exponent * 10 + (t[i] - '0');
+        if (negative)
+            exponent = -exponent;
+    }
+    int64_t position = 0; // of the current digit, counted from the separator
+    const size_t integerEnd =
+        shape.Separator == std::string_view::npos ? shape.MantissaEnd : shape.Separator;
+    for (size_t j = shape.MantissaBegin; j < integerEnd; ++j) {
+        if (t[j] != '0')
+            return exponent + static_cast<int64_t>(integerEnd - j) - 1;
+    }
+    if (shape.Separator != std::string_view::npos) {
+        for (size_t j = shape.Separator + separatorSize; j < shape.MantissaEnd; ++j) {
+            --position;
+            if (t[j] != '0')
+                return exponent + position;
+        }
+    }
+    return exponent;
+}
+
+// The validated number with the locale's separator replaced by '.', for std::from_chars; short
+// numbers go to the caller's stack buffer, long ones to the heap.
+template<size_t StackSize>
+std::string_view NormaliseNumber(std::string_view t, const TNumberShape &shape,
+                                 size_t separatorSize, char (&stack)[StackSize], std::string &heap)
+{
+    const std::string_view integerPart =
+        t.substr(shape.MantissaBegin, shape.Separator - shape.MantissaBegin);
+    const std::string_view rest = t.substr(shape.Separator + separatorSize);
+    const size_t size = (shape.Negative ? 1 : 0) + integerPart.size() + 1 + rest.size();
+    char *out = stack;
+    if (size > StackSize) {
+        heap.resize(size);
+        out = heap.data();
+    }
+    char *p = out;
+    if (shape.Negative)
+        *p++ = '-';
+    p = std::copy(integerPart.begin(), integerPart.end(), p);
+    *p++ = '.';
+    std::copy(rest.begin(), rest.end(), p);
+    return {out, size};
+}
+
+// The value correctly rounded to 15 significant digits, trailing zeros dropped.
+struct TDecimal
+{
+    bool Negative = false;
+    char Digits[SignificantDigits] = {};
+    int Count = 0;
+    int Exponent = 0; // of the first digit
+};
+
+TDecimal ToDecimal(double value)
+{
+    char text[40];
+    const auto written = std::to_chars(text, text + sizeof text, value,
+                                       std::chars_format::scientific, SignificantDigits - 1);
+    const char *p = text;
+    TDecimal decimal;
+    if (*p == '-') {
+        decimal.Negative = true;
+        ++p;
+    }
+    for (; p < written.ptr && *p != 'e'; ++p) {
+        if (IsDigit(*p))
+            decimal.Digits[decimal.Count++] = *p;
+    }
+    ++p;
+    const bool negativeExponent = *p == '-';
+    ++p;
+    int exponent = 0;
+    for (; p < written.ptr; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    decimal.Exponent = negativeExponent ? -exponent : exponent;
+    while (decimal.Count > 1 && decimal.Digits[decimal.Count - 1] == '0')
+        --decimal.Count;
+    return decimal;
+}
+
+char DigitAt(const TDecimal &decimal, int index)
+{
+    return index < decimal.Count ? decimal.Digits[index] : '0';
+}
+
+void AppendFixed(std::string &out, const TDecimal &decimal, const std::string &separator)
+{
+    if (decimal.Exponent < 0) {
+        out += '0';
+        out += separator;
+        out.append(static_cast<size_t>(-decimal.Exponent - 1), '0');
+        out.append(decimal.Digits, static_cast<size_t>(decimal.Count));
+        return;
+    }
+    for (int i = 0; i <= decimal.Exponent; ++i)
+        out += DigitAt(decimal, i);
+    if (decimal.Count > decimal.Exponent + 1) {
+        out += separator;
+        out.append(decimal.Digits + decimal.Exponent + 1,
+                   static_cast<size_t>(decimal.Count - decimal.Exponent - 1));
+    }
+}
+
+void AppendScientific(std::string &out, const TDecimal &decimal, const std::string &separator)
+{
+    out += decimal.Digits[0];
+    if (decimal.Count > 1) {
+        out += separator;
+        out.append(decimal.Digits + 1, static_cast<size_t>(decimal.Count - 1));
+    }
+    out += 'E';
+    if (decimal.Exponent < 0)
+        out += '-';
+    char exponent[8];
+    const auto written = std::to_chars(exponent, exponent + sizeof exponent,
+                                       decimal.Exponent < 0 ? -decimal.Exponent : decimal.Exponent);
+    out.append(exponent, written.ptr);
+}
+
+bool AppendNonFinite(std::string &out, double value)
+{
+    if (std::isnan(value))
+        out += "NAN";
+    else if (std::isinf(value))
+        out += value < 0 ? "-INF" : "INF";
+    else
+        return false;
+    return true;
+}
+
+std::string GroupThousands(std::string_view digits, const std::string &separator)
+{
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += separator;
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+} // namespace
+
+TNumberRead ReadNumber(std::string_view text, const TNumberFormat &format)
+{
+    const std::string_view t = TrimBlanks(text);
+    const std::string &separator = format.DecimalSeparator;
+    TNumberShape shape;
+    if (!MatchNumber(t, separator, shape))
+        return {};
+
+    std::string_view digits =
+        t.substr(shape.Negative ? shape.MantissaBegin - 1 : shape.MantissaBegin);
+    char stack[64];
+    std::string heap;
+    if (shape.Separator != std::string_view::npos && separator != ".")
+        digits = NormaliseNumber(t, shape, separator.size(), stack, heap);
+
+    TNumberRead result;
+    const auto converted =
+        std::from_chars(digits.data(), digits.data() + digits.size(), result.Value);
+    if (converted.ec == std::errc::result_out_of_range) {
+        if (DecimalExponent(t, shape, separator.size()) >= 0)
+            return {TNumberReadStatus::nr_Overflow, 0.0};
+        result.Value = shape.Negative ? -0.0 : 0.0;
+    } else if (converted.ec != std::errc() || converted.ptr != digits.data() + digits.size()) {
+        return {};
+    }
+    result.Status = TNumberReadStatus::nr_Number;
+    return result;
+}
+
+void AppendGeneral(std::string &out, double value, const TNumberFormat &format)
+{
+    if (AppendNonFinite(out, value))
+        return;
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+    const TDecimal decimal = ToDecimal(value);
+    if (decimal.Negative)
+        out += '-';
+    if (decimal.Exponent >= -4 && decimal.Exponent < SignificantDigits)
+        AppendFixed(out, decimal, format.DecimalSeparator);
+    else
+        AppendScientific(out, decimal, format.DecimalSeparator);
+}
+
+std::string FormatGeneral(double value, const TNumberFormat &format)
+{
+    std::string text;
+    AppendGeneral(text, value, format);
+    return text;
+}
+
+std::string FormatICCValue(double value, const TNumberFormat &format)
+{
+    std::string text;
+    if (AppendNonFinite(text, value))
+        return text;
+    const TDecimal decimal = ToDecimal(value);
+    if (value != 0 && decimal.Exponent >= SignificantDigits)
+        return FormatGeneral(value, format);
+
+    // Rounded to three decimals, or to 15 significant digits where that is coarser.
+    std::string integerDigits;
+    std::string decimals;
+    if (value != 0 && decimal.Exponent >= SignificantDigits - ICCDecimals) {
+        for (int i = 0; i <= decimal.Exponent; ++i)
+            integerDigits += DigitAt(decimal, i);
+        for (int i = 1; i <= ICCDecimals; ++i)
+            decimals += DigitAt(decimal, decimal.Exponent + i);
+    } else {
+        char fixed[32];
+        const auto written = std::to_chars(fixed, fixed + sizeof fixed, std::fabs(value),
+                                           std::chars_format::fixed, ICCDecimals);
+        const std::string_view all(fixed, static_cast<size_t>(written.ptr - fixed));
+        const size_t point = all.find('.');
+        integerDigits = all.substr(0, point);
+        decimals = all.substr(point + 1);
+    }
+    const bool isZero = integerDigits.find_first_not_of('0') == std::string::npos &&
+                        decimals.find_first_not_of('0') == std::string::npos;
+    if (value < 0 && !isZero)
+        text += '-';
+    text += GroupThousands(integerDigits, format.ThousandsSeparator);
+    text += format.DecimalSeparator;
+    text += decimals;
+    return text;
+}

@@ -5,7 +5,11 @@
 class QLabel;
 class QToolButton;
 
-enum TInfoFormType { ift_None, ift_FreeName };
+enum TInfoFormType
+{
+    ift_None,
+    ift_FreeName
+};
 
 // The borderless picture window shown as splash at start-up and as the About box.
 class TQVInfoForm : public QDialog
@@ -25,6 +29,11 @@ public:
 
     // Moves the window back inside the desktop where it sticks out.
     void KeepOnDesktop();
+    // Where KeepOnDesktop puts a window with the given frame on the given desktop area.
+    static QPoint KeptOnDesktop(const QRect &window, const QRect &desktop);
+
+    static constexpr int ClientWidth = 490;
+    static constexpr int ClientHeight = 368;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -32,7 +41,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void FormCreate();
+    void CreateControls();
+    void CreateTextLabels();
+    void CenterOnScreen();
+    void PaintArtwork();
     void ButtonCloseClick();
+    void LabelWeblinkHovered(const QString &link);
 
     QLabel *ImageGeneralAboutScreen = nullptr;
     QLabel *ImageBackGroundNone = nullptr;
@@ -44,4 +59,6 @@ private:
     QLabel *LabelWeblink = nullptr;
     QLabel *LabelCopyright = nullptr;
     QToolButton *ButtonClose = nullptr;
+
+    qreal FArtworkPixelRatio = 0.0;
 };

@@ -1,0 +1,402 @@
+#include "ICCDetails.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+using TReason = TICCUndefinedReason;
+
+struct TDetailsTexts
+{
+    const char *Undefined;
+    const char *Bands[4];
+    const char *Reasons[11];
+    const char *CompleteData;
+    const char *RatersWord;
+    const char *CodingsWord;
+    const char *ConfidenceLevel;
+    const char *AnovaUndefined;
+    const char *AnovaHeader[6];
+    const char *AnovaRows[4];
+    const char *FormHeader[3];
+    const char *CILower;
+    const char *CIUpper;
+    const char *Interpretation;
+    const char *Models[6];
+    const char *NeededHeader;
+    const char *NeededColumns[2];
+    const char *KooLiKey[5];
+    const char *CI;
+    const char *To;
+    const char *LeftOutCodings[3];
+    const char *EmptyRaters[2];
+};
+
+const TDetailsTexts EnglishTexts{
+    "undefined",
+    {"poor", "moderate", "good", "excellent"},
+    {"", "fewer than 2 raters with scores", "fewer than 2 complete codings", "all scores are equal",
+     "no variance between codings (MSC = 0)", "no error variance (MSE = 0)",
+     "no variance within codings (MSW = 0)", "division by 0", "numbers out of range",
+     "F quantile not computable", "ICC not above 0"},
+    "Complete data: k' = ",
+    " raters, n' = ",
+    " codings",
+    "; confidence level ",
+    "Analysis of variance: ",
+    {"Source", "SS", "df", "MS", "F", "p"},
+    {"Codings", "Raters (rater bias)", "Error", "Within codings (one-way)"},
+    {"Form", "Model", "ICC"},
+    "% CI lower",
+    "% CI upper",
+    "Interpretation",
+    {"one-way, single", "one-way, average", "absolute agreement, single",
+     "absolute agreement, average", "consistency, single", "consistency, average"},
+    "Raters needed for a reliability of ",
+    {"from the ICC", "from the lower bound"},
+    {"Interpretation after Koo & Li (2016): below ", " poor, from ", " moderate, from ",
+     " good, from ", " excellent"},
+    "% CI from ",
+    " to ",
+    {"Note: ", " of ", " codings left out because of a missing score."},
+    {"Note: raters without any score left out: ",
+     ". The report above counts each of them in k with average 0."},
+};
+
+const TDetailsTexts GermanTexts{
+    "nicht definiert",
+    {"schlecht", "mäßig", "gut", "ausgezeichnet"},
+    {"", "weniger als 2 Rater mit Werten", "weniger als 2 vollständige Kodierungen",
+     "alle Werte sind gleich", "keine Varianz zwischen den Kodierungen (MSC = 0)",
+     "keine Fehlervarianz (MSE = 0)", "keine Varianz innerhalb der Kodierungen (MSW = 0)",
+     "Division durch 0", "Zahlen außerhalb des Wertebereichs", "F-Quantil nicht berechenbar",
+     "ICC nicht größer als 0"},
+    "Vollständige Daten: k' = ",
+    " Rater, n' = ",
+    " Kodierungen",
+    "; Konfidenzniveau ",
+    "Varianzanalyse: ",
+    {"Quelle", "QS", "df", "MQ", "F", "p"},
+    {"Kodierungen", "Rater (Rater-Bias)", "Fehler", "Innerhalb der Kodierungen (einfaktoriell)"},
+    {"Form", "Modell", "ICC"},
+    "%-KI unten",
+    "%-KI oben",
+    "Interpretation",
+    {"einfaktoriell, einzeln", "einfaktoriell, Mittelwert", "absolute Übereinstimmung, einzeln",
+     "absolute Übereinstimmung, Mittelwert", "Konsistenz, einzeln", "Konsistenz, Mittelwert"},
+    "Benötigte Rater für eine Reliabilität von ",
+    {"aus dem ICC", "aus der unteren Grenze"},
+    {"Interpretation nach Koo & Li (2016): unter ", " schlecht, ab ", " mäßig, ab ", " gut, ab ",
+     " ausgezeichnet"},
+    "%-KI von ",
+    " bis ",
+    {"Hinweis: ", " von ", " Kodierungen wegen eines fehlenden Werts weggelassen."},
+    {"Hinweis: Rater ohne jeden Wert weggelassen: ",
+     ". Der Bericht oben zählt jeden von ihnen in k mit dem Mittelwert 0."},
+};
+
+static_assert(std::size(EnglishTexts.Reasons) ==
+              static_cast<std::size_t>(TICCUndefinedReason::ur_NotPositive) + 1);
+
+const TDetailsTexts &Texts(TSelectedLang language)
+{
+    return language == deutschLang ? GermanTexts : EnglishTexts;
+}
+
+// Below this a p is shown as "< 0.001".
+constexpr double SmallestShownP = 0.001;
+
+// Builds the cells of one row; an undefined figure names its reason once per row.
+class TRowBuilder
+{
+public:
+    TRowBuilder(TSelectedLang language, const TNumberFormat &format)
+        : FLanguage(language)
+        , FFormat(format)
+    {
+    }
+
+    void Text(std::string text) { FRow.push_back(std::move(text)); }
+    void Number(double value) { Text(FormatICCValue(value, FFormat)); }
+    void Whole(double value) { Text(FormatGeneral(value, FFormat)); }
+    void P(double p)
+    {
+        Text(p < SmallestShownP ? "< " + FormatICCValue(SmallestShownP, FFormat)
+                                : FormatICCValue(p, FFormat));
+    }
+    void Undefined(TReason reason)
+    {
+        if (reason == FShownReason) {
+            Text(Texts(FLanguage).Undefined);
+            return;
+        }
+        FShownReason = reason;
+        Text(UndefinedText(reason, FLanguage));
+    }
+    void Value(const TICCValue &value)
+    {
+        if (value.Defined)
+            Number(value.Value);
+        else
+            Undefined(value.Reason);
+    }
+    void WholeValue(const TICCValue &value)
+    {
+        if (value.Defined)
+            Whole(value.Value);
+        else
+            Undefined(value.Reason);
+    }
+    void Test(const TICCFTest &test)
+    {
+        if (!test.Defined) {
+            Undefined(test.Reason);
+            return;
+        }
+        Number(test.F);
+        Whole(test.Df1);
+        Whole(test.Df2);
+        P(test.P);
+    }
+    TDetailsRow Take() { return std::move(FRow); }
+
+private:
+    TSelectedLang FLanguage;
+    const TNumberFormat &FFormat;
+    TReason FShownReason = TReason::ur_None;
+    TDetailsRow FRow;
+};
+
+std::string Percent(double confidence, const TNumberFormat &format)
+{
+    return FormatGeneral(confidence * 100.0, format);
+}
+
+void AddHeader(TDetailsTable &table, const TICCStatistics &statistics, const TDetailsTexts &texts,
+               const TNumberFormat &format)
+{
+    table.push_back({texts.CompleteData + std::to_string(statistics.Raters) + texts.RatersWord +
+                     std::to_string(statistics.Codings) + texts.CodingsWord +
+                     texts.ConfidenceLevel + Percent(statistics.Confidence, format) + "%"});
+}
+
+void AddAnova(TDetailsTable &table, const TICCStatistics &statistics, TSelectedLang language,
+              const TNumberFormat &format)
+{
+    const TDetailsTexts &texts = Texts(language);
+    if (!statistics.AnovaDefined) {
+        table.push_back({texts.AnovaUndefined + UndefinedText(statistics.AnovaReason, language)});
+        return;
+    }
+    table.emplace_back(std::begin(texts.AnovaHeader), std::end(texts.AnovaHeader));
+    const TICCAnovaRow *rows[] = {&statistics.CodingsRow, &statistics.RatersRow,
+                                  &statistics.ErrorRow, &statistics.WithinRow};
+    const TICCFTest *tests[] = {&statistics.Form(TICCFormKind::fk_ICCC1).Test,
+                                &statistics.RaterBias, nullptr, nullptr};
+    for (std::size_t i = 0; i < 4; ++i) {
+        TRowBuilder row(language, format);
+        row.Text(texts.AnovaRows[i]);
+        row.Number(rows[i]->SS);
+        row.Whole(rows[i]->Df);
+        row.Number(rows[i]->MS);
+        if (tests[i] != nullptr && tests[i]->Defined) {
+            row.Number(tests[i]->F);
+            row.P(tests[i]->P);
+        } else if (tests[i] != nullptr) {
+            row.Undefined(tests[i]->Reason);
+        }
+        table.push_back(row.Take());
+    }
+}
+
+void AddForms(TDetailsTable &table, const TICCStatistics &statistics, TSelectedLang language,
+              const TNumberFormat &format)
+{
+    const TDetailsTexts &texts = Texts(language);
+    const std::string percent = Percent(statistics.Confidence, format);
+    TDetailsRow header(std::begin(texts.FormHeader), std::end(texts.FormHeader));
+    for (const char *cell : {texts.CILower, texts.CIUpper})
+        header.push_back(percent + cell);
+    for (const char *cell : {"F", "df1", "df2", "p", texts.Interpretation})
+        header.emplace_back(cell);
+    table.push_back(std::move(header));
+
+    for (std::size_t i = 0; i < ICCFormKinds.size(); ++i) {
+        const TICCForm &form = statistics.Form(ICCFormKinds[i]);
+        TRowBuilder row(language, format);
+        row.Text(ICCFormName(ICCFormKinds[i]));
+        row.Text(texts.Models[i]);
+        row.Value(form.Estimate);
+        row.Value(form.Lower);
+        row.Value(form.Upper);
+        row.Test(form.Test);
+        TDetailsRow cells = row.Take();
+        if (form.Estimate.Defined) {
+            // An undefined test leaves one cell where four would be; the interpretation lines up.
+            cells.resize(9);
+            cells.push_back(InterpretationText(form, statistics.Confidence, language, format));
+        }
+        table.push_back(std::move(cells));
+    }
+}
+
+void AddRatersNeeded(TDetailsTable &table, const TICCStatistics &statistics, TSelectedLang language,
+                     const TNumberFormat &format)
+{
+    const TDetailsTexts &texts = Texts(language);
+    table.push_back({texts.NeededHeader + FormatGeneral(TargetReliability, format),
+                     texts.NeededColumns[0], texts.NeededColumns[1]});
+    const std::pair<TICCFormKind, const TICCRatersNeeded *> rows[] = {
+        {TICCFormKind::fk_ICCA1, &statistics.RatersNeededA},
+        {TICCFormKind::fk_ICCC1, &statistics.RatersNeededC}};
+    for (const auto &[kind, needed] : rows) {
+        TRowBuilder row(language, format);
+        row.Text(ICCFormName(kind));
+        row.WholeValue(needed->Estimate);
+        row.WholeValue(needed->LowerBound);
+        table.push_back(row.Take());
+    }
+}
+
+void AddNotes(TDetailsTable &table, const TICCStatistics &statistics, const TDetailsTexts &texts,
+              const TNumberFormat &format)
+{
+    const auto edge = [&format](double value) {
+        return FormatGeneral(value, format);
+    };
+    table.push_back({texts.KooLiKey[0] + edge(0.5) + texts.KooLiKey[1] + edge(0.5) +
+                     texts.KooLiKey[2] + edge(0.75) + texts.KooLiKey[3] + edge(0.9) +
+                     texts.KooLiKey[4]});
+    if (statistics.LeftOutCodings > 0) {
+        table.push_back({texts.LeftOutCodings[0] + std::to_string(statistics.LeftOutCodings) +
+                         texts.LeftOutCodings[1] + std::to_string(statistics.DeclaredCodings) +
+                         texts.LeftOutCodings[2]});
+    }
+    if (!statistics.EmptyRaters.empty()) {
+        std::string raters;
+        for (int32_t rater : statistics.EmptyRaters)
+            raters += (raters.empty() ? "" : ", ") + std::to_string(rater);
+        table.push_back({texts.EmptyRaters[0] + raters + texts.EmptyRaters[1]});
+    }
+}
+
+std::size_t DisplayWidth(const std::string &text)
+{
+    // Counts code points: every byte that does not continue a UTF-8 sequence.
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+void AppendAlignedBlock(std::string &text, TDetailsTable::const_iterator begin,
+                        TDetailsTable::const_iterator end)
+{
+    std::vector<std::size_t> widths;
+    for (auto row = begin; row != end; ++row) {
+        if (row->size() < 2)
+            continue; // a line of prose does not widen the columns
+        widths.resize(std::max(widths.size(), row->size()), 0);
+        for (std::size_t c = 0; c < row->size(); ++c)
+            widths[c] = std::max(widths[c], DisplayWidth((*row)[c]));
+    }
+    for (auto row = begin; row != end; ++row) {
+        std::string line;
+        for (std::size_t c = 0; c < row->size(); ++c) {
+            line += (*row)[c];
+            if (c + 1 < row->size())
+                line += std::string(widths[c] - DisplayWidth((*row)[c]) + 2, ' ');
+        }
+        text += line + "\n";
+    }
+}
+
+} // namespace
+
+TKooLiBand KooLiBand(double icc)
+{
+    if (icc < 0.5)
+        return TKooLiBand::kb_Poor;
+    if (icc < 0.75)
+        return TKooLiBand::kb_Moderate;
+    if (icc < 0.9)
+        return TKooLiBand::kb_Good;
+    return TKooLiBand::kb_Excellent;
+}
+
+std::string KooLiBandText(TKooLiBand band, TSelectedLang language)
+{
+    return Texts(language).Bands[static_cast<std::size_t>(band)];
+}
+
+std::string UndefinedReasonText(TICCUndefinedReason reason, TSelectedLang language)
+{
+    return Texts(language).Reasons[static_cast<std::size_t>(reason)];
+}
+
+std::string UndefinedText(TICCUndefinedReason reason, TSelectedLang language)
+{
+    const std::string why = UndefinedReasonText(reason, language);
+    const std::string word = Texts(language).Undefined;
+    return why.empty() ? word : word + " (" + why + ")";
+}
+
+std::string InterpretationText(const TICCForm &form, double confidence, TSelectedLang language,
+                               const TNumberFormat &format)
+{
+    if (!form.Estimate.Defined)
+        return {};
+    std::string text = KooLiBandText(KooLiBand(form.Estimate.Value), language);
+    if (form.Lower.Defined && form.Upper.Defined) {
+        const TDetailsTexts &texts = Texts(language);
+        text += "; " + Percent(confidence, format) + texts.CI +
+                KooLiBandText(KooLiBand(form.Lower.Value), language) + texts.To +
+                KooLiBandText(KooLiBand(form.Upper.Value), language);
+    }
+    return text;
+}
+
+TDetailsTable BuildICCDetails(const TICCStatistics &statistics, TSelectedLang language,
+                              const TNumberFormat &format)
+{
+    const TDetailsTexts &texts = Texts(language);
+    TDetailsTable table;
+    AddHeader(table, statistics, texts, format);
+    table.emplace_back();
+    AddAnova(table, statistics, language, format);
+    table.emplace_back();
+    AddForms(table, statistics, language, format);
+    table.emplace_back();
+    AddRatersNeeded(table, statistics, language, format);
+    table.emplace_back();
+    AddNotes(table, statistics, texts, format);
+    return table;
+}
+
+std::string DetailsAsTabText(const TDetailsTable &table)
+{
+    std::string text;
+    for (const TDetailsRow &row : table) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            text += (c > 0 ? "\t" : "") + row[c];
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string DetailsAsPlainText(const TDetailsTable &table)
+{
+    std::string text;
+    auto blockBegin = table.begin();
+    for (auto row = table.begin(); row != table.end(); ++row) {
+        if (!row->empty())
+            continue;
+        AppendAlignedBlock(text, blockBegin, row);
+        text += "\n";
+        blockBegin = row + 1;
+    }
+    AppendAlignedBlock(text, blockBegin, table.end());
+    return text;
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class TICCCalculation;
+
+// Why a figure has no value; ur_None for one that has.
+enum class TICCUndefinedReason
+{
+    ur_None,
+    ur_TooFewRaters,     // fewer than 2 raters with a score
+    ur_TooFewCodings,    // fewer than 2 complete codings
+    ur_AllScoresEqual,   // no variance at all
+    ur_NoCodingVariance, // MSC = 0
+    ur_NoErrorVariance,  // MSE = 0
+    ur_NoWithinVariance, // MSW = 0
+    ur_DivisionByZero,   // any other zero denominator
+    ur_NotFinite,        // an intermediate overflowed or is not a number
+    ur_NoQuantile,       // an F quantile cannot be computed for these degrees of freedom
+    ur_NotPositive       // raters needed from an ICC at or below 0
+};
+
+// A figure that may be undefined; Value is 0 whenever Defined is false.
+struct TICCValue
+{
+    bool Defined = false;
+    double Value = 0.0;
+    TICCUndefinedReason Reason = TICCUndefinedReason::ur_TooFewRaters;
+
+    // Defined where value is finite, otherwise undefined for ur_NotFinite.
+    static TICCValue Of(double value);
+    static TICCValue Undefined(TICCUndefinedReason reason);
+};
+
+// An F test against 0 with p from the upper tail; all numbers 0 when undefined.
+struct TICCFTest
+{
+    bool Defined = false;
+    TICCUndefinedReason Reason = TICCUndefinedReason::ur_TooFewRaters;
+    double F = 0.0;
+    double Df1 = 0.0;
+    double Df2 = 0.0;
+    double P = 0.0;
+};
+
+enum class TICCFormKind
+{
+    fk_ICC1,
+    fk_ICCk,
+    fk_ICCA1,
+    fk_ICCAk,
+    fk_ICCC1,
+    fk_ICCCk
+};
+
+inline constexpr std::array<TICCFormKind, 6> ICCFormKinds{
+    TICCFormKind::fk_ICC1,  TICCFormKind::fk_ICCk,  TICCFormKind::fk_ICCA1,
+    TICCFormKind::fk_ICCAk, TICCFormKind::fk_ICCC1, TICCFormKind::fk_ICCCk};
+
+// "ICC(1)", "ICC(k)", "ICC(A,1)", "ICC(A,k)", "ICC(C,1)", "ICC(C,k)".
+const char *ICCFormName(TICCFormKind kind);
+
+struct TICCForm
+{
+    TICCValue Estimate;
+    TICCValue Lower;
+    TICCValue Upper;
+    TICCFTest Test;
+};
+
+struct TICCAnovaRow
+{
+    double SS = 0.0;
+    double Df = 0.0;
+    double MS = 0.0;
+};
+
+// Raters needed for TargetReliability, rounded up.
+struct TICCRatersNeeded
+{
+    TICCValue Estimate;
+    TICCValue LowerBound;
+};
+
+inline constexpr double DefaultConfidence = 0.95;
+inline constexpr double TargetReliability = 0.8;
+
+// Everything beyond the report, computed on the complete part of the declared table: raters
+// without any score are left out, then every coding missing a score of a remaining rater.
+struct TICCStatistics
+{
+    double Confidence = DefaultConfidence;
+    int32_t DeclaredRaters = 0;  // k
+    int32_t DeclaredCodings = 0; // n
+    int32_t Raters = 0;          // k'
+    int32_t Codings = 0;         // n'
+    int32_t LeftOutCodings = 0;
+    std::vector<int32_t> EmptyRaters; // 1-based
+
+    // The two-way ANOVA; the rows hold numbers only where AnovaDefined.
+    bool AnovaDefined = false;
+    TICCUndefinedReason AnovaReason = TICCUndefinedReason::ur_TooFewRaters;
+    TICCAnovaRow CodingsRow;
+    TICCAnovaRow RatersRow;
+    TICCAnovaRow ErrorRow;
+    TICCAnovaRow WithinRow; // the one-way residual: raters and error together
+
+    TICCFTest RaterBias;   // MSR / MSE
+    TICCValue AgreementDf; // Satterthwaite's v of the agreement bounds
+    std::array<TICCForm, 6> Forms;
+    TICCRatersNeeded RatersNeededA; // from ICC(A,1)
+    TICCRatersNeeded RatersNeededC; // from ICC(C,1)
+
+    const TICCForm &Form(TICCFormKind kind) const { return Forms[static_cast<std::size_t>(kind)]; }
+    TICCForm &Form(TICCFormKind kind) { return Forms[static_cast<std::size_t>(kind)]; }
+};
+
+// Reads the declared k x n cells only. Throws std::invalid_argument unless 0 < confidence < 1;
+// every other problem ends as an undefined figure with its reason, never as NaN or infinity.
+TICCStatistics ComputeICCStatistics(const TICCCalculation &table,
+                                    double confidence = DefaultConfidence);

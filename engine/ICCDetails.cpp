@@ -340,7 +340,7 @@ std::string UndefinedText(TICCUndefinedReason reason, TSelectedLang language)
 {
     const std::string why = UndefinedReasonText(reason, language);
     const std::string word = Texts(language).Undefined;
-    return why.empty() ? word : word + " (" + why + ")";
+    return why.empty() ? word : word + ": " + why;
 }
 
 std::string InterpretationText(const TICCForm &form, double confidence, TSelectedLang language,

@@ -26,7 +26,7 @@ TKooLiBand KooLiBand(double icc);
 // German for deutschLang, English for any other value, as everywhere below.
 std::string KooLiBandText(TKooLiBand band, TSelectedLang language);
 std::string UndefinedReasonText(TICCUndefinedReason reason, TSelectedLang language);
-// "undefined (fewer than 2 complete codings)"
+// "undefined: fewer than 2 complete codings"
 std::string UndefinedText(TICCUndefinedReason reason, TSelectedLang language);
 
 // "moderate; 95% CI from poor to good"; the band alone where a bound is undefined, empty

@@ -311,7 +311,7 @@ void SetForms(TICCStatistics &statistics, const TModel &model)
     TICCForm &ak = statistics.Form(TICCFormKind::fk_ICCAk);
     a1.Estimate =
         Quotient(msc - mse, msc + (k - 1.0) * mse + k * (model.MSR - mse) / n, divisionByZero);
-    ak.Estimate = Quotient(msc - mse, msc + (model.MSR - mse) / n, divisionByZero);
+    ak.Estimate = SpearmanBrown(a1.Estimate, k);
     a1.Test = ak.Test = FTest(msc, mse, dfC, dfE, TReason::ur_NoErrorVariance);
     SetAgreementBounds(statistics, model);
 

@@ -17,6 +17,7 @@ constexpr QColor FooterRule{226, 231, 240};
 constexpr QColor HaloFill{242, 245, 251};
 constexpr QColor AxisColour{214, 221, 235};
 constexpr QColor LightAccent{150, 170, 214};
+constexpr QColor EdgeColour{200, 207, 220};
 
 QPixmap NewCanvas(qreal devicePixelRatio)
 {
@@ -30,9 +31,13 @@ QPixmap NewCanvas(qreal devicePixelRatio)
 
 void DrawFrame(QPainter &painter)
 {
-    painter.fillRect(QRectF(0, 0, CanvasWidth, 3), BrandBlue);
     painter.fillRect(QRectF(0, FooterTop, CanvasWidth, CanvasHeight - FooterTop), FooterFill);
     painter.fillRect(QRectF(0, FooterTop, CanvasWidth, 1), FooterRule);
+    // A borderless white window needs its own edge to stand out on a light desktop.
+    painter.setPen(QPen(EdgeColour, 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(0.5, 0.5, CanvasWidth - 1, CanvasHeight - 1));
+    painter.fillRect(QRectF(0, 0, CanvasWidth, 3), BrandBlue);
 }
 
 // Raters' scores for six codings: each row stays close to its own level, as agreeing raters do.

@@ -13,6 +13,6 @@ TNumberFormat CliNumberFormat(const std::optional<std::string> &decimalSeparator
 TNumberFormat DistinctSeparators(std::string decimalSeparator, std::string thousandsSeparator)
 {
     if (thousandsSeparator == decimalSeparator)
-        thousandsSeparator = decimalSeparator == "." ? "," : ".";
+        thousandsSeparator.assign(1, decimalSeparator == "." ? ',' : '.');
     return TNumberFormat{std::move(decimalSeparator), std::move(thousandsSeparator)};
 }

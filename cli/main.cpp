@@ -31,11 +31,13 @@ void WriteOutput(const std::string &text)
         throw TCliError(std::string("cannot write the output: ") + std::strerror(errno));
 }
 
-std::string ComputeAndFormat(const TCliOptions &options, const std::string &input)
+std::string ComputeAndFormat(const TCliOptions &options, std::string input)
 {
     const TNumberFormat format = CliNumberFormat(options.DecimalSeparator);
     TICCCalculation calculation;
     calculation.PasteDataValues(input, format);
+    // A large input need not stay beside the table and the output built from it.
+    std::string().swap(input);
     switch (options.Format) {
     case TOutputFormat::of_Data:
         return calculation.GetDataAsClipboardFormat(format);
@@ -58,8 +60,7 @@ int Run(const std::vector<std::string_view> &args)
         WriteOutput("raterix-cli " RATERIX_VERSION "\n");
         return 0;
     }
-    const std::string input = ReadAllInput(options.InputPath);
-    WriteOutput(ComputeAndFormat(options, input));
+    WriteOutput(ComputeAndFormat(options, ReadAllInput(options.InputPath)));
     return 0;
 }
 

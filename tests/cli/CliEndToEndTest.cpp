@@ -288,6 +288,12 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "raterix-cli: option '--decimal-separator' needs a value\n"},
         TErrorCase{"two_files", {{Wines, Wines}, EnglishC}, 2, ""},
+        TErrorCase{
+            "scores_too_large",
+            {{"--format", "json"}, EnglishC, TStdinKind::sk_File, "1e200\t-1e200\n"},
+            1,
+            "raterix-cli: The ICC cannot be computed for this table: the scores are so "
+            "large that their sums of squares exceed the range of floating-point numbers.\n"},
         TErrorCase{"undefined_icc", {{}, EnglishC, TStdinKind::sk_File, UndefinedIccTable}, 1, ""}),
     [](const auto &info) { return std::string(info.param.Name); });
 
@@ -393,21 +399,6 @@ TEST_F(TCliTest, JsonHoldsEveryResultWithDotsInAnyLocale)
     // The shortest text that reads back, never 0.80000000000000004 or a locale's comma.
     EXPECT_NE(result.Out.find("\"TargetICC\":0.8"), std::string::npos) << result.Out;
     EXPECT_NE(result.Out.find("\"OverallAverage\":4.78125"), std::string::npos) << result.Out;
-}
-
-// Squares of 1e200 overflow; the single coding keeps every ICC at 0, so the run succeeds.
-TEST_F(TCliTest, JsonWritesNonFiniteAsNull)
-{
-    const TCliResult result =
-        Run({{"--format", "json"}, EnglishC, TStdinKind::sk_File, "1e200\t-1e200\n"});
-    ASSERT_EQ(result.ExitStatus, 0) << result.Err;
-    const QJsonObject json = ParseJson(result.Out);
-    EXPECT_TRUE(json.value("QSRater").isNull());
-    EXPECT_TRUE(json.value("QSTotal").isNull());
-    EXPECT_TRUE(json.value("MSRater").isNull());
-    EXPECT_EQ(Numbers(json.value("AveragesPerRater")), (std::vector<double>{1e200, -1e200}));
-    EXPECT_EQ(json.value("ICCNotAdjusted").toDouble(-1.0), 0.0);
-    EXPECT_EQ(json.value("ICCmAdjusted").toDouble(-1.0), 0.0);
 }
 
 } // namespace

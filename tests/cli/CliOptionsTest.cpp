@@ -11,12 +11,18 @@ namespace {
 
 struct TParseCase
 {
+    const char *Name;
     std::vector<std::string_view> Args;
     TSelectedLang Language;
     TOutputFormat Format;
     const char *DecimalSeparator; // nullptr when none is given
     const char *InputPath;
 };
+
+void PrintTo(const TParseCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 class TCliOptionsTest : public ::testing::TestWithParam<TParseCase>
 {
@@ -38,29 +44,39 @@ TEST_P(TCliOptionsTest, Parses)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TCliOptionsTest,
     ::testing::Values(
-        TParseCase{{}, defaultLang, TOutputFormat::of_Report, nullptr, "-"},
-        TParseCase{{"--lang", "de", "--format", "json", "x.txt"},
+        TParseCase{"defaults", {}, defaultLang, TOutputFormat::of_Report, nullptr, "-"},
+        TParseCase{"separate_values",
+                   {"--lang", "de", "--format", "json", "x.txt"},
                    deutschLang,
                    TOutputFormat::of_Json,
                    nullptr,
                    "x.txt"},
-        TParseCase{{"--lang=en", "--format=data", "--decimal-separator=,", "-"},
+        TParseCase{"joined_values",
+                   {"--lang=en", "--format=data", "--decimal-separator=,", "-"},
                    defaultLang,
                    TOutputFormat::of_Data,
                    ",",
                    "-"},
         // One character may take several bytes.
-        TParseCase{{"--decimal-separator", "\xd9\xab"},
+        TParseCase{"multibyte_separator",
+                   {"--decimal-separator", "\xd9\xab"},
                    defaultLang,
                    TOutputFormat::of_Report,
                    "\xd9\xab",
                    "-"},
-        TParseCase{{"--", "--lang"}, defaultLang, TOutputFormat::of_Report, nullptr, "--lang"},
-        TParseCase{{"--format", "report", "--lang", "de", "--lang", "en"},
+        TParseCase{"file_after_double_dash",
+                   {"--", "--lang"},
                    defaultLang,
                    TOutputFormat::of_Report,
                    nullptr,
-                   "-"}));
+                   "--lang"},
+        TParseCase{"last_value_wins",
+                   {"--format", "report", "--lang", "de", "--lang", "en"},
+                   defaultLang,
+                   TOutputFormat::of_Report,
+                   nullptr,
+                   "-"}),
+    [](const auto &info) { return std::string(info.param.Name); });
 
 TEST(TCliOptionsErrors, RejectsBadArguments)
 {

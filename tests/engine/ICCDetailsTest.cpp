@@ -1,7 +1,5 @@
 #include "ICCDetails.h"
-#include "QV_ICCCalculationUnit.h"
-
-#include <gtest/gtest.h>
+#include "TestSupport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,10 +10,9 @@
 namespace {
 
 using TRows = std::vector<std::vector<double>>;
-constexpr double M = MissingValue;
-
-const TNumberFormat English{".", ","};
-const TNumberFormat German{",", "."};
+constexpr double M = Empty;
+const TNumberFormat &English = EnglishFormat;
+const TNumberFormat &German = GermanFormat;
 
 const TRows ShroutFleiss{{9, 2, 5, 8}, {6, 1, 3, 2},  {8, 4, 6, 8},
                          {7, 1, 2, 6}, {10, 5, 6, 9}, {6, 2, 4, 7}};

@@ -1,7 +1,5 @@
 #include "ICCStatistics.h"
-#include "QV_ICCCalculationUnit.h"
-
-#include <gtest/gtest.h>
+#include "TestSupport.h"
 
 #include <cmath>
 #include <limits>
@@ -15,7 +13,7 @@ namespace {
 using TRows = std::vector<std::vector<double>>; // one row per coding, one entry per rater
 using TReason = TICCUndefinedReason;
 using TKind = TICCFormKind;
-constexpr double M = MissingValue;
+constexpr double M = Empty;
 constexpr double NotGiven = std::numeric_limits<double>::quiet_NaN();
 
 const TRows ShroutFleiss{{9, 2, 5, 8}, {6, 1, 3, 2},  {8, 4, 6, 8},
@@ -43,8 +41,7 @@ void ExpectRelative(double actual, double expected, double tolerance, const char
 {
     if (std::isnan(expected))
         return;
-    EXPECT_LE(std::abs(actual - expected), tolerance * std::abs(expected))
-        << what << ": " << actual << " vs " << expected;
+    EXPECT_TRUE(NearRelative(expected, actual, tolerance)) << what;
 }
 
 void ExpectValue(const TICCValue &value, double expected, double tolerance, const char *what)

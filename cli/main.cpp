@@ -5,6 +5,7 @@
 #include "CliOutput.h"
 #include "QV_ICCCalculationUnit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,9 +20,13 @@ namespace {
 constexpr int ExitComputationError = 1;
 constexpr int ExitUsageError = 2;
 
+// Always one line, even for a file name or a message that holds a line break.
 int Fail(int status, std::string_view message)
 {
-    std::fprintf(stderr, "raterix-cli: %.*s\n", static_cast<int>(message.size()), message.data());
+    std::string line(message);
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::fprintf(stderr, "raterix-cli: %s\n", line.c_str());
     return status;
 }
 
@@ -73,7 +78,7 @@ int main(int argc, char *argv[])
     } catch (const TCliError &error) {
         return Fail(ExitUsageError, error.what());
     } catch (const std::bad_alloc &) {
-        return Fail(ExitComputationError, "not enough memory for this table");
+        return Fail(ExitComputationError, "not enough memory to read and compute this table");
     } catch (const std::exception &error) {
         return Fail(ExitComputationError, error.what());
     } catch (...) {

@@ -261,6 +261,11 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "raterix-cli: cannot read '/nonexistent-raterix-dir/wines.txt': No such file "
                    "or directory\n"},
+        TErrorCase{"line_break_in_name",
+                   {{"/nonexistent-raterix-dir/a\nb"}, EnglishC},
+                   2,
+                   "raterix-cli: cannot read '/nonexistent-raterix-dir/a b': No such file or "
+                   "directory\n"},
         TErrorCase{"directory",
                    {{SamplesDir}, EnglishC},
                    2,

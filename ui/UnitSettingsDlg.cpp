@@ -199,7 +199,6 @@ void TSettingsDlg::CreateControls()
     ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     for (QPushButton *button : {ButtonOK, ButtonCancel}) {
-        button->setMinimumWidth(0);
         button->setFixedWidth(72);
     }
     auto *buttonLayout = new QVBoxLayout;

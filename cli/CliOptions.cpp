@@ -3,7 +3,9 @@
 #include "CliError.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
+#include <system_error>
 
 namespace {
 
@@ -29,8 +31,24 @@ TOutputFormat ParseFormat(std::string_view value)
         return TOutputFormat::of_Data;
     if (value == "json")
         return TOutputFormat::of_Json;
+    if (value == "details")
+        return TOutputFormat::of_Details;
     throw TCliError("invalid value " + Quoted(value) +
-                    " for '--format' (expected report, data or json)");
+                    " for '--format' (expected report, details, data or json)");
+}
+
+// Always with '.', whatever the locale, so that a script means the same level everywhere.
+double ParseConfidence(std::string_view value)
+{
+    double level = 0.0;
+    const char *end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, level);
+    // The negated test also turns away NaN.
+    if (error != std::errc() || stop != end || !(level > 0.0 && level < 1.0))
+        throw TCliError("invalid value " + Quoted(value) +
+                        " for '--confidence' (expected a number between 0 and 1 with '.' as "
+                        "decimal point, such as 0.95)");
+    return level;
 }
 
 // Bytes in the UTF-8 sequence that starts with lead, 0 when lead cannot start one.
@@ -140,6 +158,8 @@ TCliOptions ParseCliOptions(std::span<const std::string_view> args)
             options.Language = ParseLanguage(reader.ValueOf("--lang", arg));
         else if (IsOption(arg, "--format"))
             options.Format = ParseFormat(reader.ValueOf("--format", arg));
+        else if (IsOption(arg, "--confidence"))
+            options.Confidence = ParseConfidence(reader.ValueOf("--confidence", arg));
         else if (IsOption(arg, "--decimal-separator"))
             options.DecimalSeparator =
                 ParseDecimalSeparator(reader.ValueOf("--decimal-separator", arg));
@@ -151,22 +171,29 @@ TCliOptions ParseCliOptions(std::span<const std::string_view> args)
 
 std::string CliUsageText()
 {
-    return "Usage: raterix-cli [--lang en|de] [--format report|data|json]\n"
-           "                   [--decimal-separator C] [FILE]\n"
+    return "Usage: raterix-cli [--lang en|de] [--format report|details|data|json]\n"
+           "                   [--confidence LEVEL] [--decimal-separator C] [FILE]\n"
            "\n"
            "Computes the intraclass correlation (ICC) of a table of scores: one line per\n"
            "coding, one tab-separated field per rater, as copied from a spreadsheet.\n"
            "Reads FILE, or standard input when FILE is absent or \"-\".\n"
            "\n"
-           "  --lang en|de            language of the report (default en)\n"
+           "  --lang en|de            language of the report and details (default en)\n"
            "  --format report         the ICC report, as the window shows it (default)\n"
+           "  --format details        the analysis of variance, all six ICC forms with\n"
+           "                          confidence intervals, F tests and interpretation, and\n"
+           "                          the raters needed; computed on the complete codings of\n"
+           "                          the raters with scores\n"
            "  --format data           the table as tab-separated text, lines ended by CR LF\n"
-           "  --format json           every result as one JSON object\n"
+           "  --format json           every result as one JSON object, the details included\n"
+           "  --confidence LEVEL      level of the confidence intervals, between 0 and 1,\n"
+           "                          always with '.' as decimal point (default 0.95)\n"
            "  --decimal-separator C   read and write numbers with C as decimal separator\n"
            "                          (default: that of LC_ALL, LC_NUMERIC or LANG)\n"
            "  -h, --help              show this help and exit\n"
            "  --version               show the version and exit\n"
            "\n"
-           "Exit status: 0 on success, 1 when the ICC cannot be computed for the table,\n"
-           "2 for a bad option or an unreadable FILE.\n";
+           "Exit status: 0 on success, 1 when the ICC cannot be computed for the table\n"
+           "(--format details names what is undefined instead), 2 for a bad option or an\n"
+           "unreadable FILE.\n";
 }

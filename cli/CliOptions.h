@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ICCStatistics.h"
 #include "SelectedLang.h"
 
 #include <optional>
@@ -11,7 +12,8 @@ enum class TOutputFormat
 {
     of_Report,
     of_Data,
-    of_Json
+    of_Json,
+    of_Details
 };
 
 struct TCliOptions
@@ -19,6 +21,8 @@ struct TCliOptions
     TSelectedLang Language = defaultLang;
     TOutputFormat Format = TOutputFormat::of_Report;
     std::optional<std::string> DecimalSeparator;
+    // The level of the confidence intervals of the details, strictly between 0 and 1.
+    double Confidence = DefaultConfidence;
     // "-" reads standard input.
     std::string InputPath = "-";
     bool ShowHelp = false;

@@ -1,10 +1,15 @@
 #include "CliOutput.h"
 
+#include "CliLocale.h"
+#include "DetailsJson.h"
+#include "ICCDetails.h"
 #include "ICCReport.h"
+#include "ICCStatistics.h"
 #include "JsonWriter.h"
 #include "QV_ICCCalculationUnit.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -24,7 +29,39 @@ void WriteNumber(TJsonWriter &json, const char *key, double value)
     json.Number(value);
 }
 
+// The table is whole before the report's computation can fail on it.
+void ReadTable(TICCCalculation &calculation, std::string_view input, const TNumberFormat &format,
+               bool reportNeeded)
+{
+    try {
+        calculation.PasteDataValues(input, format);
+    } catch (const TICCError &) {
+        if (reportNeeded)
+            throw;
+    }
+}
+
 } // namespace
+
+std::string FormatResults(const TCliOptions &options, std::string input)
+{
+    const TNumberFormat format = CliNumberFormat(options.DecimalSeparator);
+    TICCCalculation calculation;
+    ReadTable(calculation, input, format, options.Format != TOutputFormat::of_Details);
+    // A large input need not stay beside the table and the output built from it.
+    std::string().swap(input);
+    switch (options.Format) {
+    case TOutputFormat::of_Data:
+        return calculation.GetDataAsClipboardFormat(format);
+    case TOutputFormat::of_Json:
+        return ResultsAsJson(calculation, options.Confidence);
+    case TOutputFormat::of_Details:
+        return DetailsText(calculation, options.Confidence, options.Language, format);
+    case TOutputFormat::of_Report:
+        break;
+    }
+    return ReportText(calculation, options.Language, format);
+}
 
 std::string ReportText(const TICCCalculation &calculation, TSelectedLang language,
                        const TNumberFormat &format)
@@ -37,7 +74,14 @@ std::string ReportText(const TICCCalculation &calculation, TSelectedLang languag
     return text;
 }
 
-std::string ResultsAsJson(TICCCalculation &calculation)
+std::string DetailsText(const TICCCalculation &calculation, double confidence,
+                        TSelectedLang language, const TNumberFormat &format)
+{
+    return DetailsAsPlainText(
+        BuildICCDetails(ComputeICCStatistics(calculation, confidence), language, format));
+}
+
+std::string ResultsAsJson(TICCCalculation &calculation, double confidence)
 {
     TJsonWriter json;
     json.BeginObject();
@@ -64,6 +108,8 @@ std::string ResultsAsJson(TICCCalculation &calculation)
     WriteNumber(json, "NumOfRequiredRatersNotAdj", calculation.NumOfRequiredRatersNotAdj());
     WriteNumber(json, "NumOfRequiredRatersAdj", calculation.NumOfRequiredRatersAdj());
     WriteNumber(json, "TargetICC", calculation.TargetICC());
+    json.Key("details");
+    WriteDetailsJson(json, ComputeICCStatistics(calculation, confidence));
     json.EndObject();
     std::string text = json.TakeText();
     text += '\n';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CliOptions.h"
 #include "NumberFormat.h"
 #include "SelectedLang.h"
 
@@ -7,9 +8,17 @@
 
 class TICCCalculation;
 
+// The output the options ask for, from the table in input. Throws TICCError where the ICC is
+// undefined, except for the details, which name what is undefined themselves.
+std::string FormatResults(const TCliOptions &options, std::string input);
+
 // The report lines of the last computation, each ended by LF.
 std::string ReportText(const TICCCalculation &calculation, TSelectedLang language,
                        const TNumberFormat &format);
 
-// The results of the last computation as one JSON object, ended by LF.
-std::string ResultsAsJson(TICCCalculation &calculation);
+// The statistics of the table as aligned text for a terminal.
+std::string DetailsText(const TICCCalculation &calculation, double confidence,
+                        TSelectedLang language, const TNumberFormat &format);
+
+// The results of the last computation and the statistics as one JSON object, ended by LF.
+std::string ResultsAsJson(TICCCalculation &calculation, double confidence);

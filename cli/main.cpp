@@ -1,9 +1,7 @@
 #include "CliError.h"
 #include "CliInput.h"
-#include "CliLocale.h"
 #include "CliOptions.h"
 #include "CliOutput.h"
-#include "QV_ICCCalculationUnit.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,24 +34,6 @@ void WriteOutput(const std::string &text)
         throw TCliError(std::string("cannot write the output: ") + std::strerror(errno));
 }
 
-std::string ComputeAndFormat(const TCliOptions &options, std::string input)
-{
-    const TNumberFormat format = CliNumberFormat(options.DecimalSeparator);
-    TICCCalculation calculation;
-    calculation.PasteDataValues(input, format);
-    // A large input need not stay beside the table and the output built from it.
-    std::string().swap(input);
-    switch (options.Format) {
-    case TOutputFormat::of_Data:
-        return calculation.GetDataAsClipboardFormat(format);
-    case TOutputFormat::of_Json:
-        return ResultsAsJson(calculation);
-    case TOutputFormat::of_Report:
-        break;
-    }
-    return ReportText(calculation, options.Language, format);
-}
-
 int Run(const std::vector<std::string_view> &args)
 {
     const TCliOptions options = ParseCliOptions(args);
@@ -65,7 +45,7 @@ int Run(const std::vector<std::string_view> &args)
         WriteOutput("raterix-cli " RATERIX_VERSION "\n");
         return 0;
     }
-    WriteOutput(ComputeAndFormat(options, ReadAllInput(options.InputPath)));
+    WriteOutput(FormatResults(options, ReadAllInput(options.InputPath)));
     return 0;
 }
 

@@ -1,0 +1,120 @@
+#include "DetailsJson.h"
+
+#include "ICCDetails.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The reasons of one object's undefined members, written after the members themselves.
+using TReasons = std::vector<std::pair<const char *, TICCUndefinedReason>>;
+
+void WriteValue(TJsonWriter &json, const char *key, const TICCValue &value, TReasons &reasons)
+{
+    json.Key(key);
+    if (value.Defined) {
+        json.Number(value.Value);
+        return;
+    }
+    json.Null();
+    reasons.emplace_back(key, value.Reason);
+}
+
+void WriteTest(TJsonWriter &json, const TICCFTest &test, TReasons &reasons)
+{
+    const std::pair<const char *, double> members[] = {
+        {"F", test.F}, {"df1", test.Df1}, {"df2", test.Df2}, {"p", test.P}};
+    for (const auto &[key, value] : members) {
+        json.Key(key);
+        if (test.Defined)
+            json.Number(value);
+        else
+            json.Null();
+    }
+    if (!test.Defined)
+        reasons.emplace_back("test", test.Reason);
+}
+
+void WriteReasons(TJsonWriter &json, const TReasons &reasons)
+{
+    json.Key("reasons");
+    json.BeginObject();
+    for (const auto &[key, reason] : reasons) {
+        json.Key(key);
+        json.String(UndefinedReasonText(reason, defaultLang));
+    }
+    json.EndObject();
+}
+
+void WriteForms(TJsonWriter &json, const TICCStatistics &statistics)
+{
+    json.Key("forms");
+    json.BeginObject();
+    for (const TICCFormKind kind : ICCFormKinds) {
+        const TICCForm &form = statistics.Form(kind);
+        TReasons reasons;
+        json.Key(ICCFormName(kind));
+        json.BeginObject();
+        WriteValue(json, "value", form.Estimate, reasons);
+        WriteValue(json, "lower", form.Lower, reasons);
+        WriteValue(json, "upper", form.Upper, reasons);
+        WriteTest(json, form.Test, reasons);
+        WriteReasons(json, reasons);
+        json.EndObject();
+    }
+    json.EndObject();
+}
+
+void WriteRaterBias(TJsonWriter &json, const TICCFTest &test)
+{
+    TReasons reasons;
+    json.Key("raterBias");
+    json.BeginObject();
+    WriteTest(json, test, reasons);
+    WriteReasons(json, reasons);
+    json.EndObject();
+}
+
+void WriteRatersNeeded(TJsonWriter &json, const TICCStatistics &statistics)
+{
+    const std::pair<const char *, const TICCRatersNeeded *> rows[] = {
+        {"A", &statistics.RatersNeededA}, {"C", &statistics.RatersNeededC}};
+    json.Key("ratersNeeded");
+    json.BeginObject();
+    for (const auto &[key, needed] : rows) {
+        TReasons reasons;
+        json.Key(key);
+        json.BeginObject();
+        WriteValue(json, "estimate", needed->Estimate, reasons);
+        WriteValue(json, "lowerBound", needed->LowerBound, reasons);
+        WriteReasons(json, reasons);
+        json.EndObject();
+    }
+    json.EndObject();
+}
+
+} // namespace
+
+void WriteDetailsJson(TJsonWriter &json, const TICCStatistics &statistics)
+{
+    json.BeginObject();
+    json.Key("raters");
+    json.Integer(statistics.Raters);
+    json.Key("codings");
+    json.Integer(statistics.Codings);
+    json.Key("leftOutCodings");
+    json.Integer(statistics.LeftOutCodings);
+    json.Key("emptyRaters");
+    json.BeginArray();
+    for (const int32_t rater : statistics.EmptyRaters)
+        json.Integer(rater);
+    json.EndArray();
+    json.Key("confidence");
+    json.Number(statistics.Confidence);
+    WriteForms(json, statistics);
+    WriteRaterBias(json, statistics.RaterBias);
+    WriteRatersNeeded(json, statistics);
+    json.EndObject();
+}

@@ -1,0 +1,364 @@
+#include "MainWindowFixture.h"
+
+#include "ICCReport.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString Hyphens78(78, u'-');
+
+// Two raters who agree up to a constant shift: not adjusted 2/3, adjusted 1.
+const QString ShiftedRaters = QStringLiteral("1\t2\r\n2\t3\r\n3\t4\r\n");
+
+// Three raters whose missing scores make the error variance negative: no ICC exists.
+const QString UndefinedICC = QStringLiteral("2\t2\t\r\n2\t0\t\r\n2\t1\t0\r\n");
+
+QStringList Captions(const QMenu *menu)
+{
+    QStringList captions;
+    for (const QAction *action : menu->actions())
+        captions << (action->isSeparator() ? QLatin1String("|") + action->objectName()
+                                           : action->objectName());
+    return captions;
+}
+
+} // namespace
+
+class TestICCTestMainUnit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controlsCarryTheirNamesAndCaptions();
+    void menusAndContextMenuHoldTheirCommands();
+    void toolbarButtonsArePicturesWithoutActions();
+    void layoutKeepsTheGivenSizes();
+    void startsWithoutComputing();
+    void firstStartDialogAppearsOnce();
+    void noFirstStartDialogOnceConfirmed();
+    void showDataInGrid_data();
+    void showDataInGrid();
+    void averagesLookDifferentFromScores();
+    void reportInEachLanguage_data();
+    void reportInEachLanguage();
+    void reportAddsLinesAndSeparators();
+    void computationErrorEndsInOneMessage_data();
+    void computationErrorEndsInOneMessage();
+};
+
+void TestICCTestMainUnit::controlsCarryTheirNamesAndCaptions()
+{
+    TMainWindowFixture f;
+    QCOMPARE(f.Form->windowTitle(), QStringLiteral("Quenvar International GmbH  -  Raterix"));
+    QCOMPARE(f.Form->font().family(), QStringLiteral("Segoe UI"));
+    QCOMPARE(f.Form->font().pointSize(), 8);
+
+    const QList<std::pair<const char *, QString>> actions{
+        {"ActClose", "Exit"},
+        {"ActCreateRandomTestData", "Create random test data"},
+        {"ActCopyDataToClipboard", "Copy data to clipboard"},
+        {"ActCopyResultsToClipboard", "Copy results to clipboard"},
+        {"ActCreateEqualTestData", "Create equal test data"},
+        {"ActCreateIndividualTable", "Create table"},
+        {"ActCalculate", "Recalculate"},
+        {"ActPasteDataValues", "Paste data from Excel into grid"},
+        {"ActAbout", "About"},
+        {"ActSettings", "Settings"},
+    };
+    for (const auto &[name, caption] : actions) {
+        QVERIFY2(f.Action(name), name);
+        QCOMPARE(f.Action(name)->text(), caption);
+    }
+    for (const char *name : {"StringGridData", "Splitter1", "MemoMes", "Panel1", "LabelWeblink",
+                             "ToolBar1", "MainMenu"})
+        QVERIFY2(f.Form->findChild<QWidget *>(QString::fromLatin1(name)), name);
+    QCOMPARE(f.Form->menuBar()->objectName(), QStringLiteral("MainMenu"));
+    QVERIFY(!f.Memo->isReadOnly());
+    QCOMPARE(f.Memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    const auto *link = f.Form->findChild<QLabel *>(QStringLiteral("LabelWeblink"));
+    QVERIFY(link->openExternalLinks());
+    QVERIFY(link->text().contains(TFormMain::WebAddress));
+}
+
+void TestICCTestMainUnit::menusAndContextMenuHoldTheirCommands()
+{
+    TMainWindowFixture f;
+    const auto menu = [&](const char *name) {
+        return f.Form->findChild<QMenu *>(QString::fromLatin1(name));
+    };
+    QCOMPARE(menu("MnuFile")->title(), QStringLiteral("File"));
+    QCOMPARE(menu("MnuData")->title(), QStringLiteral("Data"));
+    QCOMPARE(menu("MnuTest")->title(), QStringLiteral("Test"));
+    QCOMPARE(menu("MnuHelp")->title(), QStringLiteral("About"));
+
+    QStringList bar;
+    for (const QAction *action : f.Form->menuBar()->actions())
+        bar << action->menu()->objectName();
+    QCOMPARE(bar, (QStringList{"MnuFile", "MnuData", "MnuHelp"}));
+    QCOMPARE(Captions(menu("MnuFile")), (QStringList{"ActSettings", "|N4", "ActClose"}));
+    QStringList data = Captions(menu("MnuData"));
+    QCOMPARE(data.size(), 6);
+    QCOMPARE(data.mid(0, 5), (QStringList{"ActCalculate", "|N3", "ActPasteDataValues",
+                                          "ActCopyResultsToClipboard", "|N1"}));
+    QCOMPARE(menu("MnuData")->actions().last()->menu(), menu("MnuTest"));
+    QCOMPARE(Captions(menu("MnuTest")),
+             (QStringList{"ActCreateEqualTestData", "ActCreateRandomTestData"}));
+    QCOMPARE(Captions(menu("MnuHelp")), QStringList{"ActAbout"});
+    QCOMPARE(Captions(menu("PopupMenuDataTable")),
+             (QStringList{"ActPasteDataValues", "ActCalculate", "|N2", "ActCopyDataToClipboard"}));
+    QCOMPARE(f.Grid->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+void TestICCTestMainUnit::toolbarButtonsArePicturesWithoutActions()
+{
+    TMainWindowFixture f;
+    f.Form->show();
+    const auto *toolBar = f.Form->findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+    QStringList order;
+    for (QAction *action : toolBar->actions())
+        order << toolBar->widgetForAction(action)->objectName();
+    QCOMPARE(order, (QStringList{"SBRecalc", "SBPasteToGrid", "SBCopyResults", "SBIndividualGrid",
+                                 "SBCopyFromGrid", "SBTestData"}));
+    for (const QString &name : order) {
+        const auto *button = f.Form->findChild<QToolButton *>(name);
+        QCOMPARE(button->size(), QSize(63, 47));
+        QVERIFY(button->autoRaise());
+        QVERIFY(!button->icon().isNull());
+        QVERIFY(button->text().isEmpty());
+        QVERIFY(button->toolTip().isEmpty());
+        QVERIFY(!button->defaultAction());
+        QCOMPARE(button->isVisible(), name != QStringLiteral("SBCopyFromGrid"));
+    }
+}
+
+void TestICCTestMainUnit::layoutKeepsTheGivenSizes()
+{
+    TMainWindowFixture f;
+    f.Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.Form.get()));
+    const int menuHeight = f.Form->menuBar()->height();
+    QCOMPARE(f.Form->size(), QSize(532, 545 + menuHeight));
+    QCOMPARE(f.Form->findChild<QToolBar *>(QStringLiteral("ToolBar1"))->height(), 49);
+    QCOMPARE(f.Memo->height(), 248);
+    QCOMPARE(f.Form->findChild<QSplitter *>(QStringLiteral("Splitter1"))->handleWidth(), 5);
+    QCOMPARE(f.Form->findChild<QWidget *>(QStringLiteral("Panel1"))->height(), 41);
+    QCOMPARE(f.Form->findChild<QWidget *>(QStringLiteral("LabelWeblink"))->geometry().left(), 10);
+}
+
+void TestICCTestMainUnit::startsWithoutComputing()
+{
+    TMainWindowFixture f;
+    QSignalSpy results(f.Form.get(), &TFormMain::ResultsShown);
+    f.Form->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.Texts(), (QList<QStringList>{{"", ""}, {"", ""}}));
+    QVERIFY(f.Memo->toPlainText().isEmpty());
+    QCOMPARE(f.Form->ICCCalculation().maxrater(), 0);
+    QCOMPARE(f.Form->ICCCalculation().maxcoding(), 0);
+    QCOMPARE(results.count(), 0);
+    QCOMPARE(f.Form->LastEdited_Col(), -1);
+    QCOMPARE(f.Form->LastEdited_Row(), -1);
+    QCOMPARE(f.Form->currentLang(), NULLLang);
+}
+
+void TestICCTestMainUnit::firstStartDialogAppearsOnce()
+{
+    TMainWindowFixture f;
+    QVERIFY(f.Settings->showFirstTime());
+    bool hidden = false;
+    TModalSeam::SetNextAnswer([&hidden](QDialog &dialog) -> int {
+        hidden = dialog.isHidden();
+        return QDialog::Rejected;
+    });
+    f.Form->show();
+    // Posted from the first show, so nothing is shown before the window is on screen.
+    QVERIFY(TModalSeam::Dialogs().isEmpty());
+    QVERIFY(f.Form->alreadyShown());
+    QCoreApplication::processEvents();
+    QCOMPARE(TModalSeam::Dialogs(), QStringList{"TSettingsDlg"});
+    QVERIFY(hidden);
+
+    f.Form->hide();
+    f.Form->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(TModalSeam::Dialogs(), QStringList{"TSettingsDlg"});
+    QCOMPARE(TModalSeam::UnansweredDialogs(), 0);
+}
+
+void TestICCTestMainUnit::noFirstStartDialogOnceConfirmed()
+{
+    TMainWindowFixture f;
+    TModalSeam::SetNextAnswer([](QDialog &dialog) -> int {
+        dialog.findChild<QAbstractButton *>(QStringLiteral("ButtonOK"))->click();
+        return dialog.result();
+    });
+    f.Form->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(TModalSeam::Dialogs().size(), 1);
+    QVERIFY(!f.Settings->showFirstTime());
+
+    // The next start, over the same store.
+    TFormMain next;
+    next.SetSettingsDialog(new TSettingsDlg(&next));
+    next.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(TModalSeam::Dialogs().size(), 1);
+}
+
+void TestICCTestMainUnit::showDataInGrid_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QList<QStringList>>("grid");
+
+    QTest::newRow("2 raters x 3 codings") << ShiftedRaters
+                                          << QList<QStringList>{{"", "Rater 1", "Rater 2", "Avg"},
+                                                                {"Coding 1", "1", "2", "1.5"},
+                                                                {"Coding 2", "2", "3", "2.5"},
+                                                                {"Coding 3", "3", "4", "3.5"},
+                                                                {"Avg", "2", "3", "2.5"}};
+    // Rater averages divide by the scores present, coding averages by k.
+    QTest::newRow("missing score") << QStringLiteral("1\t\r\n3\t4\r\n")
+                                   << QList<QStringList>{{"", "Rater 1", "Rater 2", "Avg"},
+                                                         {"Coding 1", "1", "", "0.5"},
+                                                         {"Coding 2", "3", "4", "3.5"},
+                                                         {"Avg", "2", "4", "3"}};
+    QTest::newRow("k = n = 0") << QString() << QList<QStringList>{{"", "Avg"}, {"Avg", "0"}};
+}
+
+void TestICCTestMainUnit::showDataInGrid()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QList<QStringList>, grid);
+    TMainWindowFixture f;
+    if (pasted.isEmpty())
+        f.Form->CalculateAndShowResults();
+    else
+        f.Paste(pasted);
+    QCOMPARE(f.Texts(), Localized(grid));
+    QVERIFY(TModalSeam::Messages().isEmpty());
+
+    // Redrawing the same table changes nothing.
+    f.Form->ShowDataInGrid();
+    QCOMPARE(f.Texts(), Localized(grid));
+}
+
+void TestICCTestMainUnit::averagesLookDifferentFromScores()
+{
+    TMainWindowFixture f;
+    f.Paste(ShiftedRaters);
+    const QModelIndex score = f.Cell(1, 1);
+    for (const QModelIndex &average : {f.Cell(3, 1), f.Cell(1, 4), f.Cell(3, 4)}) {
+        QVERIFY(average.data(Qt::BackgroundRole).isValid());
+        QVERIFY(average.data(Qt::FontRole).value<QFont>().italic());
+        QVERIFY(average.flags() & Qt::ItemIsEditable);
+    }
+    QVERIFY(!score.data(Qt::BackgroundRole).isValid());
+    QVERIFY(score.flags() & Qt::ItemIsEditable);
+    const auto alignment = score.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    QVERIFY(alignment & Qt::AlignRight);
+}
+
+void TestICCTestMainUnit::reportInEachLanguage_data()
+{
+    QTest::addColumn<int>("itemIndex");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("English") << 0
+                             << QStringList{"ICC not adjusted / Absolute Agreement",
+                                            "ICC adjusted / Consistency", "* Legend:"};
+    QTest::newRow("Deutsch") << 1
+                             << QStringList{"Unjustierter ICC / Strenge Übereinstimmung",
+                                            "Justierter ICC / Ausgeglichene Übereinstimmung",
+                                            "* Legende:"};
+}
+
+void TestICCTestMainUnit::reportInEachLanguage()
+{
+    QFETCH(int, itemIndex);
+    QFETCH(QStringList, titles);
+    TMainWindowFixture f;
+    f.Form->show();
+    // A long text scrolled to its end, to see the report start at its top.
+    f.Memo->setPlainText(QStringLiteral("old\n").repeated(300));
+    f.Memo->verticalScrollBar()->setValue(f.Memo->verticalScrollBar()->maximum());
+    f.Settings->SetItemIndex(itemIndex);
+    f.Paste(ShiftedRaters);
+
+    const QStringList lines = f.MemoLines();
+    QCOMPARE(lines.size(), 19);
+    QCOMPARE(lines[0], titles[0]);
+    QCOMPARE(lines[1], Hyphens78);
+    QCOMPARE(lines[3], Localized("1*: \t0.667"));
+    QCOMPARE(lines[4], Localized("2*: \t0.800"));
+    QCOMPARE(lines[6], titles[1]);
+    QCOMPARE(lines[7], Hyphens78);
+    QCOMPARE(lines[10], Localized("1*: \t1.000"));
+    QCOMPARE(lines[11], Localized("2*: \t1.000"));
+    QCOMPARE(lines[13], titles[2]);
+    for (int empty : {5, 12, 16, 17})
+        QVERIFY(lines[empty].isEmpty());
+    QCOMPARE(lines[18], QString::fromUtf8(ICCReportVendorNotice));
+    QCOMPARE(f.Memo->verticalScrollBar()->value(), 0);
+    QCOMPARE(f.Memo->textCursor().position(), 0);
+}
+
+void TestICCTestMainUnit::reportAddsLinesAndSeparators()
+{
+    TMainWindowFixture f;
+    f.Memo->setPlainText(QStringLiteral("typed by the user"));
+    f.Form->AddSeparatorLine();
+    f.Form->AddResultLine(QString());
+    f.Form->AddResultLine(QStringLiteral("last"));
+    QCOMPARE(f.MemoLines(), (QStringList{"typed by the user", Hyphens78, "", "last"}));
+    QCOMPARE(TFormMain::FormatICCValue(-0.25), Localized("-0.250"));
+}
+
+void TestICCTestMainUnit::computationErrorEndsInOneMessage_data()
+{
+    QTest::addColumn<bool>("byPaste");
+    QTest::newRow("paste") << true;
+    QTest::newRow("grid edit") << false;
+}
+
+// The table is the one shown before the failing command, the grid shows what it showed, the memo
+// is empty and one message tells why.
+void TestICCTestMainUnit::computationErrorEndsInOneMessage()
+{
+    QFETCH(bool, byPaste);
+    TMainWindowFixture f;
+    // The failing table without its last score.
+    f.Paste(QStringLiteral("2\t2\t\r\n2\t0\t\r\n2\t1\t\r\n"));
+    QVERIFY(TModalSeam::Messages().isEmpty());
+    QVERIFY(!f.Memo->toPlainText().isEmpty());
+    const std::string table =
+        f.Form->ICCCalculation().GetDataAsClipboardFormat(TFormMain::WindowNumberFormat());
+    QList<QStringList> grid = f.Texts();
+    QSignalSpy results(f.Form.get(), &TFormMain::ResultsShown);
+
+    if (byPaste) {
+        f.Paste(UndefinedICC);
+        QCOMPARE(f.Form->ICCCalculation().GetDataAsClipboardFormat(TFormMain::WindowNumberFormat()),
+                 table);
+    } else {
+        f.Grid->model()->setData(f.Cell(3, 3), QStringLiteral("0"));
+        grid[3][3] = QStringLiteral("0");
+        f.Action("ActCalculate")->trigger();
+    }
+
+    QCOMPARE(TModalSeam::Messages().size(), 1);
+    QVERIFY(TModalSeam::Messages().first().contains(QStringLiteral("undefined")));
+    QVERIFY(f.Memo->toPlainText().isEmpty());
+    QCOMPARE(f.Texts(), grid);
+    QCOMPARE(results.count(), 0);
+}
+
+QTEST_MAIN(TestICCTestMainUnit)
+#include "tst_ICCTestMainUnit.moc"

@@ -1,0 +1,391 @@
+#include "ICCTestMainUnit.h"
+
+#include "ICCReport.h"
+#include "LocaleNumberFormat.h"
+#include "ModalSeam.h"
+#include "QV_ICCCalculationUnit.h"
+#include "RatingGridView.h"
+#include "RatingTableModel.h"
+#include "ToolbarIcons.h"
+#include "UnitSettingsDlg.h"
+#include "WebLinkLabel.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr int ClientWidth = 532;
+constexpr int ClientHeight = 545;
+constexpr int ToolBarHeight = 49;
+constexpr int MemoHeight = 248;
+constexpr int SplitterWidth = 5;
+constexpr int PanelHeight = 41;
+constexpr QSize SpeedButtonSize(63, 47);
+constexpr QSize SpeedButtonIconSize(32, 32);
+
+QString ErrorText(const std::exception &error)
+{
+    QString text = QString::fromUtf8(error.what());
+    if (!text.isEmpty() && !text.endsWith(u'.'))
+        text += u'.';
+    return text;
+}
+
+} // namespace
+
+TFormMain::TFormMain(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("Quenvar International GmbH  -  Raterix"));
+    setFont(QFont(QStringLiteral("Segoe UI"), 8));
+
+    FICCCalculation = std::make_unique<TICCCalculation>();
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateClientArea();
+
+    resize(ClientWidth, ClientHeight + MainMenu->sizeHint().height());
+    if (const QScreen *desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::SetSettingsDialog(TSettingsDlg *dialog)
+{
+    FSettingsDlg = dialog;
+}
+
+TNumberFormat TFormMain::WindowNumberFormat()
+{
+    return NumberFormatFromLocale(QLocale::system());
+}
+
+void TFormMain::RunGuarded(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const std::bad_alloc &) {
+        TModalSeam::ShowMessage(this, QStringLiteral("There is not enough memory for this table."));
+    } catch (const std::exception &error) {
+        TModalSeam::ShowMessage(this, ErrorText(error));
+    } catch (...) {
+        TModalSeam::ShowMessage(this, QStringLiteral("An unknown error occurred."));
+    }
+}
+
+QAction *TFormMain::NewAction(const char *name, const QString &caption,
+                              void (TFormMain::*handler)())
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    if (handler)
+        connect(action, &QAction::triggered, this,
+                [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
+    // Added to the window as well, so that the shortcuts work wherever the menus are.
+    addAction(action);
+    return action;
+}
+
+void TFormMain::CreateActions()
+{
+    ActClose = NewAction("ActClose", QStringLiteral("Exit"), &TFormMain::ActCloseExecute);
+    ActCreateRandomTestData =
+        NewAction("ActCreateRandomTestData", QStringLiteral("Create random test data"),
+                  &TFormMain::ActCreateRandomTestDataExecute);
+    ActCopyDataToClipboard =
+        NewAction("ActCopyDataToClipboard", QStringLiteral("Copy data to clipboard"),
+                  &TFormMain::ActCopyDataToClipboardExecute);
+    ActCopyResultsToClipboard =
+        NewAction("ActCopyResultsToClipboard", QStringLiteral("Copy results to clipboard"),
+                  &TFormMain::ActCopyResultsToClipboardExecute);
+    ActCreateEqualTestData =
+        NewAction("ActCreateEqualTestData", QStringLiteral("Create equal test data"),
+                  &TFormMain::ActCreateEqualTestDataExecute);
+    ActCreateIndividualTable = NewAction("ActCreateIndividualTable", QStringLiteral("Create table"),
+                                         &TFormMain::ActCreateIndividualTableExecute);
+    ActCalculate =
+        NewAction("ActCalculate", QStringLiteral("Recalculate"), &TFormMain::ActCalculateExecute);
+    ActPasteDataValues =
+        NewAction("ActPasteDataValues", QStringLiteral("Paste data from Excel into grid"),
+                  &TFormMain::ActPasteDataValuesExecute);
+    ActAbout = NewAction("ActAbout", QStringLiteral("About"), nullptr);
+    ActSettings = NewAction("ActSettings", QStringLiteral("Settings"), nullptr);
+
+    ActPasteDataValues->setShortcut(QKeySequence::Paste);
+    ActCalculate->setShortcut(QKeySequence(Qt::Key_F9));
+    ActCopyResultsToClipboard->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    ActClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+void TFormMain::CreateMenus()
+{
+    MainMenu = menuBar();
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    const auto newMenu = [](QWidget *parent, const char *name, const QString &title) {
+        auto *menu = new QMenu(title, parent);
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    const auto separator = [](QMenu *menu, const char *name) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+
+    MnuFile = newMenu(this, "MnuFile", QStringLiteral("File"));
+    MnuFile->addAction(ActSettings);
+    separator(MnuFile, "N4");
+    MnuFile->addAction(ActClose);
+
+    MnuData = newMenu(this, "MnuData", QStringLiteral("Data"));
+    MnuData->addAction(ActCalculate);
+    separator(MnuData, "N3");
+    MnuData->addAction(ActPasteDataValues);
+    MnuData->addAction(ActCopyResultsToClipboard);
+    separator(MnuData, "N1");
+    MnuTest = newMenu(MnuData, "MnuTest", QStringLiteral("Test"));
+    MnuTest->addAction(ActCreateEqualTestData);
+    MnuTest->addAction(ActCreateRandomTestData);
+    MnuData->addMenu(MnuTest);
+
+    MnuHelp = newMenu(this, "MnuHelp", QStringLiteral("About"));
+    MnuHelp->addAction(ActAbout);
+
+    MainMenu->addMenu(MnuFile);
+    MainMenu->addMenu(MnuData);
+    MainMenu->addMenu(MnuHelp);
+
+    PopupMenuDataTable = newMenu(this, "PopupMenuDataTable", QString());
+    PopupMenuDataTable->addAction(ActPasteDataValues);
+    PopupMenuDataTable->addAction(ActCalculate);
+    separator(PopupMenuDataTable, "N2");
+    PopupMenuDataTable->addAction(ActCopyDataToClipboard);
+}
+
+QToolButton *TFormMain::NewSpeedButton(const char *name, void (TFormMain::*handler)())
+{
+    auto *button = new QToolButton(ToolBar1);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    button->setFixedSize(SpeedButtonSize);
+    button->setIconSize(SpeedButtonIconSize);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Speed buttons never take the focus, so an open cell editor stays open while they run.
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this,
+            [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
+    ToolBar1->addWidget(button);
+    return button;
+}
+
+void TFormMain::CreateToolBar()
+{
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setFixedHeight(ToolBarHeight);
+    ToolBar1->setIconSize(SpeedButtonIconSize);
+    ToolBar1->setContentsMargins(0, 0, 0, 0);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    SBRecalc = NewSpeedButton("SBRecalc", &TFormMain::ActCalculateExecute);
+    SBPasteToGrid = NewSpeedButton("SBPasteToGrid", &TFormMain::ActPasteDataValuesExecute);
+    SBCopyResults = NewSpeedButton("SBCopyResults", &TFormMain::ActCopyResultsToClipboardExecute);
+    SBIndividualGrid =
+        NewSpeedButton("SBIndividualGrid", &TFormMain::ActCreateIndividualTableExecute);
+    SBCopyFromGrid = NewSpeedButton("SBCopyFromGrid", &TFormMain::ActCopyDataToClipboardExecute);
+    SBTestData = NewSpeedButton("SBTestData", &TFormMain::ActCreateRandomTestDataExecute);
+    // A toolbar shows or hides its widgets through their actions.
+    for (QAction *action : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(action) == SBCopyFromGrid)
+            action->setVisible(false);
+    UpdateToolbarIcons();
+}
+
+void TFormMain::UpdateToolbarIcons()
+{
+    const QPalette colors = palette();
+    SBRecalc->setIcon(ToolbarIcon(ti_Recalc, colors));
+    SBPasteToGrid->setIcon(ToolbarIcon(ti_PasteToGrid, colors));
+    SBCopyResults->setIcon(ToolbarIcon(ti_CopyResults, colors));
+    SBIndividualGrid->setIcon(ToolbarIcon(ti_IndividualGrid, colors));
+    SBCopyFromGrid->setIcon(ToolbarIcon(ti_CopyFromGrid, colors));
+    SBTestData->setIcon(ToolbarIcon(ti_TestData, colors));
+}
+
+void TFormMain::CreateClientArea()
+{
+    auto *client = new QWidget(this);
+    auto *layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Splitter1 = new QSplitter(Qt::Vertical, client);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(SplitterWidth);
+    Splitter1->setChildrenCollapsible(false);
+
+    FGridModel = new TRatingTableModel(FICCCalculation, this);
+    StringGridData = new TRatingGridView(Splitter1);
+    StringGridData->setObjectName(QStringLiteral("StringGridData"));
+    StringGridData->setModel(FGridModel);
+    StringGridData->setContextMenuPolicy(Qt::CustomContextMenu);
+    StringGridData->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    // Fitting a column reads the rows on screen only, never the whole table.
+    StringGridData->verticalHeader()->setResizeContentsPrecision(0);
+    // The fixed column keeps its width while it has no headers yet.
+    StringGridData->verticalHeader()->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("Coding 00")));
+    connect(StringGridData, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenuDataTable->popup(StringGridData->viewport()->mapToGlobal(at));
+    });
+    connect(StringGridData, &TRatingGridView::EditTextChanged, this,
+            [this](int col, int row, const QString &text) {
+                RunGuarded([&] { StringGridDataSetEditText(col, row, text); });
+            });
+    connect(StringGridData, &TRatingGridView::KeyDown, this,
+            [this](int key, Qt::KeyboardModifiers shift) {
+                RunGuarded([&] { StringGridDataKeyDown(key, shift); });
+            });
+    connect(StringGridData->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    RunGuarded(
+                        [&] { StringGridDataSelectCell(current.column() + 1, current.row() + 1); });
+            });
+
+    MemoMes = new QPlainTextEdit(Splitter1);
+    MemoMes->setObjectName(QStringLiteral("MemoMes"));
+    MemoMes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MemoMes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoMes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Wide enough that the values after "1*: " and "2*: " line up.
+    MemoMes->setTabStopDistance(MemoMes->fontMetrics().horizontalAdvance(QStringLiteral("2*:  ")) *
+                                1.5);
+
+    Splitter1->addWidget(StringGridData);
+    Splitter1->addWidget(MemoMes);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Splitter1->setSizes(
+        {ClientHeight - ToolBarHeight - PanelHeight - SplitterWidth - MemoHeight, MemoHeight});
+
+    Panel1 = new QWidget(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(PanelHeight);
+    auto *panelLayout = new QHBoxLayout(Panel1);
+    panelLayout->setContentsMargins(10, 0, 10, 0);
+    LabelWeblink = new TWebLinkLabel(WebAddress, Panel1);
+    LabelWeblink->setObjectName(QStringLiteral("LabelWeblink"));
+    panelLayout->addWidget(LabelWeblink);
+
+    layout->addWidget(Splitter1, 1);
+    layout->addWidget(Panel1);
+    setCentralWidget(client);
+}
+
+QMenu *TFormMain::createPopupMenu()
+{
+    // No menu for hiding the toolbar: the window has nothing to offer in its place.
+    return nullptr;
+}
+
+void TFormMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && SBRecalc)
+        UpdateToolbarIcons();
+}
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (FAlreadyShown)
+        return;
+    FAlreadyShown = true;
+    // Shown from the event loop, so that the dialog appears over the window already on screen.
+    QMetaObject::invokeMethod(
+        this, [this] { RunGuarded([this] { FormShowFirstTime(); }); }, Qt::QueuedConnection);
+}
+
+void TFormMain::FormShowFirstTime()
+{
+    if (FSettingsDlg && FSettingsDlg->showFirstTime())
+        TModalSeam::ExecDialog(*FSettingsDlg);
+}
+
+TSelectedLang TFormMain::ReportLanguage() const
+{
+    return FSettingsDlg ? FSettingsDlg->language() : defaultLang;
+}
+
+void TFormMain::AddResultLine(const QString &text)
+{
+    MemoMes->appendPlainText(text);
+}
+
+void TFormMain::AddSeparatorLine()
+{
+    AddResultLine(QString(78, u'-'));
+}
+
+QString TFormMain::FormatICCValue(double value)
+{
+    return QString::fromStdString(::FormatICCValue(value, WindowNumberFormat()));
+}
+
+void TFormMain::InitDataTable(int raters, int codings)
+{
+    FICCCalculation->InitTable(raters, codings);
+}
+
+void TFormMain::ShowDataInGrid()
+{
+    const QModelIndex current = StringGridData->currentIndex();
+    const bool resized = FGridModel->ShowTable(*FICCCalculation, WindowNumberFormat());
+    // Every cell now shows the table, so no edit is pending any more.
+    FLastEdited_Col = -1;
+    FLastEdited_Row = -1;
+    if (resized && current.isValid())
+        StringGridData->setCurrentIndex(
+            FGridModel->index(std::min(current.row(), FGridModel->rowCount() - 1),
+                              std::min(current.column(), FGridModel->columnCount() - 1)));
+    // Only the average column is fitted: fitting every column would read every score.
+    const int averages = FGridModel->columnCount() - 1;
+    StringGridData->resizeColumnToContents(averages);
+    StringGridData->setColumnWidth(averages, std::max(StringGridData->columnWidth(averages),
+                                                      StringGridData->DefaultColumnWidth()));
+}
+
+void TFormMain::CalculateAndShowResults()
+{
+    MemoMes->clear();
+    FICCCalculation->DoCalculation();
+    ShowDataInGrid();
+    const std::vector<std::string> lines =
+        BuildICCReport(*FICCCalculation, ReportLanguage(), WindowNumberFormat());
+    for (const std::string &line : lines)
+        AddResultLine(QString::fromStdString(line));
+    MemoMes->moveCursor(QTextCursor::Start);
+    MemoMes->verticalScrollBar()->setValue(MemoMes->verticalScrollBar()->minimum());
+    emit ResultsShown();
+}

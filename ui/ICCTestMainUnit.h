@@ -1,0 +1,138 @@
+#pragma once
+
+#include "NumberFormat.h"
+#include "RandomSource.h"
+#include "SelectedLang.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class TICCCalculation;
+class TRatingGridView;
+class TRatingTableModel;
+class TSettingsDlg;
+class TWebLinkLabel;
+
+// The main window: the score grid, the report and every command.
+class TFormMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static inline const QString WebAddress = QStringLiteral("https://www.quenvar.example/raterix");
+
+    explicit TFormMain(QWidget *parent = nullptr);
+    ~TFormMain() override;
+
+    // The dialog that holds the language in force; the window asks it whenever it needs to.
+    void SetSettingsDialog(TSettingsDlg *dialog);
+    TSettingsDlg *SettingsDialog() const { return FSettingsDlg; }
+
+    TICCCalculation &ICCCalculation() const { return *FICCCalculation; }
+    TSelectedLang currentLang() const { return FCurrentLang; }
+    bool alreadyShown() const { return FAlreadyShown; }
+    int LastEdited_Col() const { return FLastEdited_Col; }
+    int LastEdited_Row() const { return FLastEdited_Row; }
+    TRandomSource &RandomSource() { return FRandomSource; }
+
+    // The locale's separators as the grid, the report and the clipboard text use them.
+    static TNumberFormat WindowNumberFormat();
+
+    // The general error handler: runs a command and turns whatever it throws into one message.
+    void RunGuarded(const std::function<void()> &command);
+
+    void AddResultLine(const QString &text);
+    void AddSeparatorLine();
+    static QString FormatICCValue(double value);
+    void InitDataTable(int raters, int codings);
+    void ShowDataInGrid();
+    void CalculateAndShowResults();
+
+    void UseValuesFromTable();
+    void StringGridDataSetEditText(int col, int row, const QString &value);
+    void StringGridDataSelectCell(int col, int row);
+    void StringGridDataKeyDown(int key, Qt::KeyboardModifiers shift);
+
+    void ActCalculateExecute();
+    void ActPasteDataValuesExecute();
+    void ActCopyDataToClipboardExecute();
+    void ActCopyResultsToClipboardExecute();
+    void ActCloseExecute();
+    void ActCreateIndividualTableExecute();
+    void ActCreateEqualTestDataExecute();
+    void ActCreateRandomTestDataExecute();
+    void CreateTestData(bool random);
+
+signals:
+    // After every report written by CalculateAndShowResults.
+    void ResultsShown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    QMenu *createPopupMenu() override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateClientArea();
+    void UpdateToolbarIcons();
+    QAction *NewAction(const char *name, const QString &caption, void (TFormMain::*handler)());
+    QToolButton *NewSpeedButton(const char *name, void (TFormMain::*handler)());
+    void FormShowFirstTime();
+    TSelectedLang ReportLanguage() const;
+    void RequestUseValuesFromTable();
+    void PutOnClipboard(const QString &text);
+
+    std::unique_ptr<TICCCalculation> FICCCalculation;
+    TSelectedLang FCurrentLang = NULLLang;
+    bool FAlreadyShown = false;
+    int FLastEdited_Col = -1;
+    int FLastEdited_Row = -1;
+    bool FReadBackQueued = false;
+    TRandomSource FRandomSource;
+    TSettingsDlg *FSettingsDlg = nullptr;
+    TRatingTableModel *FGridModel = nullptr;
+
+    QAction *ActClose = nullptr;
+    QAction *ActCreateRandomTestData = nullptr;
+    QAction *ActCopyDataToClipboard = nullptr;
+    QAction *ActCopyResultsToClipboard = nullptr;
+    QAction *ActCreateEqualTestData = nullptr;
+    QAction *ActCreateIndividualTable = nullptr;
+    QAction *ActCalculate = nullptr;
+    QAction *ActPasteDataValues = nullptr;
+    QAction *ActAbout = nullptr;
+    QAction *ActSettings = nullptr;
+
+    QMenuBar *MainMenu = nullptr;
+    QMenu *MnuFile = nullptr;
+    QMenu *MnuData = nullptr;
+    QMenu *MnuTest = nullptr;
+    QMenu *MnuHelp = nullptr;
+    QMenu *PopupMenuDataTable = nullptr;
+
+    QToolBar *ToolBar1 = nullptr;
+    QToolButton *SBRecalc = nullptr;
+    QToolButton *SBPasteToGrid = nullptr;
+    QToolButton *SBCopyResults = nullptr;
+    QToolButton *SBIndividualGrid = nullptr;
+    QToolButton *SBCopyFromGrid = nullptr;
+    QToolButton *SBTestData = nullptr;
+
+    QSplitter *Splitter1 = nullptr;
+    TRatingGridView *StringGridData = nullptr;
+    QPlainTextEdit *MemoMes = nullptr;
+    QWidget *Panel1 = nullptr;
+    TWebLinkLabel *LabelWeblink = nullptr;
+};

@@ -1,0 +1,118 @@
+#include "RatingGridView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+class TRatingGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TRatingGridDelegate(TRatingGridView *view)
+        : QStyledItemDelegate(view)
+        , FView(view)
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        editor->setFont(option.font);
+        FView->EditorCreated(editor, index);
+        return editor;
+    }
+
+private:
+    TRatingGridView *FView;
+};
+
+TRatingGridView::TRatingGridView(QWidget *parent)
+    : QTableView(parent)
+{
+    setItemDelegate(new TRatingGridDelegate(this));
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setShowGrid(true);
+    setWordWrap(false);
+    horizontalHeader()->setDefaultSectionSize(DefaultColumnWidth());
+    horizontalHeader()->setHighlightSections(true);
+}
+
+int TRatingGridView::DefaultColumnWidth() const
+{
+    return fontMetrics().horizontalAdvance(QStringLiteral("0.0000000000")) + 12;
+}
+
+bool TRatingGridView::IsEditorOpen() const
+{
+    return !FEditor.isNull();
+}
+
+void TRatingGridView::CommitOpenEditor()
+{
+    if (FEditor)
+        commitData(FEditor);
+}
+
+void TRatingGridView::CloseOpenEditor()
+{
+    if (!FEditor)
+        return;
+    QLineEdit *editor = FEditor;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TRatingGridView::reset()
+{
+    // A reset drops the editor without closing it, so it is forgotten here.
+    FEditor = nullptr;
+    FEditIndex = QPersistentModelIndex();
+    QTableView::reset();
+}
+
+void TRatingGridView::keyPressEvent(QKeyEvent *event)
+{
+    // Keys typed into the editor arrive through the event filter; some come back here unused.
+    if (state() != QAbstractItemView::EditingState)
+        emit KeyDown(event->key(), event->modifiers());
+    QTableView::keyPressEvent(event);
+}
+
+bool TRatingGridView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FEditor && event->type() == QEvent::KeyPress) {
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        emit KeyDown(keyEvent->key(), keyEvent->modifiers());
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TRatingGridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == FEditor) {
+        const QPersistentModelIndex index = FEditIndex;
+        FEditor = nullptr;
+        FEditIndex = QPersistentModelIndex();
+        if (index.isValid())
+            emit EditTextChanged(index.column() + 1, index.row() + 1,
+                                 index.data(Qt::EditRole).toString());
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void TRatingGridView::EditorCreated(QLineEdit *editor, const QModelIndex &index)
+{
+    FEditor = editor;
+    FEditIndex = index;
+    editor->installEventFilter(this);
+    connect(editor, &QLineEdit::textEdited, this, [this, editor](const QString &text) {
+        if (editor == FEditor && FEditIndex.isValid())
+            emit EditTextChanged(FEditIndex.column() + 1, FEditIndex.row() + 1, text);
+    });
+}

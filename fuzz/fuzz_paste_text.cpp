@@ -1,0 +1,96 @@
+// Any bytes as pasted text: read, compute, report in both languages, write back. Every
+// input runs in a '.' and in a ',' locale.
+#include "FuzzCheck.h"
+#include "ICCDetails.h"
+#include "ICCReport.h"
+#include "ICCStatistics.h"
+#include "QV_ICCCalculationUnit.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+const TNumberFormat Formats[] = {{".", ","}, {",", "."}};
+
+// Writing the table costs k x n whatever it holds; larger declared sizes would spend the
+// fuzzer's time producing tabs.
+constexpr int64_t MaxWrittenCells = int64_t{1} << 16;
+
+// A computation error is a defined outcome; the table is read all the same.
+bool Paste(TICCCalculation &table, std::string_view text, const TNumberFormat &format)
+{
+    try {
+        table.PasteDataValues(text, format);
+        return true;
+    } catch (const TICCError &) {
+        return false;
+    }
+}
+
+void CheckResultsFinite(const TICCCalculation &table)
+{
+    for (const double value : {table.ICCNotAdjusted(), table.ICCAdjusted(), table.ICCmNotAdjusted(),
+                               table.ICCmAdjusted(), table.OverallAverage()})
+        FUZZ_CHECK(std::isfinite(value));
+}
+
+void CheckReports(const TICCCalculation &table, const TNumberFormat &format)
+{
+    const std::vector<std::string> english = BuildICCReport(table, defaultLang, format);
+    const std::vector<std::string> german = BuildICCReport(table, deutschLang, format);
+    FUZZ_CHECK(english.size() == german.size());
+    FUZZ_CHECK(english[3] == german[3] && english[11] == german[11]);
+}
+
+void CheckStatistics(const TICCCalculation &table, const TNumberFormat &format)
+{
+    const TICCStatistics statistics = ComputeICCStatistics(table);
+    for (const TICCForm &form : statistics.Forms) {
+        for (const TICCValue &value : {form.Estimate, form.Lower, form.Upper})
+            FUZZ_CHECK(!value.Defined || std::isfinite(value.Value));
+    }
+    for (const TSelectedLang language : {defaultLang, deutschLang}) {
+        const TDetailsTable details = BuildICCDetails(statistics, language, format);
+        FUZZ_CHECK(!DetailsAsTabText(details).empty());
+        FUZZ_CHECK(!DetailsAsPlainText(details).empty());
+    }
+}
+
+// What is written reads back as the same table and writes as the same text.
+void CheckWrittenTextReadsBack(const TICCCalculation &table, const TNumberFormat &format)
+{
+    if (int64_t{table.maxrater()} * table.maxcoding() > MaxWrittenCells)
+        return;
+    const std::string written = table.GetDataAsClipboardFormat(format);
+    TICCCalculation reread;
+    Paste(reread, written, format);
+    FUZZ_CHECK(reread.maxrater() == table.maxrater());
+    FUZZ_CHECK(reread.maxcoding() == table.maxcoding());
+    FUZZ_CHECK(reread.GetDataAsClipboardFormat(format) == written);
+}
+
+void RunIn(std::string_view text, const TNumberFormat &format)
+{
+    TICCCalculation table;
+    const bool computed = Paste(table, text, format);
+    FUZZ_CHECK(table.maxrater() >= 1 && table.maxcoding() >= 1);
+    if (computed)
+        CheckResultsFinite(table);
+    CheckReports(table, format);
+    CheckStatistics(table, format);
+    CheckWrittenTextReadsBack(table, format);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char *>(data), size);
+    for (const TNumberFormat &format : Formats)
+        RunIn(text, format);
+    return 0;
+}

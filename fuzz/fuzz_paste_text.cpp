@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -60,6 +61,29 @@ void CheckStatistics(const TICCCalculation &table, const TNumberFormat &format)
     }
 }
 
+// The cells of written text in order, lines run together.
+std::vector<std::string_view> WrittenCells(std::string_view text)
+{
+    std::vector<std::string_view> cells;
+    size_t begin = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\t' || text[i] == '\r') {
+            cells.push_back(text.substr(begin, i - begin));
+            i += text[i] == '\r';
+            begin = i + 1;
+        }
+    }
+    return cells;
+}
+
+// The largest doubles round up beyond the range when cut to 15 digits, so their written text
+// overflows when read; any other cell must come back as it was written.
+bool SameCell(std::string_view written, std::string_view rewritten, const TNumberFormat &format)
+{
+    return written == rewritten || (rewritten.empty() && ReadNumber(written, format).Status ==
+                                                             TNumberReadStatus::nr_Overflow);
+}
+
 // What is written reads back as the same table and writes as the same text.
 void CheckWrittenTextReadsBack(const TICCCalculation &table, const TNumberFormat &format)
 {
@@ -70,7 +94,14 @@ void CheckWrittenTextReadsBack(const TICCCalculation &table, const TNumberFormat
     Paste(reread, written, format);
     FUZZ_CHECK(reread.maxrater() == table.maxrater());
     FUZZ_CHECK(reread.maxcoding() == table.maxcoding());
-    FUZZ_CHECK(reread.GetDataAsClipboardFormat(format) == written);
+    const std::string rewritten = reread.GetDataAsClipboardFormat(format);
+    if (rewritten == written)
+        return;
+    const std::vector<std::string_view> cells = WrittenCells(written);
+    const std::vector<std::string_view> recells = WrittenCells(rewritten);
+    FUZZ_CHECK(cells.size() == recells.size());
+    for (size_t i = 0; i < cells.size(); ++i)
+        FUZZ_CHECK(SameCell(cells[i], recells[i], format));
 }
 
 void RunIn(std::string_view text, const TNumberFormat &format)

@@ -1,16 +1,14 @@
-#include "CliProcess.h"
+#include "CliFixture.h"
 #include "ICCReport.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include <cstddef>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,8 +21,6 @@ const std::string Wines = SamplesDir + "/wines.txt";
 const std::string Essays = SamplesDir + "/essays.txt";
 const std::string WinesText = "1\t2\t0\t1\n1\t3\t3\t2\n3\t8\t1\t4\n6\t4\t3\t3\n"
                               "6\t5\t5\t6\n7\t5\t6\t2\n8\t7\t7\t9\n9\t9\t9\t8\n";
-const std::vector<std::string> EnglishC{"LC_ALL=C", "LANG=C"};
-const std::vector<std::string> GermanLocale{"LC_ALL=de_DE.UTF-8", "LANG=C"};
 
 // Missing cells make MSE = -MSC here, so the adjusted ICC divides by zero.
 const std::string UndefinedIccTable = "1\t\n\t1\n";
@@ -96,25 +92,6 @@ std::string ExpectedReport(bool german, const std::vector<std::string> &values)
 const std::vector<std::string> WinesDot{"0.728", "0.914", "0.729", "0.915"};
 const std::vector<std::string> WinesComma{"0,728", "0,914", "0,729", "0,915"};
 const std::vector<std::string> Zeros{"0.000", "0.000", "0.000", "0.000"};
-
-class TCliTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/raterix-cli-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        FWorkDir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(FWorkDir); }
-
-    TCliResult Run(const TCliRun &run) const { return RunCli(run, FWorkDir); }
-    const std::string &WorkDir() const { return FWorkDir; }
-
-private:
-    std::string FWorkDir;
-};
 
 void ExpectSuccess(const TCliResult &result, const std::string &out)
 {
@@ -218,6 +195,8 @@ TEST_F(TCliTest, HelpGoesToStdout)
     const TCliResult help = Run({{"--help"}, EnglishC});
     EXPECT_EQ(help.ExitStatus, 0);
     EXPECT_TRUE(help.Out.starts_with("Usage: raterix-cli [--lang en|de]")) << help.Out;
+    for (const char *option : {"--format details", "--confidence LEVEL"})
+        EXPECT_NE(help.Out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.Err, "");
 }
 
@@ -281,8 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"unknown_format",
                    {{"--format=xml", Wines}, EnglishC, TStdinKind::sk_Pipe, WinesText},
                    2,
-                   "raterix-cli: invalid value 'xml' for '--format' (expected report, data or "
-                   "json)\n"},
+                   "raterix-cli: invalid value 'xml' for '--format' (expected report, details, "
+                   "data or json)\n"},
         TErrorCase{"separator_of_two_characters",
                    {{"--decimal-separator", ",,", Wines}, EnglishC},
                    2,
@@ -293,6 +272,19 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "raterix-cli: option '--decimal-separator' needs a value\n"},
         TErrorCase{"two_files", {{Wines, Wines}, EnglishC}, 2, ""},
+        TErrorCase{"confidence_above_one",
+                   {{"--confidence", "1.5", Wines}, EnglishC},
+                   2,
+                   "raterix-cli: invalid value '1.5' for '--confidence' (expected a number "
+                   "between 0 and 1 with '.' as decimal point, such as 0.95)\n"},
+        TErrorCase{"confidence_not_a_number",
+                   {{"--format=details", "--confidence=abc", Wines}, EnglishC},
+                   2,
+                   ""},
+        TErrorCase{"confidence_with_locale_comma",
+                   {{"--format=details", "--confidence", "0,9", Wines}, GermanLocale},
+                   2,
+                   ""},
         TErrorCase{
             "scores_too_large",
             {{"--format", "json"}, EnglishC, TStdinKind::sk_File, "1e200\t-1e200\n"},
@@ -328,15 +320,6 @@ TEST_F(TCliTest, LargeInputArrivesWhole)
     }
     for (const TStdinKind kind : {TStdinKind::sk_Pipe, TStdinKind::sk_File})
         ExpectSuccess(Run({{"--format", "data"}, EnglishC, kind, text}), expected);
-}
-
-QJsonObject ParseJson(const std::string &text)
-{
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-    EXPECT_TRUE(document.isObject());
-    return document.object();
 }
 
 std::vector<double> Numbers(const QJsonValue &value)
@@ -378,9 +361,18 @@ TEST_F(TCliTest, JsonHoldsEveryResultWithDotsInAnyLocale)
                            "NumOfRequiredRatersNotAdj",
                            "NumOfRequiredRatersAdj",
                            "TargetICC"};
-    EXPECT_EQ(json.keys().size(), keys.size());
-    for (const QString &key : keys)
+    // The earlier keys keep their places; the details come last.
+    EXPECT_EQ(json.keys().size(), keys.size() + 1);
+    std::size_t previous = 0;
+    for (const QString &key : keys) {
         EXPECT_TRUE(json.value(key).isDouble() || json.value(key).isArray()) << key.toStdString();
+        const std::size_t at = result.Out.find("\"" + key.toStdString() + "\":");
+        ASSERT_NE(at, std::string::npos) << key.toStdString();
+        EXPECT_GT(at, previous) << key.toStdString();
+        previous = at;
+    }
+    EXPECT_GT(result.Out.find("\"details\":{"), previous);
+    EXPECT_TRUE(json.value("details").isObject());
 
     EXPECT_EQ(json.value("maxrater").toInt(), 4);
     EXPECT_EQ(json.value("maxcoding").toInt(), 8);

@@ -51,6 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
                    TOutputFormat::of_Json,
                    nullptr,
                    "x.txt"},
+        TParseCase{"details_with_level",
+                   {"--format", "details", "--confidence", "0.9"},
+                   defaultLang,
+                   TOutputFormat::of_Details,
+                   nullptr,
+                   "-"},
         TParseCase{"joined_values",
                    {"--lang=en", "--format=data", "--decimal-separator=,", "-"},
                    defaultLang,
@@ -100,6 +106,26 @@ TEST(TCliOptionsErrors, RejectsBadArguments)
     };
     for (const auto &args : cases) {
         SCOPED_TRACE(args.front());
+        EXPECT_THROW(ParseCliOptions(args), TCliError);
+    }
+}
+
+TEST(TCliOptionsConfidence, TakesLevelsStrictlyBetweenZeroAndOne)
+{
+    struct TCase
+    {
+        std::vector<std::string_view> Args;
+        double Level;
+    };
+    for (const TCase &c :
+         {TCase{{}, 0.95}, TCase{{"--confidence", "0.9"}, 0.9}, TCase{{"--confidence=0.99"}, 0.99},
+          TCase{{"--confidence", "1e-1"}, 0.1}, TCase{{"--confidence", ".5"}, 0.5}}) {
+        EXPECT_EQ(ParseCliOptions(c.Args).Confidence, c.Level);
+    }
+    for (const std::string_view level : {"1.5", "abc", "0", "1", "1.0", "-0.5", "95", "0,9", "nan",
+                                         "inf", "", " 0.9", "0.9 ", "0.9x", "1e-400"}) {
+        SCOPED_TRACE(level);
+        const std::vector<std::string_view> args{"--confidence", level};
         EXPECT_THROW(ParseCliOptions(args), TCliError);
     }
 }

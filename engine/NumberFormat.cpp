@@ -11,6 +11,15 @@ namespace {
 constexpr int SignificantDigits = 15;
 constexpr int ICCDecimals = 3;
 
+// Below this a mantissa takes one more digit without overflowing 64 bits.
+constexpr uint64_t MantissaLimit = 1844674407370955161ull;
+constexpr uint64_t ExactMantissaLimit = uint64_t{1} << 53;
+constexpr int64_t ExponentSaturation = int64_t{1} << 40;
+constexpr int64_t MaxExactPower = 22;
+constexpr double PowersOfTen[MaxExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 bool IsDigit(char c)
 {
     return static_cast<unsigned char>(c - '0') < 10;
@@ -30,6 +39,14 @@ std::string_view TrimBlanks(std::string_view text)
     while (end > begin && IsBlank(text[end - 1]))
         --end;
     return text.substr(begin, end - begin);
+}
+
+bool IsSeparatorAt(const char *p, const char *end, const std::string &separator)
+{
+    if (separator.empty() || *p != separator[0])
+        return false;
+    return separator.size() == 1 || (static_cast<size_t>(end - p) >= separator.size() &&
+                                     std::string_view(p, separator.size()) == separator);
 }
 
 // Where the parts of a validated number lie inside the trimmed text.
@@ -83,7 +100,6 @@ bool MatchNumber(std::string_view t, std::string_view separator, TNumberShape &s
 // sign of the result tells an overflow from an underflow when the conversion is out of range.
 int64_t DecimalExponent(std::string_view t, const TNumberShape &shape, size_t separatorSize)
 {
-    constexpr int64_t saturation = int64_t{1} << 40;
     int64_t exponent = 0;
     size_t i = shape.MantissaEnd;
     if (i < t.size()) {
@@ -91,7 +107,7 @@ int64_t DecimalExponent(std::string_view t, const TNumberShape &shape, size_t se
         const bool negative = t[i] == '-';
         if (t[i] == '+' || t[i] == '-')
             ++i;
-        for (; i < t.size() && exponent < saturation; ++i)
+        for (; i < t.size() && exponent < ExponentSaturation; ++i)
             exponent = exponent * 10 + (t[i] - '0');
         if (negative)
             exponent = -exponent;
@@ -234,11 +250,11 @@ std::string GroupThousands(std::string_view digits, const std::string &separator
     return grouped;
 }
 
-} // namespace
-
-TNumberRead ReadNumber(std::string_view text, const TNumberFormat &format)
+// The exact conversion of text that ScanNumber matched, for what its fast path cannot take:
+// long mantissas, large exponents, overflow and underflow. Kept out of line so that the fast path
+// stays light.
+[[gnu::noinline]] TNumberRead ConvertNumber(std::string_view t, const TNumberFormat &format)
 {
-    const std::string_view t = TrimBlanks(text);
     const std::string &separator = format.DecimalSeparator;
     TNumberShape shape;
     if (!MatchNumber(t, separator, shape))
@@ -263,6 +279,75 @@ TNumberRead ReadNumber(std::string_view text, const TNumberFormat &format)
     }
     result.Status = TNumberReadStatus::nr_Number;
     return result;
+}
+
+} // namespace
+
+TNumberScan ScanNumber(const char *begin, const char *end, const TNumberFormat &format)
+{
+    const std::string &separator = format.DecimalSeparator;
+    const char *p = begin;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    uint64_t mantissa = 0;
+    bool exact = true;
+    bool separatorSeen = false;
+    int64_t digits = 0;
+    int64_t fractionDigits = 0;
+    for (; p < end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+        if (digit < 10) {
+            if (mantissa < MantissaLimit)
+                mantissa = mantissa * 10 + digit;
+            else
+                exact = false;
+            ++digits;
+            fractionDigits += separatorSeen;
+        } else if (!separatorSeen && IsSeparatorAt(p, end, separator)) {
+            separatorSeen = true;
+            p += separator.size() - 1;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return {{}, p};
+    int64_t exponent = 0;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char *q = p + 1;
+        const bool negativeExponent = q < end && *q == '-';
+        if (q < end && (*q == '+' || *q == '-'))
+            ++q;
+        const char *exponentDigits = q;
+        for (; q < end && IsDigit(*q); ++q) {
+            if (exponent < ExponentSaturation)
+                exponent = exponent * 10 + (*q - '0');
+        }
+        if (q == exponentDigits)
+            return {{}, q};
+        exponent = negativeExponent ? -exponent : exponent;
+        p = q;
+    }
+    // Both factors exact, one rounding: the correctly rounded value, as std::from_chars gives it.
+    const int64_t scale = exponent - fractionDigits;
+    if (exact && mantissa <= ExactMantissaLimit && scale >= -MaxExactPower &&
+        scale <= MaxExactPower) {
+        double value = static_cast<double>(mantissa);
+        value = scale < 0 ? value / PowersOfTen[-scale] : value * PowersOfTen[scale];
+        return {{TNumberReadStatus::nr_Number, negative ? -value : value}, p};
+    }
+    return {ConvertNumber(std::string_view(begin, static_cast<size_t>(p - begin)), format), p};
+}
+
+TNumberRead ReadNumber(std::string_view text, const TNumberFormat &format)
+{
+    const std::string_view t = TrimBlanks(text);
+    const char *end = t.data() + t.size();
+    const TNumberScan scan = ScanNumber(t.data(), end, format);
+    return scan.Stop == end ? scan.Read : TNumberRead{};
 }
 
 void AppendGeneral(std::string &out, double value, const TNumberFormat &format)

@@ -23,6 +23,17 @@ struct TNumberRead
     double Value = 0.0;
 };
 
+struct TNumberScan
+{
+    TNumberRead Read;
+    const char *Stop = nullptr; // the first character not taken
+};
+
+// Reads a number as ReadNumber does, but without blanks, from the start of [begin, end), and
+// stops at the first character that cannot continue it: for readers that split text themselves.
+// Read.Status is nr_NotANumber when the text there does not start a complete number.
+TNumberScan ScanNumber(const char *begin, const char *end, const TNumberFormat &format);
+
 // Blanks, an optional sign, digits with at most one decimal separator, an optional exponent.
 // Magnitudes beyond the largest double report nr_Overflow; those below the smallest read as 0.
 TNumberRead ReadNumber(std::string_view text, const TNumberFormat &format);

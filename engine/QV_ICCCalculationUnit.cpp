@@ -1,10 +1,9 @@
 #include "QV_ICCCalculationUnit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
-#include <limits>
-#include <stdexcept>
 
 namespace {
 
@@ -195,30 +194,104 @@ std::span<const double> TICCCalculation::DeclaredColumn(int32_t rater) const
     return {column.data(), std::min(column.size(), static_cast<size_t>(std::max(Fmaxcoding, 0)))};
 }
 
-// One pass over the stored cells, column by column. The coding sums run in an array so that each
-// coding still adds its scores in rater order; a missing cell adds +0.0, which leaves a sum that
-// started at +0.0 bit-for-bit unchanged, so the loop needs no branch.
+namespace {
+
+bool IsPresent(double x)
+{
+    return std::bit_cast<uint64_t>(x) != std::bit_cast<uint64_t>(MissingValue);
+}
+
+// A missing cell adds +0.0, which leaves a sum that started at +0.0 bit-for-bit unchanged, so the
+// loops need no branch.
+double ScoreOrZero(double x)
+{
+    return IsPresent(x) ? x : 0.0;
+}
+
+struct TRaterSums
+{
+    double Sum = 0.0;
+    int64_t Count = 0;
+};
+
+void AddColumn(std::span<const double> column, size_t from, TRaterSums &rater, double *codingSums)
+{
+    double sum = rater.Sum;
+    int64_t count = rater.Count;
+    for (size_t i = from; i < column.size(); ++i) {
+        const double score = ScoreOrZero(column[i]);
+        sum += score;
+        count += IsPresent(column[i]);
+        codingSums[i] += score;
+    }
+    rater = {sum, count};
+}
+
+// Four raters in step over their common length: four independent sums hide the latency of each
+// addition, and every coding still adds its scores in rater order.
+void AddFourColumns(const std::span<const double> (&columns)[4], size_t length,
+                    TRaterSums (&raters)[4], double *codingSums)
+{
+    const double *a = columns[0].data();
+    const double *b = columns[1].data();
+    const double *c = columns[2].data();
+    const double *d = columns[3].data();
+    double sumA = 0.0, sumB = 0.0, sumC = 0.0, sumD = 0.0;
+    int64_t countA = 0, countB = 0, countC = 0, countD = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const double scoreA = ScoreOrZero(a[i]);
+        const double scoreB = ScoreOrZero(b[i]);
+        const double scoreC = ScoreOrZero(c[i]);
+        const double scoreD = ScoreOrZero(d[i]);
+        sumA += scoreA;
+        sumB += scoreB;
+        sumC += scoreC;
+        sumD += scoreD;
+        countA += IsPresent(a[i]);
+        countB += IsPresent(b[i]);
+        countC += IsPresent(c[i]);
+        countD += IsPresent(d[i]);
+        codingSums[i] = (((codingSums[i] + scoreA) + scoreB) + scoreC) + scoreD;
+    }
+    raters[0] = {sumA, countA};
+    raters[1] = {sumB, countB};
+    raters[2] = {sumC, countC};
+    raters[3] = {sumD, countD};
+}
+
+} // namespace
+
+// One pass over the stored cells, a few columns at a time. The coding sums run in an array, so the
+// result is bit-identical to summing each rater down its codings and each coding across its raters
+// in index order, at the cost of the cells present rather than of raters x codings.
 void TICCCalculation::CalcAverages()
 {
     const size_t n = static_cast<size_t>(std::max(Fmaxcoding, 0));
+    const int32_t k = Fmaxrater;
     std::vector<double> codingSums(n, 0.0);
-    double total = 0.0;
-    for (int32_t r = 0; r < Fmaxrater; ++r) {
-        const std::span<const double> column = DeclaredColumn(r);
-        double sum = 0.0;
-        int64_t count = 0;
-        double *codingSum = codingSums.data();
-        for (size_t i = 0; i < column.size(); ++i) {
-            const double x = column[i];
-            const bool present = x != MissingValue;
-            const double score = present ? x : 0.0;
-            sum += score;
-            count += present;
-            codingSum[i] += score;
+    std::vector<TRaterSums> raters(static_cast<size_t>(k));
+    int32_t r = 0;
+    for (; r + 4 <= k; r += 4) {
+        const std::span<const double> columns[4] = {DeclaredColumn(r), DeclaredColumn(r + 1),
+                                                    DeclaredColumn(r + 2), DeclaredColumn(r + 3)};
+        const size_t common =
+            std::min({columns[0].size(), columns[1].size(), columns[2].size(), columns[3].size()});
+        TRaterSums group[4];
+        AddFourColumns(columns, common, group, codingSums.data());
+        for (size_t j = 0; j < 4; ++j) {
+            AddColumn(columns[j], common, group[j], codingSums.data());
+            raters[static_cast<size_t>(r) + j] = group[j];
         }
+    }
+    for (; r < k; ++r)
+        AddColumn(DeclaredColumn(r), 0, raters[static_cast<size_t>(r)], codingSums.data());
+
+    double total = 0.0;
+    for (r = 0; r < k; ++r) {
+        const TRaterSums &rater = raters[static_cast<size_t>(r)];
         double average = 0.0;
-        if (count > 0) {
-            average = sum / static_cast<double>(count);
+        if (rater.Count > 0) {
+            average = rater.Sum / static_cast<double>(rater.Count);
             total += average;
         }
         SetAveragesPerRater(r, average);
@@ -227,8 +300,8 @@ void TICCCalculation::CalcAverages()
         FAveragesPerCase.resize(n, MissingValue);
     // A coding's sum is divided by all raters, not by those who scored it.
     for (size_t i = 0; i < n; ++i)
-        FAveragesPerCase[i] = codingSums[i] / Fmaxrater;
-    FOverallAverage = total / Fmaxrater;
+        FAveragesPerCase[i] = codingSums[i] / k;
+    FOverallAverage = total / k;
 }
 
 void TICCCalculation::CalcSumsOfSquares()
@@ -246,9 +319,11 @@ void TICCCalculation::CalcSumsOfSquares()
     }
     double totalSquares = 0.0;
     for (int32_t r = 0; r < Fmaxrater; ++r) {
-        for (const double x : DeclaredColumn(r)) {
-            const double d = x - mean;
-            totalSquares += x != MissingValue ? d * d : 0.0;
+        const std::span<const double> column = DeclaredColumn(r);
+        const double *x = column.data();
+        for (size_t i = 0; i < column.size(); ++i) {
+            const double d = x[i] - mean;
+            totalSquares += x[i] != MissingValue ? d * d : 0.0;
         }
     }
     FQSRater = RoundToDigits(10, Fmaxcoding * raterSquares);
@@ -301,155 +376,4 @@ void TICCCalculation::CalcICC()
     FTargetICC = DefaultTargetICC;
     FNumOfRequiredRatersNotAdj = RequiredRaters(FICCNotAdjusted, FICCmNotAdjusted, FTargetICC);
     FNumOfRequiredRatersAdj = RequiredRaters(FICCAdjusted, FICCmAdjusted, FTargetICC);
-}
-
-double ScoreFromText(std::string_view text, const TNumberFormat &format)
-{
-    const TNumberRead read = ReadNumber(text, format);
-    switch (read.Status) {
-    case TNumberReadStatus::nr_Number:
-        return read.Value;
-    case TNumberReadStatus::nr_Overflow:
-        throw TScoreOverflowError("The number \"" + std::string(text) +
-                                  "\" is too large to be a score.");
-    case TNumberReadStatus::nr_NotANumber:
-        break;
-    }
-    return MissingValue;
-}
-
-namespace {
-
-bool IsLineBreak(char c)
-{
-    return c == '\r' || c == '\n';
-}
-
-// CR LF, a lone CR and a lone LF each end a line; a break at the very end starts no further line.
-size_t CountLines(std::string_view text)
-{
-    if (text.empty())
-        return 0;
-    const unsigned char *t = reinterpret_cast<const unsigned char *>(text.data());
-    const size_t last = text.size() - 1;
-    size_t breaks = 0;
-    for (size_t i = 0; i < last; ++i)
-        breaks += (t[i] == '\n') | ((t[i] == '\r') & (t[i + 1] != '\n'));
-    return breaks + 1;
-}
-
-// Calls onField(line, field, text) for every field of every line. Fields end at a tab; a tab at
-// the end of a line leaves a final empty field. A field opening with a double quote runs to the
-// closing quote, tabs included, and whatever follows that quote up to the next tab is a further
-// field. Doubled quotes inside stay doubled: a quote is never part of a number anyway.
-template<class TOnField> void ForEachField(std::string_view text, TOnField &&onField)
-{
-    const char *p = text.data();
-    const char *const end = p + text.size();
-    for (size_t line = 0; p < end; ++line) {
-        size_t field = 0;
-        while (p < end && !IsLineBreak(*p)) {
-            const char *begin = p;
-            if (*p == '"') {
-                const char *q = p + 1;
-                while (q < end && !IsLineBreak(*q)) {
-                    if (*q == '"') {
-                        if (q + 1 < end && q[1] == '"') {
-                            q += 2;
-                            continue;
-                        }
-                        break;
-                    }
-                    ++q;
-                }
-                onField(line, field++,
-                        std::string_view(begin + 1, static_cast<size_t>(q - begin - 1)));
-                p = q < end && *q == '"' ? q + 1 : q;
-            } else {
-                while (p < end && *p != '\t' && !IsLineBreak(*p))
-                    ++p;
-                onField(line, field++, std::string_view(begin, static_cast<size_t>(p - begin)));
-            }
-            if (p < end && *p == '\t') {
-                ++p;
-                if (p == end || IsLineBreak(*p))
-                    onField(line, field++, std::string_view());
-            }
-        }
-        if (p < end && *p == '\r')
-            ++p;
-        if (p < end && *p == '\n')
-            ++p;
-    }
-}
-
-size_t CountFirstLineFields(std::string_view text)
-{
-    const size_t lineEnd = std::min(text.find('\r'), text.find('\n'));
-    size_t fields = 0;
-    ForEachField(text.substr(0, lineEnd), [&](size_t, size_t, std::string_view) { ++fields; });
-    return fields;
-}
-
-// Columns grow geometrically but never beyond the number of lines, so a full column ends with no
-// slack and a column that only the first lines fill stays small.
-void AppendPastedCell(std::vector<double> &column, size_t coding, double value, size_t lineCount)
-{
-    if (coding + 1 > column.capacity())
-        column.reserve(
-            std::min(std::max({2 * column.capacity(), coding + 1, size_t{16}}), lineCount));
-    if (column.size() < coding)
-        column.resize(coding, MissingValue);
-    column.push_back(value);
-}
-
-void ShrinkSparseColumns(std::vector<std::vector<double>> &columns)
-{
-    for (std::vector<double> &column : columns) {
-        const size_t slack = column.capacity() - column.size();
-        if (slack > 64 && slack > column.size() / 2)
-            column.shrink_to_fit();
-    }
-}
-
-} // namespace
-
-void TICCCalculation::PasteDataValues(std::string_view clipboardText, const TNumberFormat &format)
-{
-    constexpr size_t maxIndex = static_cast<size_t>(std::numeric_limits<int32_t>::max());
-    const size_t lineCount = CountLines(clipboardText);
-    const size_t raters = lineCount > 0 ? CountFirstLineFields(clipboardText) : 0;
-    if (lineCount > maxIndex || raters > maxIndex)
-        throw std::length_error("The pasted text has more lines or fields than a table can hold.");
-    InitTable(static_cast<int32_t>(raters), static_cast<int32_t>(lineCount));
-
-    ForEachField(clipboardText, [&](size_t line, size_t field, std::string_view text) {
-        const TNumberRead read = ReadNumber(text, format);
-        // A number too large for a double leaves its cell empty.
-        if (read.Status == TNumberReadStatus::nr_Overflow || field >= maxIndex)
-            return;
-        if (RaterList.size() <= field)
-            RaterList.resize(field + 1);
-        AppendPastedCell(RaterList[field], line,
-                         read.Status == TNumberReadStatus::nr_Number ? read.Value : MissingValue,
-                         lineCount);
-    });
-    ShrinkSparseColumns(RaterList);
-    DoCalculation();
-}
-
-std::string TICCCalculation::GetDataAsClipboardFormat(const TNumberFormat &format) const
-{
-    std::string text;
-    for (int32_t i = 0; i < Fmaxcoding; ++i) {
-        for (int32_t r = 0; r < Fmaxrater; ++r) {
-            if (r > 0)
-                text += '\t';
-            const double x = GetEventData(r, i);
-            if (x != MissingValue)
-                AppendGeneral(text, x, format);
-        }
-        text += "\r\n";
-    }
-    return text;
 }

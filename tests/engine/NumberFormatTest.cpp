@@ -1,7 +1,10 @@
 #include "TestSupport.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -84,6 +87,32 @@ TEST_P(ReadNumberTest, FollowsTheReadingRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ReadNumberTest, ::testing::ValuesIn(ReadCases));
+
+// Short numbers take a fast path of one exact multiplication or division; it must agree bit for
+// bit with the correctly rounded conversion.
+TEST(ReadNumberTest, FastPathAgreesWithFromChars)
+{
+    std::mt19937_64 random(42);
+    for (int n = 0; n < 20000; ++n) {
+        std::string text = random() % 2 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 19);
+        const int point = static_cast<int>(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0)
+                text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 2)
+            text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        const TNumberRead read = ReadNumber(text, EnglishFormat);
+        ASSERT_EQ(read.Status, nr_Number) << text;
+        ASSERT_EQ(read.Value, expected) << text;
+        std::replace(text.begin(), text.end(), '.', ',');
+        ASSERT_EQ(ReadNumber(text, GermanFormat).Value, expected) << text;
+    }
+}
 
 TEST(ReadNumberTest, UnderflowKeepsTheSign)
 {

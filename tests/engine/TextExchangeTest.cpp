@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -73,6 +74,106 @@ TEST_P(PasteTest, SplitsLinesAndFieldsIntoTheTable)
 
 INSTANTIATE_TEST_SUITE_P(Texts, PasteTest, ::testing::ValuesIn(PasteCases),
                          [](const auto &info) { return std::string(info.param.Name); });
+
+// The splitting rules written out plainly, field by field, as the reference for the one-pass
+// reader.
+std::vector<std::vector<std::string>> SplitPlainly(const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t p = 0;
+    while (p < text.size()) {
+        const size_t e = text.find_first_of("\r\n", p);
+        lines.push_back(text.substr(p, e == std::string::npos ? std::string::npos : e - p));
+        p = e == std::string::npos ? text.size() : e;
+        if (p < text.size() && text[p] == '\r')
+            ++p;
+        if (p < text.size() && text[p] == '\n')
+            ++p;
+    }
+    std::vector<std::vector<std::string>> fields;
+    for (const std::string &line : lines) {
+        std::vector<std::string> row;
+        size_t q = 0;
+        while (q < line.size()) {
+            std::string field;
+            if (line[q] == '"') {
+                ++q;
+                while (q < line.size()) {
+                    if (line[q] == '"' && q + 1 < line.size() && line[q + 1] == '"') {
+                        field += '"';
+                        q += 2;
+                    } else if (line[q] == '"') {
+                        ++q;
+                        break;
+                    } else {
+                        field += line[q++];
+                    }
+                }
+            } else {
+                const size_t tab = std::min(line.find('\t', q), line.size());
+                field = line.substr(q, tab - q);
+                q = tab;
+            }
+            row.push_back(field);
+            if (q < line.size() && line[q] == '\t' && ++q == line.size())
+                row.emplace_back();
+        }
+        fields.push_back(row);
+    }
+    return fields;
+}
+
+TEST(PasteComputeTest, AgreesWithPlainSplittingOnRandomText)
+{
+    const char *const pieces[] = {"1",
+                                  "-2.5",
+                                  "2,5",
+                                  " 3 ",
+                                  "4e2",
+                                  "1e400",
+                                  "x",
+                                  "\"7\"",
+                                  "\"8\"9",
+                                  "\"a\"\"b\"",
+                                  "\"5\t6\"",
+                                  "",
+                                  ".5",
+                                  "1e",
+                                  "\"3",
+                                  "-0",
+                                  "12345678901234567890"};
+    const char *const separators[] = {"\t", "\t", "\t", "\r\n", "\n", "\r"};
+    std::mt19937 random(3);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 40);
+        for (int n = 0; n < length; ++n) {
+            text += pieces[random() % std::size(pieces)];
+            text += separators[random() % std::size(separators)];
+        }
+        if (random() % 2 && !text.empty())
+            text.pop_back();
+        const TNumberFormat &format = random() % 2 ? EnglishFormat : GermanFormat;
+
+        TICCCalculation table;
+        table.PasteDataValues(text, format);
+        const std::vector<std::vector<std::string>> fields = SplitPlainly(text);
+        ASSERT_EQ(table.maxcoding(), std::max<int32_t>(1, static_cast<int32_t>(fields.size())));
+        ASSERT_EQ(table.maxrater(),
+                  fields.empty() ? 1
+                                 : std::max<int32_t>(1, static_cast<int32_t>(fields[0].size())));
+        for (size_t i = 0; i < fields.size(); ++i) {
+            for (size_t r = 0; r < fields[i].size(); ++r) {
+                const TNumberRead read = ReadNumber(fields[i][r], format);
+                const double expected =
+                    read.Status == TNumberReadStatus::nr_Number ? read.Value : MissingValue;
+                ASSERT_EQ(table.GetEventData(static_cast<int32_t>(r), static_cast<int32_t>(i)),
+                          expected)
+                    << "line " << i << " field " << r << " of \"" << text << '"';
+            }
+        }
+    }
+}
 
 TEST(PasteComputeTest, LongerLinesAreStoredButIgnored)
 {

@@ -10,9 +10,12 @@ double ScoreFromText(std::string_view text, const TNumberFormat &format)
     switch (read.Status) {
     case TNumberReadStatus::nr_Number:
         return read.Value;
-    case TNumberReadStatus::nr_Overflow:
-        throw TScoreOverflowError("The number \"" + std::string(text) +
-                                  "\" is too large to be a score.");
+    case TNumberReadStatus::nr_Overflow: {
+        constexpr size_t shown = 40;
+        const std::string number =
+            text.size() > shown ? std::string(text.substr(0, shown)) + "..." : std::string(text);
+        throw TScoreOverflowError("The number \"" + number + "\" is too large to be a score.");
+    }
     case TNumberReadStatus::nr_NotANumber:
         break;
     }

@@ -39,11 +39,15 @@ void StoreScore(TICCCalculation &calculation, const TGridScore &score)
 
 QString OverflowMessage(const TRatingTableModel::TCellText &cell)
 {
+    // A pasted-in wall of digits would otherwise fill the screen.
+    constexpr qsizetype longest = 40;
+    const QString text =
+        cell.Text.size() > longest ? cell.Text.left(longest) + QChar(0x2026) : cell.Text;
     return QStringLiteral("Rater %1, coding %2: \"%3\" is a number too large to be used. "
                           "Nothing was changed.")
         .arg(cell.Col)
         .arg(cell.Row)
-        .arg(cell.Text);
+        .arg(text);
 }
 
 } // namespace

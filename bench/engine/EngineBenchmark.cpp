@@ -18,13 +18,14 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int32_t FullTableSize = 10000;
 constexpr int32_t PasteRaters = 1000;
 constexpr int32_t PasteCodings = 10000;
-constexpr int Rounds = 8;
+constexpr int Rounds = 12;
 
 const TNumberFormat EnglishFormat{".", ","};
 const TNumberFormat GermanFormat{",", "."};

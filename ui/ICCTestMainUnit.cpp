@@ -294,7 +294,7 @@ void TFormMain::CreateClientArea()
     Panel1->setFixedHeight(PanelHeight);
     auto *panelLayout = new QHBoxLayout(Panel1);
     panelLayout->setContentsMargins(10, 0, 10, 0);
-    LabelWeblink = new TWebLinkLabel(WebAddress, Panel1);
+    LabelWeblink = new TWebLinkLabel(WebAddress, WebAddressText, Panel1);
     LabelWeblink->setObjectName(QStringLiteral("LabelWeblink"));
     panelLayout->addWidget(LabelWeblink);
 
@@ -312,7 +312,9 @@ QMenu *TFormMain::createPopupMenu()
 void TFormMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && SBRecalc)
+    const bool colorsChanged =
+        event->type() == QEvent::PaletteChange || event->type() == QEvent::ThemeChange;
+    if (colorsChanged && SBRecalc)
         UpdateToolbarIcons();
 }
 

@@ -29,6 +29,7 @@ class TFormMain : public QMainWindow
 
 public:
     static inline const QString WebAddress = QStringLiteral("https://www.quenvar.example/raterix");
+    static inline const QString WebAddressText = QStringLiteral("www.quenvar.example/raterix");
 
     explicit TFormMain(QWidget *parent = nullptr);
     ~TFormMain() override;

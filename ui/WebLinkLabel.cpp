@@ -5,9 +5,10 @@
 
 #include <algorithm>
 
-TWebLinkLabel::TWebLinkLabel(const QString &address, QWidget *parent)
+TWebLinkLabel::TWebLinkLabel(const QString &address, const QString &text, QWidget *parent)
     : QLabel(parent)
     , FAddress(address)
+    , FText(text)
     , FLinkColor(37, 58, 118)
     , FHoverColor(49, 77, 157)
 {
@@ -51,7 +52,7 @@ void TWebLinkLabel::changeEvent(QEvent *event)
 void TWebLinkLabel::UpdateText()
 {
     const int room = contentsRect().width() - 2 * margin();
-    const QString shown = fontMetrics().elidedText(FAddress, Qt::ElideRight, std::max(room, 0));
+    const QString shown = fontMetrics().elidedText(FText, Qt::ElideRight, std::max(room, 0));
     QColor color = FHovered ? FHoverColor : FLinkColor;
     // The dark blues of the link vanish on a dark window; keep their hue, raise their lightness.
     if (palette().color(QPalette::Window).lightness() < 110)

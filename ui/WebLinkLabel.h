@@ -3,14 +3,14 @@
 #include <QColor>
 #include <QLabel>
 
-// One link whose text is its address: link and hover colours of its own, cut with an ellipsis
-// when the label is too narrow, and opened in the system's browser when clicked.
+// One link showing its address: link and hover colours of its own, cut with an ellipsis when the
+// label is too narrow, and opened in the system's browser when clicked.
 class TWebLinkLabel : public QLabel
 {
     Q_OBJECT
 
 public:
-    explicit TWebLinkLabel(const QString &address, QWidget *parent = nullptr);
+    TWebLinkLabel(const QString &address, const QString &text, QWidget *parent = nullptr);
 
     QString Address() const { return FAddress; }
     void SetLinkColors(const QColor &link, const QColor &hover);
@@ -24,6 +24,7 @@ private:
     void UpdateText();
 
     QString FAddress;
+    QString FText;
     QColor FLinkColor;
     QColor FHoverColor;
     bool FHovered = false;

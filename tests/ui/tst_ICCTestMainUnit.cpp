@@ -86,7 +86,7 @@ void TestICCTestMainUnit::controlsCarryTheirNamesAndCaptions()
     QCOMPARE(f.Memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     const auto *link = f.Form->findChild<QLabel *>(QStringLiteral("LabelWeblink"));
     QVERIFY(link->openExternalLinks());
-    QVERIFY(link->text().contains(TFormMain::WebAddress));
+    QVERIFY(link->text().contains(QStringLiteral("href=\"https://www.quenvar.example/raterix\"")));
 }
 
 void TestICCTestMainUnit::menusAndContextMenuHoldTheirCommands()
@@ -151,7 +151,11 @@ void TestICCTestMainUnit::layoutKeepsTheGivenSizes()
     QCOMPARE(f.Memo->height(), 248);
     QCOMPARE(f.Form->findChild<QSplitter *>(QStringLiteral("Splitter1"))->handleWidth(), 5);
     QCOMPARE(f.Form->findChild<QWidget *>(QStringLiteral("Panel1"))->height(), 41);
-    QCOMPARE(f.Form->findChild<QWidget *>(QStringLiteral("LabelWeblink"))->geometry().left(), 10);
+    auto *link = f.Form->findChild<QLabel *>(QStringLiteral("LabelWeblink"));
+    QCOMPARE(link->geometry().left(), 10);
+    QVERIFY(link->text().contains(QStringLiteral(">www.quenvar.example/raterix<")));
+    link->resize(60, link->height());
+    QVERIFY(link->text().contains(QChar(0x2026)));
 }
 
 void TestICCTestMainUnit::startsWithoutComputing()

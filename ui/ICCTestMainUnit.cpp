@@ -129,7 +129,8 @@ void TFormMain::CreateActions()
         NewAction("ActPasteDataValues", QStringLiteral("Paste data from Excel into grid"),
                   &TFormMain::ActPasteDataValuesExecute);
     ActAbout = NewAction("ActAbout", QStringLiteral("About"), nullptr);
-    ActSettings = NewAction("ActSettings", QStringLiteral("Settings"), nullptr);
+    ActSettings =
+        NewAction("ActSettings", QStringLiteral("Settings"), &TFormMain::ActSettingsExecute);
 
     ActPasteDataValues->setShortcut(QKeySequence::Paste);
     ActCalculate->setShortcut(QKeySequence(Qt::Key_F9));
@@ -324,6 +325,10 @@ void TFormMain::showEvent(QShowEvent *event)
     if (FAlreadyShown)
         return;
     FAlreadyShown = true;
+    if (!FSettingsDlg || !FSettingsDlg->showFirstTime()) {
+        RunGuarded([this] { ApplyLanguage(); });
+        return;
+    }
     // Shown from the event loop, so that the dialog appears over the window already on screen.
     QMetaObject::invokeMethod(
         this, [this] { RunGuarded([this] { FormShowFirstTime(); }); }, Qt::QueuedConnection);
@@ -331,11 +336,11 @@ void TFormMain::showEvent(QShowEvent *event)
 
 void TFormMain::FormShowFirstTime()
 {
-    if (FSettingsDlg && FSettingsDlg->showFirstTime())
-        TModalSeam::ExecDialog(*FSettingsDlg);
+    TModalSeam::ExecDialog(*FSettingsDlg);
+    ApplyLanguage();
 }
 
-TSelectedLang TFormMain::ReportLanguage() const
+TSelectedLang TFormMain::SettingsLanguage() const
 {
     return FSettingsDlg ? FSettingsDlg->language() : defaultLang;
 }
@@ -384,7 +389,7 @@ void TFormMain::CalculateAndShowResults()
     FICCCalculation->DoCalculation();
     ShowDataInGrid();
     const std::vector<std::string> lines =
-        BuildICCReport(*FICCCalculation, ReportLanguage(), WindowNumberFormat());
+        BuildICCReport(*FICCCalculation, SettingsLanguage(), WindowNumberFormat());
     for (const std::string &line : lines)
         AddResultLine(QString::fromStdString(line));
     MemoMes->moveCursor(QTextCursor::Start);

@@ -63,6 +63,10 @@ public:
     void StringGridDataSelectCell(int col, int row);
     void StringGridDataKeyDown(int key, Qt::KeyboardModifiers shift);
 
+    // Puts the captions of the settings dialog's language on the commands, menus and tooltips.
+    void ApplyLanguage();
+
+    void ActSettingsExecute();
     void ActCalculateExecute();
     void ActPasteDataValuesExecute();
     void ActCopyDataToClipboardExecute();
@@ -91,7 +95,8 @@ private:
     QAction *NewAction(const char *name, const QString &caption, void (TFormMain::*handler)());
     QToolButton *NewSpeedButton(const char *name, void (TFormMain::*handler)());
     void FormShowFirstTime();
-    TSelectedLang ReportLanguage() const;
+    // The language in force, as the settings dialog holds it at this moment.
+    TSelectedLang SettingsLanguage() const;
     void RequestUseValuesFromTable();
     void PutOnClipboard(const QString &text);
 

@@ -162,6 +162,7 @@ void TestICCTestMainUnit::startsWithoutComputing()
 {
     TMainWindowFixture f;
     QSignalSpy results(f.Form.get(), &TFormMain::ResultsShown);
+    QCOMPARE(f.Form->currentLang(), NULLLang);
     f.Form->show();
     QCoreApplication::processEvents();
     QCOMPARE(f.Texts(), (QList<QStringList>{{"", ""}, {"", ""}}));
@@ -171,7 +172,6 @@ void TestICCTestMainUnit::startsWithoutComputing()
     QCOMPARE(results.count(), 0);
     QCOMPARE(f.Form->LastEdited_Col(), -1);
     QCOMPARE(f.Form->LastEdited_Row(), -1);
-    QCOMPARE(f.Form->currentLang(), NULLLang);
 }
 
 void TestICCTestMainUnit::firstStartDialogAppearsOnce()

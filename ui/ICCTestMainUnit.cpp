@@ -3,6 +3,7 @@
 #include "ICCReport.h"
 #include "LocaleNumberFormat.h"
 #include "ModalSeam.h"
+#include "QVInfoFormUnit.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingGridView.h"
 #include "RatingTableModel.h"
@@ -56,7 +57,11 @@ TFormMain::TFormMain(QWidget *parent)
     setWindowTitle(QStringLiteral("Quenvar International GmbH  -  Raterix"));
     setFont(QFont(QStringLiteral("Segoe UI"), 8));
 
+    ShowSplash();
     FICCCalculation = std::make_unique<TICCCalculation>();
+    TModalSeam::Wait(2000);
+    if (FInfoForm->isVisible())
+        FInfoForm->hide();
 
     CreateActions();
     CreateMenus();
@@ -69,6 +74,24 @@ TFormMain::TFormMain(QWidget *parent)
 }
 
 TFormMain::~TFormMain() = default;
+
+void TFormMain::ShowSplash()
+{
+    FInfoForm = new TQVInfoForm(this);
+    FInfoForm->setObjectName(QStringLiteral("InfoForm"));
+    FInfoForm->SetInfoFormType(ift_FreeName);
+    FInfoForm->SetProductName(QStringLiteral("Tallyvane"));
+    FInfoForm->SetBenchrowVersion(QStringLiteral("2015"));
+    FInfoForm->SetProgramVersion(QStringLiteral("1.5"));
+    FInfoForm->show();
+    FInfoForm->repaint();
+}
+
+void TFormMain::ActAboutExecute()
+{
+    FInfoForm->SetCloseButtonVisible(true);
+    TModalSeam::ExecDialog(*FInfoForm);
+}
 
 void TFormMain::SetSettingsDialog(TSettingsDlg *dialog)
 {
@@ -128,7 +151,7 @@ void TFormMain::CreateActions()
     ActPasteDataValues =
         NewAction("ActPasteDataValues", QStringLiteral("Paste data from Excel into grid"),
                   &TFormMain::ActPasteDataValuesExecute);
-    ActAbout = NewAction("ActAbout", QStringLiteral("About"), nullptr);
+    ActAbout = NewAction("ActAbout", QStringLiteral("About"), &TFormMain::ActAboutExecute);
     ActSettings =
         NewAction("ActSettings", QStringLiteral("Settings"), &TFormMain::ActSettingsExecute);
 

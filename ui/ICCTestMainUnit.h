@@ -17,6 +17,7 @@ class QSplitter;
 class QToolBar;
 class QToolButton;
 class TICCCalculation;
+class TQVInfoForm;
 class TRatingGridView;
 class TRatingTableModel;
 class TSettingsDlg;
@@ -67,6 +68,7 @@ public:
     void ApplyLanguage();
 
     void ActSettingsExecute();
+    void ActAboutExecute();
     void ActCalculateExecute();
     void ActPasteDataValuesExecute();
     void ActCopyDataToClipboardExecute();
@@ -95,6 +97,7 @@ private:
     QAction *NewAction(const char *name, const QString &caption, void (TFormMain::*handler)());
     QToolButton *NewSpeedButton(const char *name, void (TFormMain::*handler)());
     void FormShowFirstTime();
+    void ShowSplash();
     // The language in force, as the settings dialog holds it at this moment.
     TSelectedLang SettingsLanguage() const;
     void RequestUseValuesFromTable();
@@ -108,6 +111,7 @@ private:
     bool FReadBackQueued = false;
     TRandomSource FRandomSource;
     TSettingsDlg *FSettingsDlg = nullptr;
+    TQVInfoForm *FInfoForm = nullptr;
     TRatingTableModel *FGridModel = nullptr;
 
     QAction *ActClose = nullptr;

@@ -1,9 +1,14 @@
 #include "ModalSeam.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QThread>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -14,6 +19,7 @@ struct TSeamState
     std::deque<TModalSeam::TAnswer> Answers;
     QStringList Messages;
     QStringList Dialogs;
+    QList<int> Waits;
     int Unanswered = 0;
 };
 
@@ -52,6 +58,21 @@ void TModalSeam::ShowMessage(QWidget *parent, const QString &text)
     box.exec();
 }
 
+void TModalSeam::Wait(int milliseconds)
+{
+    TSeamState &state = State();
+    if (!state.Interactive) {
+        state.Waits.append(milliseconds);
+        return;
+    }
+    // A window shown just before the wait is mapped and painted during it rather than after.
+    const QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(deadline.remainingTime(), 10)));
+    }
+}
+
 void TModalSeam::SetInteractive(bool interactive)
 {
     State().Interactive = interactive;
@@ -80,6 +101,11 @@ QStringList TModalSeam::Dialogs()
     return State().Dialogs;
 }
 
+QList<int> TModalSeam::Waits()
+{
+    return State().Waits;
+}
+
 int TModalSeam::UnansweredDialogs()
 {
     return State().Unanswered;
@@ -91,5 +117,6 @@ void TModalSeam::ClearRecords()
     state.Answers.clear();
     state.Messages.clear();
     state.Dialogs.clear();
+    state.Waits.clear();
     state.Unanswered = 0;
 }

@@ -8,8 +8,8 @@
 class QDialog;
 class QWidget;
 
-// Every modal dialog and message box of the window goes through here, so that a test can answer
-// a dialog in advance and read the messages instead of blocking on them.
+// Every modal dialog, message box and wait of the window goes through here, so that a test can
+// answer a dialog in advance and read the messages instead of blocking on them.
 class TModalSeam
 {
 public:
@@ -19,6 +19,8 @@ public:
 
     static int ExecDialog(QDialog &dialog);
     static void ShowMessage(QWidget *parent, const QString &text);
+    // Holds the program for a while; windows keep painting, input waits.
+    static void Wait(int milliseconds);
 
     // Switches to answering without showing anything; a dialog without a queued answer is
     // then rejected and recorded as unanswered.
@@ -31,5 +33,7 @@ public:
     // Class names of the dialogs run so far without the user.
     static QStringList Dialogs();
     static int UnansweredDialogs();
+    // The waits asked for while not interactive, in milliseconds; none of them took place.
+    static QList<int> Waits();
     static void ClearRecords();
 };

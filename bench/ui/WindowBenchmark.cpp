@@ -51,7 +51,6 @@ struct TWindow
 {
     TWindow()
     {
-        TModalSeam::SetInteractive(false);
         Form.show();
         Settle();
     }
@@ -210,6 +209,8 @@ int main(int argc, char *argv[])
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // No splash wait, no first-start dialog.
+    TModalSeam::SetInteractive(false);
     scenario->second();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "ICCReport.h"
+#include "QVInfoFormUnit.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -43,6 +44,8 @@ private slots:
     void toolbarButtonsArePicturesWithoutActions();
     void layoutKeepsTheGivenSizes();
     void startsWithoutComputing();
+    void splashWhileTheTableIsCreated();
+    void aboutShowsTheInfoWindowWithItsCloseButton();
     void firstStartDialogAppearsOnce();
     void noFirstStartDialogOnceConfirmed();
     void showDataInGrid_data();
@@ -84,7 +87,8 @@ void TestICCTestMainUnit::controlsCarryTheirNamesAndCaptions()
     QCOMPARE(f.Form->menuBar()->objectName(), QStringLiteral("MainMenu"));
     QVERIFY(!f.Memo->isReadOnly());
     QCOMPARE(f.Memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    const auto *link = f.Form->findChild<QLabel *>(QStringLiteral("LabelWeblink"));
+    const auto *link = f.Form->findChild<QWidget *>(QStringLiteral("Panel1"))
+                           ->findChild<QLabel *>(QStringLiteral("LabelWeblink"));
     QVERIFY(link->openExternalLinks());
     QVERIFY(link->text().contains(QStringLiteral("href=\"https://www.quenvar.example/raterix\"")));
 }
@@ -151,7 +155,8 @@ void TestICCTestMainUnit::layoutKeepsTheGivenSizes()
     QCOMPARE(f.Memo->height(), 248);
     QCOMPARE(f.Form->findChild<QSplitter *>(QStringLiteral("Splitter1"))->handleWidth(), 5);
     QCOMPARE(f.Form->findChild<QWidget *>(QStringLiteral("Panel1"))->height(), 41);
-    auto *link = f.Form->findChild<QLabel *>(QStringLiteral("LabelWeblink"));
+    auto *link = f.Form->findChild<QWidget *>(QStringLiteral("Panel1"))
+                     ->findChild<QLabel *>(QStringLiteral("LabelWeblink"));
     QCOMPARE(link->geometry().left(), 10);
     QVERIFY(link->text().contains(QStringLiteral(">www.quenvar.example/raterix<")));
     link->resize(60, link->height());
@@ -172,6 +177,58 @@ void TestICCTestMainUnit::startsWithoutComputing()
     QCOMPARE(results.count(), 0);
     QCOMPARE(f.Form->LastEdited_Col(), -1);
     QCOMPARE(f.Form->LastEdited_Row(), -1);
+}
+
+void TestICCTestMainUnit::splashWhileTheTableIsCreated()
+{
+    // Which waits had been asked for when the info window was shown and when it was hidden.
+    struct TWatcher : QObject
+    {
+        QStringList Seen;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            const bool show = event->type() == QEvent::Show;
+            if (qobject_cast<TQVInfoForm *>(watched) && (show || event->type() == QEvent::Hide))
+                Seen << QStringLiteral("%1 after %2 waits")
+                            .arg(show ? QStringLiteral("shown") : QStringLiteral("hidden"))
+                            .arg(TModalSeam::Waits().size());
+            return false;
+        }
+    } watcher;
+    TModalSeam::ClearRecords();
+    qApp->installEventFilter(&watcher);
+    TMainWindowFixture f;
+    qApp->removeEventFilter(&watcher);
+
+    QCOMPARE(watcher.Seen, (QStringList{"shown after 0 waits", "hidden after 1 waits"}));
+    QCOMPARE(TModalSeam::Waits(), QList<int>{2000});
+    auto *info = f.Form->findChild<TQVInfoForm *>();
+    QVERIFY(info);
+    QCOMPARE(info->findChild<QLabel *>(QStringLiteral("LabelFreeProductName"))->text(),
+             QStringLiteral("Tallyvane"));
+    QCOMPARE(info->findChild<QLabel *>(QStringLiteral("LabelBenchrowVersion"))->text(),
+             QStringLiteral("Benchrow Version 2015"));
+    QCOMPARE(info->findChild<QLabel *>(QStringLiteral("LabelProgramVersion"))->text(),
+             QStringLiteral("Program Version 1.5"));
+    QVERIFY(!info->findChild<QLabel *>(QStringLiteral("ImageGeneralAboutScreen"))->isHidden());
+    QVERIFY(info->findChild<QWidget *>(QStringLiteral("ButtonClose"))->isHidden());
+}
+
+void TestICCTestMainUnit::aboutShowsTheInfoWindowWithItsCloseButton()
+{
+    TMainWindowFixture f;
+    bool closeButton = false;
+    TModalSeam::SetNextAnswer([&closeButton](QDialog &dialog) -> int {
+        closeButton = !dialog.findChild<QWidget *>(QStringLiteral("ButtonClose"))->isHidden();
+        dialog.open();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        return dialog.isVisible() ? QDialog::Accepted : QDialog::Rejected;
+    });
+    f.Action("ActAbout")->trigger();
+    QCOMPARE(TModalSeam::Dialogs(), QStringList{"TQVInfoForm"});
+    QCOMPARE(TModalSeam::UnansweredDialogs(), 0);
+    QVERIFY(closeButton);
+    QVERIFY(!f.Form->findChild<TQVInfoForm *>()->isVisible());
 }
 
 void TestICCTestMainUnit::firstStartDialogAppearsOnce()

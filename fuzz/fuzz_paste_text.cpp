@@ -5,10 +5,13 @@
 #include "ICCReport.h"
 #include "ICCStatistics.h"
 #include "QV_ICCCalculationUnit.h"
+#include "ReferenceTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +32,31 @@ bool Paste(TICCCalculation &table, std::string_view text, const TNumberFormat &f
         return true;
     } catch (const TICCError &) {
         return false;
+    }
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every field lands in its cell as the plain rules read it; past a line's fields cells are empty.
+void CheckCellsOfReference(const TICCCalculation &table, std::string_view text,
+                           const TNumberFormat &format)
+{
+    const TReferenceTable reference = ReadReferenceTable(text, format);
+    FUZZ_CHECK(table.maxcoding() == std::max<int64_t>(std::ssize(reference.Lines), 1));
+    FUZZ_CHECK(table.maxrater() == std::max<int64_t>(reference.FirstLineFields, 1));
+    for (size_t i = 0; i < reference.Lines.size(); ++i) {
+        const std::vector<TNumberRead> &fields = reference.Lines[i];
+        const auto coding = static_cast<int32_t>(i);
+        for (size_t r = 0; r < fields.size(); ++r) {
+            const bool number = fields[r].Status == TNumberReadStatus::nr_Number;
+            FUZZ_CHECK(SameBits(table.GetEventData(static_cast<int32_t>(r), coding),
+                                number ? fields[r].Value : MissingValue));
+        }
+        for (auto r = static_cast<int32_t>(fields.size()); r < table.maxrater(); ++r)
+            FUZZ_CHECK(!table.HasEventData(r, coding));
     }
 }
 
@@ -108,7 +136,7 @@ void RunIn(std::string_view text, const TNumberFormat &format)
 {
     TICCCalculation table;
     const bool computed = Paste(table, text, format);
-    FUZZ_CHECK(table.maxrater() >= 1 && table.maxcoding() >= 1);
+    CheckCellsOfReference(table, text, format);
     if (computed)
         CheckResultsFinite(table);
     CheckReports(table, format);

@@ -142,6 +142,16 @@ void TestICCTestMainUnit::toolbarButtonsArePicturesWithoutActions()
         QVERIFY(!button->defaultAction());
         QCOMPARE(button->isVisible(), name != QStringLiteral("SBCopyFromGrid"));
     }
+
+    // A dark theme gets pictures drawn for it.
+    const auto *recalc = f.Form->findChild<QToolButton *>(QStringLiteral("SBRecalc"));
+    const qint64 light = recalc->icon().cacheKey();
+    QPalette dark = f.Form->palette();
+    dark.setColor(QPalette::Window, QColor(32, 33, 36));
+    dark.setColor(QPalette::WindowText, QColor(232, 234, 237));
+    dark.setColor(QPalette::ButtonText, QColor(232, 234, 237));
+    f.Form->setPalette(dark);
+    QVERIFY(recalc->icon().cacheKey() != light);
 }
 
 void TestICCTestMainUnit::layoutKeepsTheGivenSizes()
@@ -389,8 +399,8 @@ void TestICCTestMainUnit::computationErrorEndsInOneMessage_data()
     QTest::newRow("grid edit") << false;
 }
 
-// The table is the one shown before the failing command, the grid shows what it showed, the memo
-// is empty and one message tells why.
+// The grid shows what it showed, the memo is empty and one message tells why; a failed paste
+// leaves the table as it was, too.
 void TestICCTestMainUnit::computationErrorEndsInOneMessage()
 {
     QFETCH(bool, byPaste);

@@ -134,7 +134,9 @@ void Paste1000()
     const std::string block = Block(1000, 1000);
     TWindow window;
     TICCCalculation engineOnly;
+    const double engineBefore = ResidentMB();
     const double engineMs = Milliseconds([&] { engineOnly.PasteDataValues(block, {".", ","}); });
+    const double engineMB = ResidentMB() - engineBefore;
     QGuiApplication::clipboard()->setText(QString::fromStdString(block));
     const double before = ResidentMB();
     const double windowMs = Milliseconds([&] { window.Action("ActPasteDataValues")->trigger(); });
@@ -145,7 +147,7 @@ void Paste1000()
         Milliseconds([&] { (void)QGuiApplication::clipboard()->text().toUtf8(); });
     const double resultsMs = Milliseconds([&] { window.Form.CalculateAndShowResults(); });
     std::printf("Paste of a 1,000 x 1,000 block (%zu bytes of text)\n", block.size());
-    Report("engine: PasteDataValues", engineMs, 0);
+    Report("engine: PasteDataValues", engineMs, engineMB);
     Report("window: paste command", windowMs, after - before);
     Report("  of which clipboard text to UTF-8", clipboardMs, 0);
     Report("  of which CalculateAndShowResults", resultsMs, 0);

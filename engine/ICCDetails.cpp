@@ -15,8 +15,7 @@ struct TDetailsTexts
     const char *Bands[4];
     const char *Reasons[11];
     const char *CompleteData;
-    const char *RatersWord;
-    const char *CodingsWord;
+    const char *CodingsCount;
     const char *ConfidenceLevel;
     const char *AnovaUndefined;
     const char *AnovaHeader[6];
@@ -42,9 +41,8 @@ const TDetailsTexts EnglishTexts{
      "no variance between codings (MSC = 0)", "no error variance (MSE = 0)",
      "no variance within codings (MSW = 0)", "division by 0", "numbers out of range",
      "F quantile not computable", "ICC not above 0"},
-    "Complete data: k' = ",
-    " raters, n' = ",
-    " codings",
+    "Complete data: raters k' = ",
+    ", codings n' = ",
     "; confidence level ",
     "Analysis of variance: ",
     {"Source", "SS", "df", "MS", "F", "p"},
@@ -63,7 +61,7 @@ const TDetailsTexts EnglishTexts{
     " to ",
     {"Note: ", " of ", " codings left out because of a missing score."},
     {"Note: raters without any score left out: ",
-     ". The report above counts each of them in k with average 0."},
+     ". The ICC report counts each of them in k with average 0."},
 };
 
 const TDetailsTexts GermanTexts{
@@ -74,9 +72,8 @@ const TDetailsTexts GermanTexts{
      "keine Fehlervarianz (MSE = 0)", "keine Varianz innerhalb der Kodierungen (MSW = 0)",
      "Division durch 0", "Zahlen außerhalb des Wertebereichs", "F-Quantil nicht berechenbar",
      "ICC nicht größer als 0"},
-    "Vollständige Daten: k' = ",
-    " Rater, n' = ",
-    " Kodierungen",
+    "Vollständige Daten: Rater k' = ",
+    ", Kodierungen n' = ",
     "; Konfidenzniveau ",
     "Varianzanalyse: ",
     {"Quelle", "QS", "df", "MQ", "F", "p"},
@@ -95,7 +92,7 @@ const TDetailsTexts GermanTexts{
     " bis ",
     {"Hinweis: ", " von ", " Kodierungen wegen eines fehlenden Werts weggelassen."},
     {"Hinweis: Rater ohne jeden Wert weggelassen: ",
-     ". Der Bericht oben zählt jeden von ihnen in k mit dem Mittelwert 0."},
+     ". Der ICC-Bericht zählt jeden von ihnen in k mit dem Mittelwert 0."},
 };
 
 static_assert(std::size(EnglishTexts.Reasons) ==
@@ -178,9 +175,9 @@ std::string Percent(double confidence, const TNumberFormat &format)
 void AddHeader(TDetailsTable &table, const TICCStatistics &statistics, const TDetailsTexts &texts,
                const TNumberFormat &format)
 {
-    table.push_back({texts.CompleteData + std::to_string(statistics.Raters) + texts.RatersWord +
-                     std::to_string(statistics.Codings) + texts.CodingsWord +
-                     texts.ConfidenceLevel + Percent(statistics.Confidence, format) + "%"});
+    table.push_back({texts.CompleteData + std::to_string(statistics.Raters) + texts.CodingsCount +
+                     std::to_string(statistics.Codings) + texts.ConfidenceLevel +
+                     Percent(statistics.Confidence, format) + "%"});
 }
 
 void AddAnova(TDetailsTable &table, const TICCStatistics &statistics, TSelectedLang language,

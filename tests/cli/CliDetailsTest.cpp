@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TTextCase{"english",
                   FromStdin({"--format", "details"}, ShroutFleiss),
-                  {{"Complete data: k' = 4 raters, n' = 6 codings; confidence level 95%"},
+                  {{"Complete data: raters k' = 4, codings n' = 6; confidence level 95%"},
                    {"Codings", "56.208", "5", "11.242", "11.027", "< 0.001"},
                    {"Raters (rater bias)", "97.458", "3", "32.486", "31.866", "< 0.001"},
                    {"ICC(1)", "one-way, single", "0.166", "-0.133", "0.723", "1.795", "5", "18",
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"ICC(C,1)", "2", "8"}}},
         TTextCase{"german_locale",
                   FromStdin({"--format=details", "--lang=de"}, ShroutFleiss, GermanLocale),
-                  {{"Vollständige Daten: k' = 4 Rater, n' = 6 Kodierungen; Konfidenzniveau 95%"},
+                  {{"Vollständige Daten: Rater k' = 4, Kodierungen n' = 6; Konfidenzniveau 95%"},
                    {"ICC(C,1)", "Konsistenz, einzeln", "0,715", "0,342", "0,946", "11,027", "5",
                     "15", "< 0,001", "mäßig; 95%-KI von schlecht bis ausgezeichnet"}}},
         TTextCase{"separator_option",
@@ -132,14 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "5", "15", "< 0,001", "poor; 95% CI from poor to good"}}},
         TTextCase{"level_option",
                   FromStdin({"--format", "details", "--confidence", "0.9"}, ShroutFleiss),
-                  {{"Complete data: k' = 4 raters, n' = 6 codings; confidence level 90%"},
+                  {{"Complete data: raters k' = 4, codings n' = 6; confidence level 90%"},
                    {"Form", "Model", "ICC", "90% CI lower", "90% CI upper", "F", "df1", "df2", "p",
                     "Interpretation"}}},
         TTextCase{"left_out_data",
                   FromStdin({"--format", "details"}, WithGaps),
-                  {{"Complete data: k' = 4 raters, n' = 5 codings; confidence level 95%"},
+                  {{"Complete data: raters k' = 4, codings n' = 5; confidence level 95%"},
                    {"Note: 1 of 6 codings left out because of a missing score."},
-                   {"Note: raters without any score left out: 2. The report above counts each "
+                   {"Note: raters without any score left out: 2. The ICC report counts each "
                     "of them in k with average 0."}}},
         // The report's ICC is undefined here; the details say why instead of failing.
         TTextCase{"no_complete_coding",

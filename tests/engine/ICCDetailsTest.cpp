@@ -97,7 +97,7 @@ TEST(ICCDetailsTest, NoticesNameLeftOutCodingsAndEmptyRaters)
     EXPECT_TRUE(HasLine(BuildICCDetails(s, defaultLang, English),
                         "Note: 1 of 5 codings left out because of a missing score."));
     EXPECT_TRUE(HasLine(BuildICCDetails(s, defaultLang, English),
-                        "Note: raters without any score left out: 3. The report above counts "
+                        "Note: raters without any score left out: 3. The ICC report counts "
                         "each of them in k with average 0."));
     EXPECT_TRUE(HasLine(BuildICCDetails(s, deutschLang, German),
                         "Hinweis: 1 von 5 Kodierungen wegen eines fehlenden Werts weggelassen."));

@@ -38,7 +38,7 @@ case "${1:-}" in
 run)
     install_missing
     build
-    exec "$BUILD_DIR/cli/raterix-cli" samples/wines.txt
+    exec "$BUILD_DIR/ui/raterix"
     ;;
 test)
     install_missing

@@ -1,11 +1,12 @@
 // Peak memory and time of pasting unusual text, each case in a fresh child process.
 //   raterix_robustness_harness [case...]     (no case: all of them)
 // For each case: the text's size, the time of PasteDataValues (reading and computing), of a
-// second DoCalculation alone and of writing the table back, the resident memory the case added
-// on top of its text (peak RSS, VmHWM, minus the RSS once the text was made), and that memory
-// as a multiple of the text. Two ratios show whether the cost follows the input: the sparse
-// table against a compact one holding the same cells, and 200 MB against 20 MB per byte.
+// second DoCalculation alone, of the statistics details and of writing the table back, the resident
+// memory the case added on top of its text (peak RSS, VmHWM, minus the RSS once the text was made),
+// and that memory as a multiple of the text. Two ratios show whether the cost follows the input:
+// the sparse table against a compact one holding the same cells, and 200 MB against 20 MB per byte.
 
+#include "ICCStatistics.h"
 #include "QV_ICCCalculationUnit.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ struct TMeasure
     double InputMB = 0;
     double PasteSeconds = 0;
     double ComputeSeconds = 0;
+    double StatisticsSeconds = 0;
     double WriteSeconds = 0;
     double WrittenMB = 0;
     double AddedMB = 0;
@@ -166,6 +168,7 @@ TMeasure Run(const TCase &c)
         } catch (const TICCError &) {
         }
     });
+    m.StatisticsSeconds = Seconds([&] { ComputeICCStatistics(table); });
     if (c.Write) {
         std::string written;
         m.WriteSeconds = Seconds([&] { written = table.GetDataAsClipboardFormat(EnglishFormat); });
@@ -202,6 +205,14 @@ const std::vector<TCase> &Cases()
         {"million_fields", "1,000,000 fields, then 3 short lines", MillionFields},
         {"sparse_declared", "1,000 x 100,000 declared, 101,000 cells", SparseDeclared},
         {"compact_same_cells", "2 x 50,500, 101,000 cells", CompactSameCells},
+        {"tabs_only", "8 MB of tabs: 8 million empty raters",
+         [] {
+             return std::string(8u << 20, '\t');
+         }},
+        {"breaks_only", "50 MB of line breaks: 50 million codings",
+         [] {
+             return std::string(50u << 20, '\n');
+         }},
         {"text_20mb", "20 MB, 10 raters",
          [] {
              return SpreadsheetText(20u << 20);
@@ -232,8 +243,8 @@ int main(int argc, char *argv[])
 {
     const std::vector<std::string_view> wanted(argv + 1, argv + argc);
     std::map<std::string, TMeasure> done;
-    std::printf("%-20s %-40s %9s %9s %9s %9s %9s %9s %7s\n", "case", "shape", "input MB", "paste s",
-                "compute s", "write s", "peak MB", "added MB", "added/in");
+    std::printf("%-20s %-40s %9s %9s %9s %9s %9s %9s %9s %7s\n", "case", "shape", "input MB",
+                "paste s", "compute s", "stats s", "write s", "peak MB", "added MB", "added/in");
     bool failed = false;
     for (const TCase &c : Cases()) {
         if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), c.Name) == wanted.end())
@@ -245,9 +256,9 @@ int main(int argc, char *argv[])
             continue;
         }
         done[c.Name] = m;
-        std::printf("%-20s %-40s %9.1f %9.3f %9.3f %9.3f %9.1f %9.1f %7.2f\n", c.Name, c.Shape,
-                    m.InputMB, m.PasteSeconds, m.ComputeSeconds, m.WriteSeconds, m.PeakMB,
-                    m.AddedMB, m.AddedMB / m.InputMB);
+        std::printf("%-20s %-40s %9.1f %9.3f %9.3f %9.3f %9.3f %9.1f %9.1f %7.2f\n", c.Name,
+                    c.Shape, m.InputMB, m.PasteSeconds, m.ComputeSeconds, m.StatisticsSeconds,
+                    m.WriteSeconds, m.PeakMB, m.AddedMB, m.AddedMB / m.InputMB);
         std::fflush(stdout);
     }
     PrintRatio(done,

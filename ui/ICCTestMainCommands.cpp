@@ -148,6 +148,7 @@ void TFormMain::ActCalculateExecute()
 void TFormMain::ActPasteDataValuesExecute()
 {
     MemoMes->clear();
+    ClearDetails();
     // The new table replaces the old one only once it computed, so a failure loses nothing.
     auto pasted = std::make_unique<TICCCalculation>();
     const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
@@ -189,6 +190,8 @@ void TFormMain::ActCreateIndividualTableExecute()
     if (TModalSeam::ExecDialog(dialog) != QDialog::Accepted)
         return;
     InitDataTable(dialog.Raters(), dialog.Codings());
+    // No report is written for the new table, so there are no details of it either.
+    ClearDetails();
     FICCCalculation->DoCalculation();
     ShowDataInGrid();
 }

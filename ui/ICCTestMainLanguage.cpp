@@ -62,6 +62,7 @@ void TFormMain::ApplyLanguage()
     };
     for (const auto &[button, action] : tooltips)
         button->setToolTip(action->text());
+    ApplyDetailsLanguage(german);
 }
 
 void TFormMain::ActSettingsExecute()

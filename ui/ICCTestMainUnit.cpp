@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -141,6 +143,10 @@ void TFormMain::CreateActions()
     ActCopyResultsToClipboard =
         NewAction("ActCopyResultsToClipboard", QStringLiteral("Copy results to clipboard"),
                   &TFormMain::ActCopyResultsToClipboardExecute);
+    ActCopyDetailsToClipboard =
+        NewAction("ActCopyDetailsToClipboard", QStringLiteral("Copy details to clipboard"),
+                  &TFormMain::ActCopyDetailsToClipboardExecute);
+    ActCopyDetailsToClipboard->setEnabled(false);
     ActCreateEqualTestData =
         NewAction("ActCreateEqualTestData", QStringLiteral("Create equal test data"),
                   &TFormMain::ActCreateEqualTestDataExecute);
@@ -184,6 +190,7 @@ void TFormMain::CreateMenus()
     separator(MnuData, "N3");
     MnuData->addAction(ActPasteDataValues);
     MnuData->addAction(ActCopyResultsToClipboard);
+    MnuData->addAction(ActCopyDetailsToClipboard);
     separator(MnuData, "N1");
     MnuTest = newMenu(MnuData, "MnuTest", QStringLiteral("Test"));
     MnuTest->addAction(ActCreateEqualTestData);
@@ -297,7 +304,10 @@ void TFormMain::CreateClientArea()
                         [&] { StringGridDataSelectCell(current.column() + 1, current.row() + 1); });
             });
 
-    MemoMes = new QPlainTextEdit(Splitter1);
+    TabResults = new QTabWidget(Splitter1);
+    TabResults->setObjectName(QStringLiteral("TabResults"));
+    TabResults->setDocumentMode(true);
+    MemoMes = new QPlainTextEdit(TabResults);
     MemoMes->setObjectName(QStringLiteral("MemoMes"));
     MemoMes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     MemoMes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -306,12 +316,18 @@ void TFormMain::CreateClientArea()
     MemoMes->setTabStopDistance(MemoMes->fontMetrics().horizontalAdvance(QStringLiteral("2*:  ")) *
                                 1.5);
 
+    TabResults->addTab(MemoMes, QStringLiteral("Results"));
+    CreateDetailsTab();
+    TabResults->setCurrentWidget(MemoMes);
+
     Splitter1->addWidget(StringGridData);
-    Splitter1->addWidget(MemoMes);
+    Splitter1->addWidget(TabResults);
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
-    Splitter1->setSizes(
-        {ClientHeight - ToolBarHeight - PanelHeight - SplitterWidth - MemoHeight, MemoHeight});
+    // The tabs sit above the report, which keeps its own height.
+    const int resultsHeight = MemoHeight + TabResults->tabBar()->sizeHint().height();
+    Splitter1->setSizes({ClientHeight - ToolBarHeight - PanelHeight - SplitterWidth - resultsHeight,
+                         resultsHeight});
 
     Panel1 = new QWidget(client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -409,6 +425,7 @@ void TFormMain::ShowDataInGrid()
 void TFormMain::CalculateAndShowResults()
 {
     MemoMes->clear();
+    ClearDetails();
     FICCCalculation->DoCalculation();
     ShowDataInGrid();
     const std::vector<std::string> lines =
@@ -417,5 +434,6 @@ void TFormMain::CalculateAndShowResults()
         AddResultLine(QString::fromStdString(line));
     MemoMes->moveCursor(QTextCursor::Start);
     MemoMes->verticalScrollBar()->setValue(MemoMes->verticalScrollBar()->minimum());
+    RefreshDetails();
     emit ResultsShown();
 }

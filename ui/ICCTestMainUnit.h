@@ -14,16 +14,18 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QSplitter;
+class QTabWidget;
 class QToolBar;
 class QToolButton;
 class TICCCalculation;
+class TICCDetailsView;
 class TQVInfoForm;
 class TRatingGridView;
 class TRatingTableModel;
 class TSettingsDlg;
 class TWebLinkLabel;
 
-// The main window: the score grid, the report and every command.
+// The main window: the score grid, the report with the details beside it and every command.
 class TFormMain : public QMainWindow
 {
     Q_OBJECT
@@ -73,6 +75,7 @@ public:
     void ActPasteDataValuesExecute();
     void ActCopyDataToClipboardExecute();
     void ActCopyResultsToClipboardExecute();
+    void ActCopyDetailsToClipboardExecute();
     void ActCloseExecute();
     void ActCreateIndividualTableExecute();
     void ActCreateEqualTestDataExecute();
@@ -93,6 +96,11 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateClientArea();
+    void CreateDetailsTab();
+    void ApplyDetailsLanguage(bool german);
+    // The details of the table in force at the level set in their tab; never throws.
+    void RefreshDetails();
+    void ClearDetails();
     void UpdateToolbarIcons();
     QAction *NewAction(const char *name, const QString &caption, void (TFormMain::*handler)());
     QToolButton *NewSpeedButton(const char *name, void (TFormMain::*handler)());
@@ -118,6 +126,7 @@ private:
     QAction *ActCreateRandomTestData = nullptr;
     QAction *ActCopyDataToClipboard = nullptr;
     QAction *ActCopyResultsToClipboard = nullptr;
+    QAction *ActCopyDetailsToClipboard = nullptr;
     QAction *ActCreateEqualTestData = nullptr;
     QAction *ActCreateIndividualTable = nullptr;
     QAction *ActCalculate = nullptr;
@@ -131,6 +140,7 @@ private:
     QMenu *MnuTest = nullptr;
     QMenu *MnuHelp = nullptr;
     QMenu *PopupMenuDataTable = nullptr;
+    QMenu *PopupMenuDetails = nullptr;
 
     QToolBar *ToolBar1 = nullptr;
     QToolButton *SBRecalc = nullptr;
@@ -142,7 +152,9 @@ private:
 
     QSplitter *Splitter1 = nullptr;
     TRatingGridView *StringGridData = nullptr;
+    QTabWidget *TabResults = nullptr;
     QPlainTextEdit *MemoMes = nullptr;
+    TICCDetailsView *TabSheetDetails = nullptr;
     QWidget *Panel1 = nullptr;
     TWebLinkLabel *LabelWeblink = nullptr;
 };

@@ -110,9 +110,10 @@ void TestICCTestMainUnit::menusAndContextMenuHoldTheirCommands()
     QCOMPARE(bar, (QStringList{"MnuFile", "MnuData", "MnuHelp"}));
     QCOMPARE(Captions(menu("MnuFile")), (QStringList{"ActSettings", "|N4", "ActClose"}));
     QStringList data = Captions(menu("MnuData"));
-    QCOMPARE(data.size(), 6);
-    QCOMPARE(data.mid(0, 5), (QStringList{"ActCalculate", "|N3", "ActPasteDataValues",
-                                          "ActCopyResultsToClipboard", "|N1"}));
+    QCOMPARE(data.size(), 7);
+    QCOMPARE(data.mid(0, 6),
+             (QStringList{"ActCalculate", "|N3", "ActPasteDataValues", "ActCopyResultsToClipboard",
+                          "ActCopyDetailsToClipboard", "|N1"}));
     QCOMPARE(menu("MnuData")->actions().last()->menu(), menu("MnuTest"));
     QCOMPARE(Captions(menu("MnuTest")),
              (QStringList{"ActCreateEqualTestData", "ActCreateRandomTestData"}));
@@ -120,6 +121,7 @@ void TestICCTestMainUnit::menusAndContextMenuHoldTheirCommands()
     QCOMPARE(Captions(menu("PopupMenuDataTable")),
              (QStringList{"ActPasteDataValues", "ActCalculate", "|N2", "ActCopyDataToClipboard"}));
     QCOMPARE(f.Grid->contextMenuPolicy(), Qt::CustomContextMenu);
+    QCOMPARE(Captions(menu("PopupMenuDetails")), QStringList{"ActCopyDetailsToClipboard"});
 }
 
 void TestICCTestMainUnit::toolbarButtonsArePicturesWithoutActions()

@@ -3,6 +3,7 @@
 #include "ICCStatistics.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -325,6 +326,26 @@ TEST_P(OddTextTest, TextThatIsNoNumberIsAnEmptyCell)
 
 INSTANTIATE_TEST_SUITE_P(Texts, OddTextTest, ::testing::ValuesIn(OddCases),
                          [](const auto &info) { return std::string(info.param.Name); });
+
+// The extremes of the range, written with 15 digits, come back as they were written. (A double
+// that needs more digits within 5E-15 of the largest rounds up past the range when written, so
+// its copied text no longer reads as a number.)
+TEST(OddTextTest, ExtremeScoresOfFifteenDigitsWriteBackAsTheyCame)
+{
+    const std::string text = "1.79769313486231E308\t-1.79769313486231E308\r\n"
+                             "4.94065645841247E-324\t2.2250738585072E-308\r\n";
+    for (const TNumberFormat *format : {&EnglishFormat, &GermanFormat}) {
+        std::string localised = text;
+        if (format == &GermanFormat)
+            std::replace(localised.begin(), localised.end(), '.', ',');
+        TICCCalculation table;
+        try {
+            table.PasteDataValues(localised, *format);
+        } catch (const TICCError &) {
+        }
+        EXPECT_EQ(table.GetDataAsClipboardFormat(*format), localised);
+    }
+}
 
 // Reproducible bytes; from an alphabet near numbers when one is given.
 std::string RandomBytes(size_t size, uint64_t seed, std::string_view alphabet = {})

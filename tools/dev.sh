@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), builds Raterix, then starts it or runs every test.
 #   tools/dev.sh run    build and start the program
-#   tools/dev.sh test   build and run every test suite
+#   tools/dev.sh test   build and run every test suite, then the sanitizer and fuzzing runs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +10,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev
     xvfb xauth xdotool xclip
+    clang-14 libclang-rt-14-dev
 )
 BUILD_DIR=${RATERIX_BUILD_DIR:-build}
 
@@ -44,6 +45,7 @@ test)
     install_missing
     build
     ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)"
+    tools/robustness.sh
     ;;
 *)
     echo "usage: tools/dev.sh run|test" >&2

@@ -4,7 +4,8 @@
 
 class QPalette;
 
-enum TToolbarIcon {
+enum TToolbarIcon
+{
     ti_Recalc,
     ti_PasteToGrid,
     ti_CopyResults,

@@ -227,13 +227,12 @@ void TICCCalculation::PasteDataValues(std::string_view clipboardText, const TNum
     TPastedColumns columns(RaterList, lineCount, std::move(recycled));
     ForEachCell(clipboardText, format,
                 [&](size_t line, size_t field, const TNumberRead &read, size_t bytesLeft) {
-                    // A number too large for a double leaves its cell empty.
-                    if (read.Status == TNumberReadStatus::nr_Overflow || field >= maxIndex)
+                    // An empty cell past a column's end reads as missing already, and a number
+                    // too large for a double leaves its cell empty: neither needs storing, which
+                    // keeps wide lines of empty fields from costing a column buffer each.
+                    if (read.Status != TNumberReadStatus::nr_Number || field >= maxIndex)
                         return;
-                    columns.Append(field, line,
-                                   read.Status == TNumberReadStatus::nr_Number ? read.Value
-                                                                               : MissingValue,
-                                   bytesLeft);
+                    columns.Append(field, line, read.Value, bytesLeft);
                 });
     columns.ShrinkSparseColumns();
     DoCalculation();

@@ -76,7 +76,8 @@ void TICCCalculation::InitTable(int32_t raters, int32_t codings)
     Clear();
     Fmaxrater = std::max(raters, int32_t{1});
     Fmaxcoding = std::max(codings, int32_t{1});
-    FRaterNames.assign(static_cast<size_t>(Fmaxrater), std::string());
+    FRaterNameCount = Fmaxrater;
+    FRaterNames.clear();
 }
 
 void TICCCalculation::SetEventData(int32_t rater, int32_t dataPoint, double value)
@@ -151,14 +152,17 @@ void TICCCalculation::SetAveragesPerCase(int32_t i, double d)
 
 void TICCCalculation::SetRaterName(int32_t rater, const std::string &raterName)
 {
-    if (rater >= 0 && static_cast<size_t>(rater) < FRaterNames.size())
-        FRaterNames[static_cast<size_t>(rater)] = raterName;
+    if (rater < 0 || rater >= FRaterNameCount)
+        return;
+    if (FRaterNames.size() <= static_cast<size_t>(rater))
+        FRaterNames.resize(static_cast<size_t>(rater) + 1);
+    FRaterNames[static_cast<size_t>(rater)] = raterName;
 }
 
 std::string TICCCalculation::GetRaterName(int32_t rater) const
 {
     if (rater < 0 || static_cast<size_t>(rater) >= FRaterNames.size())
-        return {};
+        return {}; // out of range, or a name never set
     return FRaterNames[static_cast<size_t>(rater)];
 }
 

@@ -118,5 +118,8 @@ private:
     double FTargetICC = 0.0;
     int32_t Fmaxrater = 0;
     int32_t Fmaxcoding = 0;
+    // One name per declared rater; the names are only stored once one is set, so that a table
+    // of a million empty raters costs no million empty strings.
+    int32_t FRaterNameCount = 0;
     std::vector<std::string> FRaterNames;
 };

@@ -8,7 +8,3 @@
 // The separators of the user's locale (LC_ALL, then LC_NUMERIC, then LANG), as the window
 // takes them, with the decimal separator replaced when one is given.
 TNumberFormat CliNumberFormat(const std::optional<std::string> &decimalSeparator);
-
-// A thousands separator equal to the decimal separator would make report values unreadable:
-// it becomes '.' beside any other decimal separator, ',' beside '.'.
-TNumberFormat DistinctSeparators(std::string decimalSeparator, std::string thousandsSeparator);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -408,4 +409,13 @@ std::string FormatICCValue(double value, const TNumberFormat &format)
     text += format.DecimalSeparator;
     text += decimals;
     return text;
+}
+
+TNumberFormat DistinctSeparators(std::string decimalSeparator, std::string thousandsSeparator)
+{
+    if (decimalSeparator.empty())
+        decimalSeparator = ".";
+    if (thousandsSeparator == decimalSeparator)
+        thousandsSeparator.assign(1, decimalSeparator == "." ? ',' : '.');
+    return TNumberFormat{std::move(decimalSeparator), std::move(thousandsSeparator)};
 }

@@ -10,6 +10,11 @@ struct TNumberFormat
     std::string ThousandsSeparator = ",";
 };
 
+// A locale's separators as the program uses them: an empty decimal separator becomes '.', and a
+// thousands separator equal to the decimal separator, which would make report values unreadable,
+// becomes '.' beside any other decimal separator and ',' beside '.'.
+TNumberFormat DistinctSeparators(std::string decimalSeparator, std::string thousandsSeparator);
+
 enum class TNumberReadStatus
 {
     nr_Number,

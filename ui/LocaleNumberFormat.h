@@ -4,6 +4,5 @@
 
 class QLocale;
 
-// The engine's number text settings from a Qt locale; a locale whose decimal and group separators
-// coincide gets a '.' / ',' pair that keeps the two apart.
+// The engine's number text settings from a Qt locale, kept apart as raterix-cli keeps them.
 TNumberFormat NumberFormatFromLocale(const QLocale &locale);

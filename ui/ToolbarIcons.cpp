@@ -189,6 +189,15 @@ void DrawPasteToGrid(QPainter &painter, const TIconColours &colours)
     DrawGrid(painter, grid, 3, 3, colours.Accent, colours.AccentFill);
 }
 
+// The lower right clipboard that the copy commands put their content on.
+void DrawArrowToClipboard(QPainter &painter, const TIconColours &colours)
+{
+    const QRectF board(17, 14, 12, 15);
+    KnockOut(painter, ClipboardShape(board));
+    DrawClipboard(painter, board, colours.Ink);
+    DrawArrow(painter, QPointF(8, 25), QPointF(14, 25), colours.Accent);
+}
+
 void DrawCopyResults(QPainter &painter, const TIconColours &colours)
 {
     const QRectF document(3, 3, 14, 18);
@@ -196,10 +205,7 @@ void DrawCopyResults(QPainter &painter, const TIconColours &colours)
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(DocumentShape(document, 4));
     DrawTextLines(painter, QRectF(6.5, 9, 7, 8), 3, colours.Accent);
-    const QRectF board(17, 14, 12, 15);
-    KnockOut(painter, ClipboardShape(board));
-    DrawClipboard(painter, board, colours.Ink);
-    DrawArrow(painter, QPointF(8, 25), QPointF(14, 25), colours.Accent);
+    DrawArrowToClipboard(painter, colours);
 }
 
 void DrawIndividualGrid(QPainter &painter, const TIconColours &colours)
@@ -218,10 +224,7 @@ void DrawIndividualGrid(QPainter &painter, const TIconColours &colours)
 void DrawCopyFromGrid(QPainter &painter, const TIconColours &colours)
 {
     DrawGrid(painter, QRectF(3, 3, 15, 14), 3, 3, colours.Accent, colours.AccentFill);
-    const QRectF board(17, 14, 12, 15);
-    KnockOut(painter, ClipboardShape(board));
-    DrawClipboard(painter, board, colours.Ink);
-    DrawArrow(painter, QPointF(8, 25), QPointF(14, 25), colours.Accent);
+    DrawArrowToClipboard(painter, colours);
 }
 
 void DrawTestData(QPainter &painter, const TIconColours &colours)

@@ -435,6 +435,41 @@ std::vector<TPlotHit> PaintBlandAltman(QPainter &painter, QRectF area, const TPl
     return hits;
 }
 
+// Series after the first take another shape, so that they differ in grey print as well.
+void DrawForestMarker(QPainter &painter, QPointF at, double half, std::size_t series)
+{
+    if (series % 2 == 0)
+        painter.drawRect(QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half));
+    else
+        painter.drawEllipse(at, half * 1.15, half * 1.15);
+}
+
+// One line naming each method with its marker, where more than one is shown.
+void DrawForestLegend(QPainter &painter, QRectF &area, const TForestPlot &plot,
+                      const TPlotColors &colors)
+{
+    const QFontMetricsF metrics(painter.font());
+    double x = area.left();
+    const double cy = area.top() + metrics.height() / 2;
+    for (std::size_t s = 0; s < plot.Series.size(); ++s) {
+        const TForestSeries &series = plot.Series[s];
+        const QString text =
+            QString::fromStdString(series.Legend.empty() ? series.Method : series.Legend);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(SeriesColor(s, colors.Dark));
+        DrawForestMarker(painter, QPointF(x + 5, cy), 4.5, s);
+        painter.restore();
+        painter.setPen(colors.Text);
+        const double width = metrics.horizontalAdvance(text);
+        painter.drawText(QRectF(x + 14, area.top(), width + 2, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text);
+        x += 14 + width + 20;
+    }
+    area.setTop(area.top() + metrics.height() + 4);
+}
+
 std::vector<TPlotHit> PaintForest(QPainter &painter, QRectF area, const TPlotContent &content,
                                   const TPlotColors &colors)
 {
@@ -445,9 +480,11 @@ std::vector<TPlotHit> PaintForest(QPainter &painter, QRectF area, const TPlotCon
                               u"%1%-Konfidenzintervalle; Bereiche nach Koo und Li (2016)")
                              .arg(General(plot.Confidence * 100.0, format));
     DrawTitle(painter, area, PlotTitle(content), note, colors);
+    const bool methods = plot.Series.size() > 1;
+    if (methods)
+        DrawForestLegend(painter, area, plot, colors);
     std::vector<TPlotHit> hits;
     const QFontMetricsF metrics(painter.font());
-    const bool methods = plot.Series.size() > 1;
     double labelWidth = metrics.horizontalAdvance(QStringLiteral("ICC(A,k)"));
     for (const TForestSeries &series : plot.Series)
         labelWidth =
@@ -533,9 +570,16 @@ std::vector<TPlotHit> PaintForest(QPainter &painter, QRectF area, const TPlotCon
                 Qt::AlignRight | Qt::AlignVCenter, label);
             font.setBold(false);
             painter.setFont(font);
-            if (!form.Estimate.Defined)
+            if (!form.Estimate.Defined) {
+                painter.setPen(colors.Text);
+                painter.drawText(QRectF(inner.left() + 6, cy - metrics.height() / 2,
+                                        inner.width() - 12, metrics.height()),
+                                 Qt::AlignLeft | Qt::AlignVCenter,
+                                 Pick(german, u"undefined", u"nicht definiert"));
                 continue;
-            const QColor color = chosen ? colors.Accent : SeriesColor(s, colors.Dark);
+            }
+            // Beside another method the colour names the method; the row's mark names the choice.
+            const QColor color = chosen && !methods ? colors.Accent : SeriesColor(s, colors.Dark);
             const double width = chosen ? 3.0 : 1.8;
             painter.setPen(QPen(color, width));
             QString interval;
@@ -553,7 +597,7 @@ std::vector<TPlotHit> PaintForest(QPainter &painter, QRectF area, const TPlotCon
             const double half = chosen ? 6.0 : 4.5;
             painter.setPen(Qt::NoPen);
             painter.setBrush(color);
-            painter.drawRect(QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half));
+            DrawForestMarker(painter, at, half, s);
             painter.setBrush(Qt::NoBrush);
             hits.push_back({at, label + QStringLiteral(" = ") +
                                     Number(form.Estimate.Value, format) + interval});

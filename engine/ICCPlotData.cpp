@@ -208,9 +208,11 @@ TForestPlot BuildForestPlot(const TICCAnalysis &analysis, TSelectedLang language
     reml.Method = "REML";
     reml.Legend = "REML, " + std::to_string(analysis.ScoresPresent) +
                   (german ? " vorhandene Werte" : " scores present");
+    const int32_t complete = analysis.Listwise->Codings;
+    const char *codings = complete == 1
+                              ? (german ? " vollständige Kodierung" : " complete coding")
+                              : (german ? " vollständige Kodierungen" : " complete codings");
     AddForestSeries(plot, german ? "listenweise" : "listwise", analysis.Listwise->Forms,
-                    (german ? "listenweise, " : "listwise, ") +
-                        std::to_string(analysis.Listwise->Codings) +
-                        (german ? " vollständige Kodierungen" : " complete codings"));
+                    (german ? "listenweise, " : "listwise, ") + std::to_string(complete) + codings);
     return plot;
 }

@@ -232,6 +232,18 @@ TEST(ICCPlotDataTest, ForestOfAnIncompleteTableShowsRemlBesideListwise)
         ExpectSameForms(plot.Series[1].Forms, *analysis.Listwise);
     }
 
+    // A failed fit still stands beside the listwise figures, its forms undefined with a reason.
+    TICCCalculation failed;
+    Fill(failed, {{1, 2, 3}, {2, Empty, Empty}});
+    const TICCAnalysis unfitted = ComputeICCAnalysis(failed);
+    const TForestPlot both = BuildForestPlot(unfitted, defaultLang);
+    ASSERT_EQ(both.Series.size(), 2u);
+    EXPECT_FALSE(both.Series[0].Forms[0].Estimate.Defined);
+    EXPECT_EQ(both.Series[0].Forms[0].Estimate.Reason, TICCUndefinedReason::ur_TooFewPairedCodings);
+    EXPECT_EQ(both.Series[1].Legend, "listwise, 1 complete coding");
+    EXPECT_EQ(BuildForestPlot(unfitted, deutschLang).Series[1].Legend,
+              "listenweise, 1 vollständige Kodierung");
+
     // A complete table has one method and one unnamed series.
     TICCCalculation complete;
     Fill(complete, ShroutFleiss);

@@ -410,6 +410,8 @@ void TestReportAndPlots::reportExportsHtmlMarkdownAndPdf()
     QVERIFY(htmlFile.open(QIODevice::ReadOnly));
     const QString htmlText = QString::fromUtf8(htmlFile.readAll());
     QCOMPARE(htmlText.count(QStringLiteral("<svg")), 3);
+    // The forest shows REML beside listwise; its legend is text in the SVG.
+    QVERIFY(htmlText.contains(QStringLiteral("listwise, 6 complete codings")));
     QVERIFY(htmlText.contains(paragraph.toHtmlEscaped()));
     // Each plot is well-formed SVG on its own.
     const QRegularExpression svgPattern(QStringLiteral("<svg.*?</svg>"),
@@ -447,6 +449,7 @@ void TestReportAndPlots::reportExportsHtmlMarkdownAndPdf()
              qPrintable(text));
     QVERIFY2(text.contains(Simplified(paragraph)), qPrintable(text));
     QVERIFY(text.contains(Simplified(QStringLiteral("Bland-Altman plot"))));
+    QVERIFY(text.contains(Simplified(QStringLiteral("REML, 27 scores present"))));
     const QString pages =
         Run(QStringLiteral("pdfinfo"), {pdf}).section(QStringLiteral("Pages:"), 1).simplified();
     QVERIFY(pages.section(u' ', 0, 0).toInt() >= 2);

@@ -164,13 +164,14 @@ void WriteNames(TJsonWriter &json, const char *key, int32_t count,
 std::string WrittenReport(const TICCCalculation &calculation, const TCliOptions &options,
                           const TNumberFormat &format)
 {
-    const TICCStatistics statistics = ComputeICCStatistics(calculation, options.Confidence);
+    // The figures of the details: REML's where scores are missing.
+    const TICCAnalysis analysis = ComputeICCAnalysis(calculation, options.Confidence);
     const TICCFormChoice choice = DefaultFormChoice(options.Form);
     if (options.Format == TOutputFormat::of_Methods)
-        return BuildMethodsParagraph(statistics, choice, options.Language, format) + "\n";
+        return BuildMethodsParagraph(analysis, choice, options.Language, format) + "\n";
     TReportInput input;
     input.Calculation = &calculation;
-    input.Statistics = &statistics;
+    input.Analysis = &analysis;
     input.Choice = choice;
     input.Language = options.Language;
     input.Format = format;

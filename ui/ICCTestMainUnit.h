@@ -259,7 +259,8 @@ private:
     // The text of the last paste, read again when the user answers its notice.
     QByteArray FLastPaste;
     TICCFormChoice FFormChoice;
-    std::optional<TICCStatistics> FStatistics;
+    // The figures the details show; the methods paragraph, the plots and the report use them.
+    std::optional<TICCAnalysis> FAnalysis;
 
     QAction *ActClose = nullptr;
     QAction *ActCreateRandomTestData = nullptr;

@@ -154,6 +154,10 @@ std::string FormatResults(const TCliOptions &options)
     }
     if (failure && options.Format != TOutputFormat::of_Details)
         throw *failure;
+    const bool iccsNeeded =
+        options.Format == TOutputFormat::of_Report || options.Format == TOutputFormat::of_Json;
+    if (iccsNeeded && !calculation.ICCsDefined())
+        throw TICCError(IccsUndefinedMessage(calculation));
     switch (options.Format) {
     case TOutputFormat::of_Data:
         return calculation.GetDataAsClipboardFormat(format);
@@ -170,6 +174,12 @@ std::string FormatResults(const TCliOptions &options)
         break;
     }
     return ReportText(calculation, options.Language, format);
+}
+
+std::string IccsUndefinedMessage(const TICCCalculation &calculation)
+{
+    return "The ICC cannot be estimated for this table: " +
+           RemlFailureText(calculation.RemlFailure(), defaultLang) + ".";
 }
 
 std::string PlanText(const TCliOptions &options, const TNumberFormat &format)

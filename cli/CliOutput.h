@@ -13,6 +13,9 @@ class TICCCalculation;
 // ICC is undefined, except for the details, which name what is undefined themselves.
 std::string FormatResults(const TCliOptions &options);
 
+// Why a table's ICCs are undefined, as raterix-cli reports it.
+std::string IccsUndefinedMessage(const TICCCalculation &calculation);
+
 // The planner's codings and widths for --plan as aligned text.
 std::string PlanText(const TCliOptions &options, const TNumberFormat &format);
 

@@ -138,6 +138,9 @@ TItemResult RunItem(const TItemJob &job, const TCliOptions &options, const TRead
         result.Codings = calculation.maxcoding();
         result.Raters = calculation.maxrater();
         calculation.DoCalculation();
+        // The message a single run of this table ends with.
+        if (!calculation.ICCsDefined())
+            throw TICCError(IccsUndefinedMessage(calculation));
         result.Missing = calculation.ScoresMissing();
         result.Method = calculation.Method();
         if (options.Format == TOutputFormat::of_Jsonl)

@@ -142,8 +142,7 @@ void BuildGroups(TProblem &problem)
             CheckCancel(problem.Cancel);
         const int64_t from = problem.Start[i];
         const int64_t size = problem.Start[i + 1] - from;
-        TGroup &group =
-            problem.Groups[static_cast<size_t>(groupOfSize[static_cast<size_t>(size)])];
+        TGroup &group = problem.Groups[static_cast<size_t>(groupOfSize[static_cast<size_t>(size)])];
         const double sum = problem.LevelSum[i];
         group.Size = static_cast<double>(size);
         group.Count += 1.0;
@@ -245,8 +244,7 @@ TEvaluation Evaluate(const TProblem &problem, double ts, double td)
     const double df = problem.N - 1.0;
     // An exact fit leaves nothing but rounding noise; the criterion then falls without bound.
     const double r2 = std::max(residual, problem.SumY2 * 1e-300);
-    result.Criterion =
-        logDet + df * (1.0 + std::log(2.0 * std::numbers::pi * r2 / df));
+    result.Criterion = logDet + df * (1.0 + std::log(2.0 * std::numbers::pi * r2 / df));
     result.Residual = r2;
     result.Intercept = upper.solve(z)[reduced.System.rows() - 1];
     return result;

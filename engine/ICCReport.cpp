@@ -53,18 +53,27 @@ struct TIncompleteTexts
     const char *Start;
     const char *Coding[2]; // one, several
     const char *Rater[2];
-    const char *Missing[3]; // " of ", " score missing", " scores missing"
+    const char *Missing[3]; // between the counts, then after one missing score, after several
     const char *Reml[2];
     const char *Anova[2];
+    const char *NotEstimated;
+    const char *Undefined;
+    const char *Failures[5];
 };
 
 const TIncompleteTexts EnglishIncomplete = {
     "Incomplete table: ",
     {" empty coding set aside", " empty codings set aside"},
     {" empty rater set aside", " empty raters set aside"},
-    {" of ", " score missing", " scores missing"},
+    {" of ", " scores missing", " scores missing"},
     {"ICCs estimated by REML from all ", " scores"},
     {"ICCs from the analysis of variance of the remaining ", " scores"},
+    "the ICCs cannot be estimated: ",
+    "undefined",
+    {"only one rater has scores", "every coding has only one score",
+     "fewer than two codings have two or more scores",
+     "the raters and codings taking part are too many for the estimation",
+     "the estimation did not converge"},
 };
 
 const TIncompleteTexts GermanIncomplete = {
@@ -74,6 +83,12 @@ const TIncompleteTexts GermanIncomplete = {
     {" von ", " Wert fehlt", " Werten fehlen"},
     {"ICCs per REML aus allen ", " Werten gesch\u00e4tzt"},
     {"ICCs aus der Varianzanalyse der \u00fcbrigen ", " Werte"},
+    "die ICCs k\u00f6nnen nicht gesch\u00e4tzt werden: ",
+    "nicht definiert",
+    {"nur ein Rater hat Werte", "jede Kodierung hat nur einen Wert",
+     "weniger als zwei Kodierungen haben zwei oder mehr Werte",
+     "zu viele Rater und Kodierungen f\u00fcr die Sch\u00e4tzung",
+     "die Sch\u00e4tzung konvergierte nicht"},
 };
 
 // "Incomplete table: 1 empty coding set aside; 3 of 147 scores missing; ICCs estimated by REML
@@ -98,18 +113,34 @@ std::string IncompleteLine(const TICCCalculation &calculation, TSelectedLang lan
     if (missing > 0)
         part(std::to_string(missing) + texts.Missing[0] + std::to_string(missing + present) +
              texts.Missing[missing == 1 ? 1 : 2]);
+    if (!calculation.ICCsDefined()) {
+        part(texts.NotEstimated + RemlFailureText(calculation.RemlFailure(), language));
+        return line + ".";
+    }
     const char *const(&method)[2] =
         calculation.Method() == TICCMethod::im_Reml ? texts.Reml : texts.Anova;
     part(method[0] + std::to_string(present) + method[1]);
     return line + ".";
 }
 
-std::string ValueLine(const char *prefix, double value, const TNumberFormat &format)
+// An ICC REML could not estimate reads "undefined", never a number.
+std::string ValueLine(const char *prefix, double value, const TICCCalculation &calculation,
+                      TSelectedLang language, const TNumberFormat &format)
 {
-    return std::string(prefix) + " \t" + FormatICCValue(value, format);
+    const TIncompleteTexts &texts = language == deutschLang ? GermanIncomplete : EnglishIncomplete;
+    return std::string(prefix) + " \t" +
+           (calculation.ICCsDefined() ? FormatICCValue(value, format) : texts.Undefined);
 }
 
 } // namespace
+
+std::string RemlFailureText(TRemlFailure failure, TSelectedLang language)
+{
+    const TIncompleteTexts &texts = language == deutschLang ? GermanIncomplete : EnglishIncomplete;
+    if (failure == TRemlFailure::rf_None)
+        return {};
+    return texts.Failures[static_cast<int>(failure) - 1];
+}
 
 std::vector<std::string> BuildICCReport(const TICCCalculation &calculation, TSelectedLang language,
                                         const TNumberFormat &format)
@@ -119,26 +150,27 @@ std::vector<std::string> BuildICCReport(const TICCCalculation &calculation, TSel
     std::vector<std::string> lines;
     if (calculation.IsIncomplete())
         lines.push_back(IncompleteLine(calculation, language));
-    lines.insert(lines.end(), {
-        texts.NotAdjustedTitle,
-        separator,
-        texts.NotAdjustedNote,
-        ValueLine("1*:", calculation.ICCNotAdjusted(), format),
-        ValueLine("2*:", calculation.ICCmNotAdjusted(), format),
-        "",
-        texts.AdjustedTitle,
-        separator,
-        texts.AdjustedNote,
-        std::string("\"") + texts.AdjustedQuote + "\"",
-        ValueLine("1*:", calculation.ICCAdjusted(), format),
-        ValueLine("2*:", calculation.ICCmAdjusted(), format),
-        "",
-        texts.Legend,
-        texts.SingleLegend,
-        texts.AverageLegend,
-        "",
-        "",
-        ICCReportVendorNotice,
-    });
+    lines.insert(lines.end(),
+                 {
+                     texts.NotAdjustedTitle,
+                     separator,
+                     texts.NotAdjustedNote,
+                     ValueLine("1*:", calculation.ICCNotAdjusted(), calculation, language, format),
+                     ValueLine("2*:", calculation.ICCmNotAdjusted(), calculation, language, format),
+                     "",
+                     texts.AdjustedTitle,
+                     separator,
+                     texts.AdjustedNote,
+                     std::string("\"") + texts.AdjustedQuote + "\"",
+                     ValueLine("1*:", calculation.ICCAdjusted(), calculation, language, format),
+                     ValueLine("2*:", calculation.ICCmAdjusted(), calculation, language, format),
+                     "",
+                     texts.Legend,
+                     texts.SingleLegend,
+                     texts.AverageLegend,
+                     "",
+                     "",
+                     ICCReportVendorNotice,
+                 });
     return lines;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CrossedReml.h"
 #include "NumberFormat.h"
 #include "SelectedLang.h"
 
@@ -12,6 +13,9 @@ class TICCCalculation;
 // of the last DoCalculation. German for deutschLang, English for any other value.
 std::vector<std::string> BuildICCReport(const TICCCalculation &calculation, TSelectedLang language,
                                         const TNumberFormat &format);
+
+// Why REML could not estimate the ICCs, as a clause: "every coding has only one score".
+std::string RemlFailureText(TRemlFailure failure, TSelectedLang language);
 
 // The closing line of every report, the same in both languages.
 extern const char *const ICCReportVendorNotice;

@@ -516,8 +516,7 @@ TICCAnalysis ComputeICCAnalysis(const TICCCalculation &table, double confidence,
     const TCrossedScores scores = CrossedScoresOf(table);
     analysis.ScoresPresent = scores.Count();
     analysis.ScoresMissing =
-        static_cast<int64_t>(scores.Raters) * static_cast<int64_t>(scores.Codings) -
-        scores.Count();
+        static_cast<int64_t>(scores.Raters) * static_cast<int64_t>(scores.Codings) - scores.Count();
     if (analysis.ScoresPresent > 0) {
         TTakingPart part = SetAside(table);
         analysis.SetAsideCodings = std::move(part.Codings);
@@ -546,13 +545,13 @@ TICCAnalysis ComputeICCAnalysis(const TICCCalculation &table, double confidence,
     main.EmptyRaters = analysis.SetAsideRaters;
 
     TRemlFit fit;
-    const bool fitted = table.Method() == TICCMethod::im_Reml &&
-                        table.ScoresPresent() == scores.Count() &&
-                        table.RatersTakingPart() == scores.Raters &&
-                        table.CodingsTakingPart() == scores.Codings;
-    if (fitted)
+    const bool fitted =
+        table.Method() == TICCMethod::im_Reml && table.ScoresPresent() == scores.Count() &&
+        table.RatersTakingPart() == scores.Raters && table.CodingsTakingPart() == scores.Codings;
+    if (fitted) {
+        fit.Failure = table.RemlFailure();
         fit.Components = table.VarianceComponents();
-    else
+    } else
         fit = FitCrossedReml(scores, cancel);
     if (fit.Failure != TRemlFailure::rf_None) {
         main.AnovaReason = RemlReason(fit.Failure);

@@ -24,19 +24,6 @@ const char *const AdjustedDenominatorZero =
 const char *const AverageMeasureDenominatorZero =
     "The average-measure ICC is undefined for this table: the single-measure ICC equals "
     "-1/(raters - 1), so the denominator (raters - 1) x ICC + 1 is zero.";
-const char *const RemlOneRater =
-    "The ICC cannot be estimated for this table: only one rater has scores.";
-const char *const RemlOneScorePerCoding =
-    "The ICC cannot be estimated for this table: every coding has only one score, so nothing "
-    "shows how raters agree.";
-const char *const RemlTooFewPairedCodings =
-    "The ICC cannot be estimated for this table: fewer than two codings have two or more scores.";
-const char *const RemlTooLarge =
-    "The ICC cannot be estimated for this table: with missing scores, both the raters and the "
-    "codings taking part are too many to estimate the variance components.";
-const char *const RemlNotConverged =
-    "The ICC cannot be estimated for this table: the estimation of the variance components did "
-    "not converge.";
 const char *const ICCOutOfRange =
     "The ICC is undefined for this table: its value exceeds the range of floating-point numbers.";
 
@@ -240,6 +227,7 @@ void TICCCalculation::DoCalculation(const std::atomic<bool> *cancel)
     FCodingsTakingPart = std::max(Fmaxcoding, 0);
     FScoresPresent = FScoresMissing = 0;
     FComponents = {};
+    FRemlFailure = TRemlFailure::rf_None;
     if (Fmaxrater <= 0)
         return;
     CalcIncomplete(cancel);
@@ -390,21 +378,10 @@ void TICCCalculation::CalcReml(const std::vector<char> &codingTakesPart,
     if (cancel != nullptr && cancel->load())
         throw TCalculationCancelled();
     const TRemlFit fit = FitCrossedReml(scores, cancel);
-    switch (fit.Failure) {
-    case TRemlFailure::rf_None:
-        break;
-    case TRemlFailure::rf_OneRater:
-        throw TICCError(RemlOneRater);
-    case TRemlFailure::rf_OneScorePerCoding:
-        throw TICCError(RemlOneScorePerCoding);
-    case TRemlFailure::rf_TooFewPairedCodings:
-        throw TICCError(RemlTooFewPairedCodings);
-    case TRemlFailure::rf_TooLarge:
-        throw TICCError(RemlTooLarge);
-    case TRemlFailure::rf_NotConverged:
-        throw TICCError(RemlNotConverged);
-    }
     FMethod = TICCMethod::im_Reml;
+    FRemlFailure = fit.Failure;
+    if (fit.Failure != TRemlFailure::rf_None)
+        return;
     FComponents = fit.Components;
     const double k = FRatersTakingPart;
     const double n = FCodingsTakingPart;

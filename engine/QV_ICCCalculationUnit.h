@@ -86,8 +86,14 @@ public:
     int32_t CodingsTakingPart() const { return FCodingsTakingPart; }
     int64_t ScoresPresent() const { return FScoresPresent; }
     int64_t ScoresMissing() const { return FScoresMissing; }
-    bool IsIncomplete() const { return !FSetAsideCodings.empty() || !FSetAsideRaters.empty() ||
-                                       FScoresMissing > 0; }
+    bool IsIncomplete() const
+    {
+        return !FSetAsideCodings.empty() || !FSetAsideRaters.empty() || FScoresMissing > 0;
+    }
+    // Why REML could not estimate the ICCs for this design (they are then 0 and undefined);
+    // rf_None otherwise.
+    TRemlFailure RemlFailure() const { return FRemlFailure; }
+    bool ICCsDefined() const { return FRemlFailure == TRemlFailure::rf_None; }
     // REML's components, or for the ANOVA its estimates (which may be negative).
     const TVarianceComponents &VarianceComponents() const { return FComponents; }
 
@@ -121,13 +127,15 @@ public:
     void RemoveFirstRater();
 
     // Throws TICCError where an ICC is undefined for the table; never leaves inf or NaN in an ICC.
+    // A design REML cannot fit throws nothing: RemlFailure says why.
     // Throws TCalculationCancelled once *cancel turns true; the results are then undefined.
     void DoCalculation(const std::atomic<bool> *cancel = nullptr);
     static double RoundToDigits(int digits, double x);
 
     // Replaces the table with tab-separated text (one line per coding), then computes.
     void PasteDataValues(std::string_view clipboardText, const TNumberFormat &format);
-    // PasteDataValues without the computation.
+    // PasteDataValues without the computation, for a caller that computes elsewhere (off the
+    // interface thread).
     void ReadDataValues(std::string_view clipboardText, const TNumberFormat &format);
     // The declared table as tab-separated text, every line ended by CR LF.
     std::string GetDataAsClipboardFormat(const TNumberFormat &format) const;
@@ -171,6 +179,7 @@ private:
     int64_t FScoresPresent = 0;
     int64_t FScoresMissing = 0;
     TVarianceComponents FComponents;
+    TRemlFailure FRemlFailure = TRemlFailure::rf_None;
     int32_t Fmaxrater = 0;
     int32_t Fmaxcoding = 0;
     // One name per declared rater; the names are only stored once one is set, so that a table

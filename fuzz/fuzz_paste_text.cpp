@@ -67,6 +67,21 @@ void CheckResultsFinite(const TICCCalculation &table)
         FUZZ_CHECK(std::isfinite(value));
 }
 
+// Single-measure ICCs lie in [-1, 1]: REML's in [0, 1] as its components are never negative,
+// the consistency ICC of the ANOVA in [-1/(k - 1), 1]. The ANOVA's agreement ICC keeps only its
+// upper bound: with two codings it can fall far below -1 (for example 2 x 2 tables whose rater
+// and coding mean squares are tiny against the error), and complete tables keep their figures.
+void CheckSingleMeasureRange(const TICCCalculation &table)
+{
+    constexpr double slack = 1e-9; // sums of squares are rounded to ten decimals
+    const double agreement = table.ICCNotAdjusted();
+    const double consistency = table.ICCAdjusted();
+    FUZZ_CHECK(agreement <= 1 + slack && consistency <= 1 + slack);
+    FUZZ_CHECK(consistency >= -1 - slack);
+    if (table.Method() == TICCMethod::im_Reml)
+        FUZZ_CHECK(agreement >= 0 && consistency >= 0);
+}
+
 void CheckReports(const TICCCalculation &table, const TNumberFormat &format)
 {
     const std::vector<std::string> english = BuildICCReport(table, defaultLang, format);
@@ -82,10 +97,20 @@ void CheckStatistics(const TICCCalculation &table, const TNumberFormat &format)
         for (const TICCValue &value : {form.Estimate, form.Lower, form.Upper})
             FUZZ_CHECK(!value.Defined || std::isfinite(value.Value));
     }
+    const TICCAnalysis analysis = ComputeICCAnalysis(table);
+    for (const TICCForm &form : analysis.Main.Forms) {
+        for (const TICCValue &value : {form.Estimate, form.Lower, form.Upper})
+            FUZZ_CHECK(!value.Defined || std::isfinite(value.Value));
+    }
+    FUZZ_CHECK(!analysis.ComponentsDefined || analysis.Method == TICCMethod::im_Anova ||
+               (analysis.Components.Codings >= 0 && analysis.Components.Raters >= 0 &&
+                analysis.Components.Error >= 0));
     for (const TSelectedLang language : {defaultLang, deutschLang}) {
-        const TDetailsTable details = BuildICCDetails(statistics, language, format);
-        FUZZ_CHECK(!DetailsAsTabText(details).empty());
-        FUZZ_CHECK(!DetailsAsPlainText(details).empty());
+        for (const TDetailsTable &details : {BuildICCDetails(statistics, language, format),
+                                             BuildICCDetails(analysis, language, format)}) {
+            FUZZ_CHECK(!DetailsAsTabText(details).empty());
+            FUZZ_CHECK(!DetailsAsPlainText(details).empty());
+        }
     }
 }
 
@@ -137,8 +162,10 @@ void RunIn(std::string_view text, const TNumberFormat &format)
     TICCCalculation table;
     const bool computed = Paste(table, text, format);
     CheckCellsOfReference(table, text, format);
-    if (computed)
+    if (computed) {
         CheckResultsFinite(table);
+        CheckSingleMeasureRange(table);
+    }
     CheckReports(table, format);
     CheckStatistics(table, format);
     CheckWrittenTextReadsBack(table, format);

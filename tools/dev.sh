@@ -11,6 +11,7 @@ PACKAGES=(
     cmake g++ make ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev
+    libeigen3-dev libnlopt-dev libnlopt-cxx-dev
     xvfb xauth xdotool xclip
     clang-14 libclang-rt-14-dev
     # the Debian package and its checks

@@ -156,10 +156,21 @@ void TFormMain::ReplaceTableWithText(const QByteArray &utf8)
     ClearDetails();
     // The new table replaces the old one only once it computed, so a failure loses nothing.
     auto pasted = std::make_unique<TICCCalculation>();
-    pasted->PasteDataValues(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
-                            WindowNumberFormat());
+    pasted->ReadDataValues(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+                           WindowNumberFormat());
+    bool cancelled = false;
+    try {
+        RunCalculation(*pasted);
+    } catch (const TCalculationCancelled &) {
+        cancelled = true;
+    }
     FICCCalculation.swap(pasted);
-    CalculateAndShowResults();
+    if (cancelled) {
+        ShowDataInGrid();
+        ShowCancelledReport();
+        return;
+    }
+    ShowResults();
 }
 
 void TFormMain::PutOnClipboard(const QString &text)

@@ -108,6 +108,8 @@ TNumberFormat TFormMain::WindowNumberFormat()
 
 void TFormMain::RunGuarded(const std::function<void()> &command)
 {
+    if (FCalculating)
+        return;
     try {
         command();
     } catch (const std::bad_alloc &) {
@@ -430,7 +432,18 @@ void TFormMain::CalculateAndShowResults()
 {
     MemoMes->clear();
     ClearDetails();
-    FICCCalculation->DoCalculation();
+    try {
+        RunCalculation(*FICCCalculation);
+    } catch (const TCalculationCancelled &) {
+        ShowDataInGrid();
+        ShowCancelledReport();
+        return;
+    }
+    ShowResults();
+}
+
+void TFormMain::ShowResults()
+{
     ShowDataInGrid();
     const std::vector<std::string> lines =
         BuildICCReport(*FICCCalculation, SettingsLanguage(), WindowNumberFormat());

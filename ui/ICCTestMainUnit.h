@@ -35,6 +35,9 @@ public:
     static inline const QString WebAddress = QStringLiteral(RATERIX_WEB_ADDRESS);
     static inline const QString WebAddressText = QStringLiteral(RATERIX_WEB_ADDRESS_TEXT);
 
+    // How long a calculation runs before it shows its progress; tests set 0.
+    static inline int ProgressDelay = 500;
+
     explicit TFormMain(QWidget *parent = nullptr);
     ~TFormMain() override;
 
@@ -53,7 +56,9 @@ public:
     static TNumberFormat WindowNumberFormat();
 
     // The general error handler: runs a command and turns whatever it throws into one message.
+    // While a calculation runs, commands are dropped: the table must not change under it.
     void RunGuarded(const std::function<void()> &command);
+    bool Calculating() const { return FCalculating; }
 
     void AddResultLine(const QString &text);
     void AddSeparatorLine();
@@ -97,6 +102,7 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     QMenu *createPopupMenu() override;
 
 private:
@@ -120,6 +126,12 @@ private:
     TSelectedLang SettingsLanguage() const;
     void RequestUseValuesFromTable();
     void PutOnClipboard(const QString &text);
+    // DoCalculation on a worker thread; past ProgressDelay a progress dialog offers Cancel.
+    // Rethrows what the calculation throws, TCalculationCancelled on Cancel.
+    void RunCalculation(TICCCalculation &table);
+    // The grid, the report and the details of the table just computed.
+    void ShowResults();
+    void ShowCancelledReport();
     // Replaces the table with UTF-8 text in the clipboard's layout and computes; the old table
     // stays when this throws.
     void ReplaceTableWithText(const QByteArray &utf8);
@@ -131,6 +143,8 @@ private:
     int FLastEdited_Col = -1;
     int FLastEdited_Row = -1;
     bool FReadBackQueued = false;
+    bool FCalculating = false;
+    bool FCloseRequested = false;
     TRandomSource FRandomSource;
     TSettingsDlg *FSettingsDlg = nullptr;
     QString FStartFile;

@@ -5,6 +5,9 @@
 //   PasteDataValues of 10 million fields against a bare std::from_chars loop over the same text;
 //   throughput_vs_from_chars is the inverse ratio, bytes_per_cell the memory the pasted columns
 //   hold per stored cell.
+//   DoCalculation by REML on 2,000 x 50 and 20,000 x 200 tables with 30% of the scores missing,
+//   against the ANOVA of the same tables complete; reml_ms is the figure to hold against lme4's
+//   lmer on the same data (tools: about 1.35 s for the smaller table on the reference machine).
 
 #include "NumberFormat.h"
 #include "QV_ICCCalculationUnit.h"
@@ -197,6 +200,50 @@ void PasteVsFromChars(benchmark::State &state, const TNumberFormat &format, bool
     state.counters["bytes_per_cell"] = bytesPerCell;
 }
 
+// Scores = coding effect + rater effect + noise, a share of them missing, all reproducible.
+void FillRatingStudy(TICCCalculation &table, int32_t codings, int32_t raters, double missing)
+{
+    TScoreSource source;
+    const auto uniform = [&source] {
+        return source.Next() / 10.0;
+    }; // 0 .. 0.999
+    std::vector<double> codingEffect(static_cast<size_t>(codings));
+    for (double &effect : codingEffect)
+        effect = 4.0 * uniform();
+    table.InitTable(raters, codings);
+    table.RaterList.resize(static_cast<size_t>(raters));
+    for (std::vector<double> &column : table.RaterList) {
+        const double raterEffect = uniform();
+        column.resize(static_cast<size_t>(codings));
+        for (size_t i = 0; i < column.size(); ++i)
+            column[i] = uniform() < missing ? MissingValue
+                                            : codingEffect[i] + raterEffect + 2.0 * uniform();
+    }
+}
+
+void RemlVsCompleteAnova(benchmark::State &state)
+{
+    const auto codings = static_cast<int32_t>(state.range(0));
+    const auto raters = static_cast<int32_t>(state.range(1));
+    TICCCalculation incomplete;
+    FillRatingStudy(incomplete, codings, raters, 0.3);
+    TICCCalculation complete;
+    FillRatingStudy(complete, codings, raters, 0.0);
+    TFastest reml;
+    TFastest anova;
+    for (auto _ : state) {
+        reml.Time([&] { incomplete.DoCalculation(); });
+        anova.Time([&] { complete.DoCalculation(); });
+    }
+    benchmark::DoNotOptimize(incomplete.ICCNotAdjusted());
+    state.counters["reml_ms"] = reml.Seconds() * 1e3;
+    state.counters["complete_anova_ms"] = anova.Seconds() * 1e3;
+    state.counters["ratio"] = reml.Seconds() / anova.Seconds();
+    state.counters["scores"] = static_cast<double>(incomplete.ScoresPresent());
+}
+
+BENCHMARK(RemlVsCompleteAnova)->Args({2000, 50})->Iterations(Rounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(RemlVsCompleteAnova)->Args({20000, 200})->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(DoCalculationVsPlainSum)->Iterations(Rounds)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PasteVsFromChars, DotFirst, EnglishFormat, false)
     ->Iterations(Rounds)

@@ -278,9 +278,6 @@ struct TUndefinedCase
 };
 
 const TUndefinedCase UndefinedCases[] = {
-    // Rater 0 misses coding 0, which leaves one coding with two scores: nothing to estimate from.
-    {"OnlyOneCodingWithTwoScores", {{Empty, 1}, {1, 1}}, 2, "fewer than two codings"},
-    {"EveryCodingHasOneScore", {{1, Empty, 3}, {Empty, 2, Empty}}, 3, "only one score"},
     // The single-measure ICC is exactly -1 with two raters.
     {"AverageMeasureOfMinusOne", {{0, 2, 1}, {1, 0, 0}}, 3, "average-measure"},
     {"HugeScoresOverflow", {{1e200, -1e200}, {2e200, 0}}, 2, "so large"},

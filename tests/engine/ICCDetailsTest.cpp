@@ -97,8 +97,8 @@ TEST(ICCDetailsTest, NoticesNameLeftOutCodingsAndEmptyRaters)
     EXPECT_TRUE(HasLine(BuildICCDetails(s, defaultLang, English),
                         "Note: 1 of 5 codings left out because of a missing score."));
     EXPECT_TRUE(HasLine(BuildICCDetails(s, defaultLang, English),
-                        "Note: raters without any score left out: 3. The ICC report counts "
-                        "each of them in k with average 0."));
+                        "Note: raters without any score left out: 3. The ICC report sets them "
+                        "aside as well."));
     EXPECT_TRUE(HasLine(BuildICCDetails(s, deutschLang, German),
                         "Hinweis: 1 von 5 Kodierungen wegen eines fehlenden Werts weggelassen."));
 
@@ -106,6 +106,69 @@ TEST(ICCDetailsTest, NoticesNameLeftOutCodingsAndEmptyRaters)
     EXPECT_FALSE(std::any_of(complete.begin(), complete.end(), [](const TDetailsRow &row) {
         return !row.empty() && row.front().starts_with("Note:");
     }));
+}
+
+TICCAnalysis Analyse(const TRows &rows)
+{
+    TICCCalculation table;
+    table.InitTable(static_cast<int32_t>(rows.front().size()), static_cast<int32_t>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (std::size_t r = 0; r < rows[i].size(); ++r)
+            table.SetEventData(static_cast<int32_t>(r), static_cast<int32_t>(i), rows[i][r]);
+    }
+    return ComputeICCAnalysis(table);
+}
+
+std::vector<size_t> Indices(const TDetailsTable &table, const std::vector<std::string> &starts)
+{
+    std::vector<size_t> found;
+    for (const std::string &start : starts) {
+        const auto row = std::find_if(table.begin(), table.end(), [&start](const TDetailsRow &r) {
+            return !r.empty() && r.front().starts_with(start);
+        });
+        found.push_back(static_cast<size_t>(row - table.begin()));
+    }
+    return found;
+}
+
+TEST(ICCDetailsTest, RemlComesFirstAndTheListwiseAnovaFollowsForComparison)
+{
+    // Shrout & Fleiss with an empty first coding, an empty rater 3 and one score missing.
+    const TICCAnalysis analysis = Analyse({{M, M, M, M, M},
+                                           {9, 2, M, 5, 8},
+                                           {6, 1, M, 3, 2},
+                                           {8, 4, M, 6, 8},
+                                           {7, M, M, 2, 6},
+                                           {10, 5, M, 6, 9},
+                                           {6, 2, M, 4, 7}});
+    const TDetailsTable english = BuildICCDetails(analysis, defaultLang, English);
+    const std::vector<size_t> order = Indices(
+        english,
+        {"REML estimation from all 23 scores (1 of 24 missing): raters k' = 4, codings "
+         "n' = 6; confidence level 95%",
+         "Variance component", "ICC(A,1)", "Approximate:", "Raters needed (the smallest",
+         "Note: set aside without any score: codings 1; raters 3", "For comparison, the listwise",
+         "Complete data: raters k' = 4, codings n' = 5", "Source"});
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_LT(order.back(), english.size());
+    const TDetailsRow total = RowStartingWith(english, "Total");
+    ASSERT_EQ(total.size(), 3u);
+    EXPECT_EQ(total[2], "1.000");
+
+    const TDetailsTable german = BuildICCDetails(analysis, deutschLang, German);
+    EXPECT_LT(Indices(german, {"REML-Schätzung aus allen 23 Werten (1 von 24 fehlen)"}).front(),
+              german.size());
+    EXPECT_TRUE(HasLine(german, "Hinweis: ohne jeden Wert ausgelassen: Kodierungen 1; Rater 3"));
+}
+
+TEST(ICCDetailsTest, AnalysisOfACompleteTableShowsWhatTheStatisticsShow)
+{
+    const TICCAnalysis analysis = Analyse(ShroutFleiss);
+    EXPECT_EQ(analysis.Method, TICCMethod::im_Anova);
+    EXPECT_FALSE(analysis.Listwise.has_value());
+    EXPECT_EQ(BuildICCDetails(analysis, defaultLang, English),
+              BuildICCDetails(Compute(ShroutFleiss), defaultLang, English));
+    EXPECT_TRUE(NearRelative(15.291666666666667 / 15, analysis.Components.Error, 1e-12));
 }
 
 std::string Lower(std::string text)

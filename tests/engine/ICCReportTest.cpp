@@ -64,4 +64,55 @@ TEST(ICCReportTest, TableWithoutDataReportsZeros)
         EXPECT_EQ(lines[value].substr(lines[value].find('\t')), "\t0.000");
 }
 
+struct TIncompleteCase
+{
+    const char *Name;
+    std::string Text;
+    TSelectedLang Language;
+    const char *FirstLine;
+};
+
+const TIncompleteCase IncompleteCases[] = {
+    {"HeaderRow", "A\tB\tC\n1\t2\t3\n2\t4\t4\n3\t5\t7\n", defaultLang,
+     "Incomplete table: 1 empty coding set aside; ICCs from the analysis of variance of the "
+     "remaining 9 scores."},
+    {"HeaderRowGerman", "A\tB\tC\n1\t2\t3\n2\t4\t4\n3\t5\t7\n", deutschLang,
+     "Unvollständige Tabelle: 1 leere Kodierung ausgelassen; ICCs aus der Varianzanalyse der "
+     "übrigen 9 Werte."},
+    {"Missing", "x\ty\tz\t\t\n1\t2\t3\t\t\n2\t\t4\n3\t5\t7\n4\t4\t6\n\n", defaultLang,
+     "Incomplete table: 2 empty codings set aside; 2 empty raters set aside; 1 of 12 scores "
+     "missing; ICCs estimated by REML from all 11 scores."},
+    {"MissingGerman", "1\t2\t3\n2\t\t4\n3\t5\t\n4\t4\t6\n", deutschLang,
+     "Unvollständige Tabelle: 2 von 12 Werten fehlen; ICCs per REML aus allen 10 Werten "
+     "geschätzt."},
+};
+
+void PrintTo(const TIncompleteCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class IncompleteReportTest : public ::testing::TestWithParam<TIncompleteCase>
+{
+};
+
+TEST_P(IncompleteReportTest, OpensWithOneLineOnWhatWasSetAsideAndTheMethod)
+{
+    const TIncompleteCase &c = GetParam();
+    TICCCalculation table;
+    table.PasteDataValues(c.Text, EnglishFormat);
+    const std::vector<std::string> lines = BuildICCReport(table, c.Language, EnglishFormat);
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines[0], c.FirstLine);
+    TICCCalculation complete;
+    complete.PasteDataValues("1\t2\n3\t5\n", EnglishFormat);
+    const std::vector<std::string> rest = BuildICCReport(complete, c.Language, EnglishFormat);
+    EXPECT_EQ(lines[1], rest[0]);
+    EXPECT_EQ(lines[14], rest[13]);
+    EXPECT_EQ(lines[19], ICCReportVendorNotice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, IncompleteReportTest, ::testing::ValuesIn(IncompleteCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
 } // namespace

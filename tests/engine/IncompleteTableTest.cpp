@@ -1,6 +1,7 @@
 // Incomplete tables: what carries no score is set aside, a complete rest goes through the ANOVA
 // unchanged, and missing scores are handled by REML. Reference figures come from R's lme4
 // (lmer with bobyqa, rhoend = 1e-12) and psych::ICC's formulas on those components.
+#include "ICCReport.h"
 #include "ICCStatistics.h"
 #include "ReliabilityTarget.h"
 #include "TestSupport.h"
@@ -36,12 +37,18 @@ TEST(IncompleteTableTest, HeaderRowGivesExactlyTheFiguresOfTheTableWithoutIt)
     EXPECT_EQ(headed.ScoresPresent(), 15);
     EXPECT_TRUE(headed.IsIncomplete());
     EXPECT_FALSE(plain.IsIncomplete());
-    const auto fields = {&TICCCalculation::QSRater,         &TICCCalculation::QSCoding,
-                         &TICCCalculation::QSTotal,         &TICCCalculation::QSErrorVariance,
-                         &TICCCalculation::MSRater,         &TICCCalculation::MSCoding,
-                         &TICCCalculation::MSError,         &TICCCalculation::OverallAverage,
-                         &TICCCalculation::ICCNotAdjusted,  &TICCCalculation::ICCAdjusted,
-                         &TICCCalculation::ICCmNotAdjusted, &TICCCalculation::ICCmAdjusted,
+    const auto fields = {&TICCCalculation::QSRater,
+                         &TICCCalculation::QSCoding,
+                         &TICCCalculation::QSTotal,
+                         &TICCCalculation::QSErrorVariance,
+                         &TICCCalculation::MSRater,
+                         &TICCCalculation::MSCoding,
+                         &TICCCalculation::MSError,
+                         &TICCCalculation::OverallAverage,
+                         &TICCCalculation::ICCNotAdjusted,
+                         &TICCCalculation::ICCAdjusted,
+                         &TICCCalculation::ICCmNotAdjusted,
+                         &TICCCalculation::ICCmAdjusted,
                          &TICCCalculation::NumOfRequiredRatersNotAdj,
                          &TICCCalculation::NumOfRequiredRatersAdj};
     for (const auto field : fields)
@@ -213,9 +220,54 @@ TEST(IncompleteTableTest, UnfittableDesignsGiveReasonsInTheDetails)
     EXPECT_FALSE(analysis.Main.Form(TICCFormKind::fk_ICCA1).Estimate.Defined);
     EXPECT_EQ(analysis.Main.Form(TICCFormKind::fk_ICCA1).Estimate.Reason,
               TICCUndefinedReason::ur_OneScorePerCoding);
-    EXPECT_THROW(table.DoCalculation(), TICCError);
+    table.DoCalculation();
+    EXPECT_FALSE(table.ICCsDefined());
+    EXPECT_EQ(table.RemlFailure(), TRemlFailure::rf_OneScorePerCoding);
     EXPECT_EQ(table.ICCNotAdjusted(), 0);
 }
+
+struct TUnfittableCase
+{
+    const char *Name;
+    std::vector<std::vector<double>> Rows;
+    TRemlFailure Failure;
+};
+
+const TUnfittableCase UnfittableCases[] = {
+    {"EveryCodingHasOneScore", {{1, E, 3}, {E, 2, E}}, TRemlFailure::rf_OneScorePerCoding},
+    // Rater 0 misses coding 0, which leaves one coding with two scores.
+    {"OnlyOneCodingWithTwoScores", {{E, 1}, {1, 1}}, TRemlFailure::rf_TooFewPairedCodings},
+    {"SparseButOnePair", {{1, 2, E}, {E, E, 3}, {4, E, E}}, TRemlFailure::rf_TooFewPairedCodings},
+};
+
+void PrintTo(const TUnfittableCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class UnfittableTest : public ::testing::TestWithParam<TUnfittableCase>
+{
+};
+
+TEST_P(UnfittableTest, SaysWhyAndGivesNoNumber)
+{
+    const TUnfittableCase &c = GetParam();
+    TICCCalculation table;
+    FillRows(table, c.Rows);
+    table.DoCalculation();
+    EXPECT_EQ(table.RemlFailure(), c.Failure);
+    EXPECT_EQ(table.Method(), TICCMethod::im_Reml);
+    const std::vector<std::string> report = BuildICCReport(table, defaultLang, EnglishFormat);
+    EXPECT_EQ(report[0].find("the ICCs cannot be estimated: "), report[0].find("the ICCs"));
+    EXPECT_NE(report[0].find(RemlFailureText(c.Failure, defaultLang)), std::string::npos);
+    for (const size_t value : {4u, 5u, 11u, 12u})
+        EXPECT_EQ(report[value].substr(report[value].find('\t')), "\tundefined") << value;
+    const std::vector<std::string> german = BuildICCReport(table, deutschLang, GermanFormat);
+    EXPECT_EQ(german[4].substr(german[4].find('\t')), "\tnicht definiert");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, UnfittableTest, ::testing::ValuesIn(UnfittableCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 TEST(IncompleteTableTest, ARaisedFlagCancelsTheFit)
 {
@@ -232,7 +284,8 @@ TEST(IncompleteTableTest, ReportAndDetailsCountRatersDifferently)
     {
         double ICC, Rounded, Smallest;
     };
-    for (const TCase c : {TCase{0.5, 4, 4}, TCase{0.55, 3, 4}, TCase{0.6, 3, 3}, TCase{0.9, 0, 1}}) {
+    for (const TCase c :
+         {TCase{0.5, 4, 4}, TCase{0.55, 3, 4}, TCase{0.6, 3, 3}, TCase{0.9, 0, 1}}) {
         SCOPED_TRACE(c.ICC);
         EXPECT_EQ(RequiredRatersRounded(c.ICC, SpearmanBrown(2, c.ICC)), c.Rounded);
         EXPECT_EQ(SmallestRatersReaching(RatersForTarget(c.ICC)), c.Smallest);

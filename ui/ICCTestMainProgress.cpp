@@ -1,0 +1,84 @@
+#include "ICCTestMainUnit.h"
+
+#include "QV_ICCCalculationUnit.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QProgressDialog>
+
+#include <atomic>
+#include <exception>
+#include <thread>
+
+namespace {
+
+QString Pick(TSelectedLang language, const char16_t *english, const char16_t *german)
+{
+    return QString::fromUtf16(language == deutschLang ? german : english);
+}
+
+} // namespace
+
+// The table is frozen while the worker reads it: every command waits in RunGuarded, and the
+// progress dialog keeps input away from the window.
+void TFormMain::RunCalculation(TICCCalculation &table)
+{
+    std::atomic<bool> cancel{false};
+    std::exception_ptr failure;
+    bool cancelled = false;
+    QEventLoop loop;
+    const TSelectedLang language = SettingsLanguage();
+    QProgressDialog progress(
+        Pick(language, u"Computing the ICCs\u2026", u"Die ICCs werden berechnet \u2026"),
+        Pick(language, u"Cancel", u"Abbrechen"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("ProgressCalculation"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(ProgressDelay);
+    connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
+
+    FCalculating = true;
+    std::thread worker([&] {
+        try {
+            table.DoCalculation(&cancel);
+        } catch (const TCalculationCancelled &) {
+            cancelled = true;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    FCalculating = false;
+    progress.reset();
+    if (FCloseRequested) {
+        FCloseRequested = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    if (cancelled)
+        throw TCalculationCancelled();
+}
+
+void TFormMain::ShowCancelledReport()
+{
+    const TSelectedLang language = SettingsLanguage();
+    AddResultLine(Pick(language, u"The calculation was cancelled. Press F9 to compute again.",
+                       u"Die Berechnung wurde abgebrochen. Mit F9 erneut berechnen."));
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    // The worker still reads the table; it stops at the next step and the window closes then.
+    if (FCalculating) {
+        FCloseRequested = true;
+        if (auto *progress = findChild<QProgressDialog *>(QStringLiteral("ProgressCalculation")))
+            progress->cancel();
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}

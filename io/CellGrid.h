@@ -63,6 +63,8 @@ public:
     void AddEmpty() { FCells.push_back(TCell::Empty()); }
     void AddEmpty(size_t count) { FCells.insert(FCells.end(), count, TCell::Empty()); }
     void AddNumber(double value);
+    // For readers whose numbers are finite already (an overflow never reads as a number).
+    void AddFiniteNumber(double value) { FCells.push_back(TCell::Number(value)); }
     void AddText(std::string_view text);
     void Reserve(size_t cells) { FCells.reserve(cells); }
 

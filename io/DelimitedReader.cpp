@@ -31,8 +31,13 @@ public:
 
     TCellGrid Parse()
     {
-        // One cell per few bytes is a fair first guess for a block of numbers.
-        FGrid.Reserve(std::min<std::size_t>(static_cast<std::size_t>(FEnd - FP) / 4, 1 << 20));
+        // Every cell ends at a delimiter or a line break: counting them (a fast, vectorised
+        // pass) lets the cells land in one allocation instead of being copied as they grow.
+        const std::string_view all(FP, static_cast<std::size_t>(FEnd - FP));
+        const std::size_t ends =
+            static_cast<std::size_t>(std::count(all.begin(), all.end(), FDelimiter) +
+                                     std::count(all.begin(), all.end(), '\n'));
+        FGrid.Reserve(std::min(ends + 1, FOptions.MaxCells));
         while (FP < FEnd) {
             FGrid.BeginRow(FLine);
             FField = 0;
@@ -57,8 +62,8 @@ private:
 
     void CountCell()
     {
-        if (++FCells > MaxFileCells) {
-            const std::string limit = std::to_string(MaxFileCells);
+        if (++FCells > FOptions.MaxCells) {
+            const std::string limit = std::to_string(FOptions.MaxCells);
             ThrowFileError(FOptions.FileName, LinePlace(FLine),
                            {"the file holds more than " + limit + " cells",
                             "die Datei enth\u00e4lt mehr als " + limit + " Zellen"});
@@ -112,7 +117,7 @@ private:
         if (FP == FEnd || IsFieldEnd(*FP)) {
             const std::string_view field(begin, static_cast<std::size_t>(FP - begin));
             if (scan.Read.Status == TNumberReadStatus::nr_Number) {
-                FGrid.AddNumber(scan.Read.Value);
+                FGrid.AddFiniteNumber(scan.Read.Value);
                 SurveyNumber(field, scan.Read.Value);
             } else if (FP == begin) {
                 FGrid.AddEmpty();

@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
-// The most cells any file may give; a table of 10^7 scores fits with room to spare, while a
-// few hundred megabytes of delimiters cannot make gigabytes of empty cells.
-inline constexpr std::size_t MaxFileCells = std::size_t{1} << 26;
+// The most cells any file may give (33,554,432, a quarter of a gigabyte of cells): a table of
+// 10^7 scores fits with room to spare, while a few hundred megabytes of delimiters cannot make
+// gigabytes of empty cells.
+inline constexpr std::size_t MaxFileCells = std::size_t{1} << 25;
 
 enum class TQuoting
 {
@@ -30,6 +31,7 @@ struct TDelimitedOptions
     // Sees every field of the first row's width as written, for the header, label and decimal
     // separator rule.
     TBlockSurvey *Survey = nullptr;
+    std::size_t MaxCells = MaxFileCells;
 };
 
 // Splits text into rows of cells: numbers in the given format, other fields as text, empty

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,6 +126,84 @@ std::string FileDisplayName(const std::string &path)
     return name.empty() ? path : name;
 }
 
+namespace {
+
+struct TFreeDeleter
+{
+    void operator()(char *p) const { std::free(p); }
+};
+
+// Growing a std::string fills every new byte with zeros first; realloc may move whole pages.
+int ReadUnknownSize(int fd, std::size_t limit, std::string &out)
+{
+    std::size_t capacity = std::size_t{1} << 16;
+    std::unique_ptr<char, TFreeDeleter> buffer(static_cast<char *>(std::malloc(capacity)));
+    if (!buffer)
+        throw std::bad_alloc();
+    std::size_t used = 0;
+    for (;;) {
+        if (used == capacity) {
+            if (used > limit)
+                return EFBIG;
+            capacity = std::min(capacity * 2, limit + 1);
+            char *grown = static_cast<char *>(std::realloc(buffer.get(), capacity));
+            if (grown == nullptr)
+                throw std::bad_alloc();
+            buffer.release();
+            buffer.reset(grown);
+        }
+        const ssize_t got = ::read(fd, buffer.get() + used, capacity - used);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        used += static_cast<std::size_t>(got);
+    }
+    if (used > limit)
+        return EFBIG;
+    out.assign(buffer.get(), used);
+    return 0;
+}
+
+} // namespace
+
+int ReadAllBounded(int fd, std::size_t limit, std::string &out)
+{
+    const std::size_t expected = RegularFileSize(fd);
+    if (expected > limit)
+        return EFBIG;
+    if (expected == 0)
+        return ReadUnknownSize(fd, limit, out);
+    // The spare byte lets the final read see the end; a file that grew meanwhile reads on.
+    out.resize(expected + 1);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == out.size()) {
+            std::string rest;
+            const int error = ReadUnknownSize(fd, limit - std::min(limit, used), rest);
+            if (error != 0)
+                return error;
+            out.resize(used);
+            out += rest;
+            return 0;
+        }
+        const ssize_t got = ::read(fd, out.data() + used, out.size() - used);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        used += static_cast<std::size_t>(got);
+    }
+    out.resize(used);
+    return 0;
+}
+
 std::string ReadFileBounded(const std::string &path, const std::string &displayName,
                             std::size_t limit)
 {
@@ -131,35 +212,14 @@ std::string ReadFileBounded(const std::string &path, const std::string &displayN
     if (fd < 0)
         ThrowCannotRead(displayName, errno);
     TFileDescriptor file(fd, !fromStdin);
-
-    const std::size_t expected = RegularFileSize(fd);
-    if (expected > limit)
-        ThrowTooLarge(displayName, limit);
     std::string text;
-    // The spare byte lets the final read of a regular file see its end without growing.
-    text.resize(std::max(expected + 1, std::size_t{1} << 16));
-    std::size_t used = 0;
-    for (;;) {
-        if (used == text.size()) {
-            if (used > limit)
-                ThrowTooLarge(displayName, limit);
-            text.resize(std::min(text.size() * 2, limit + 1));
-        }
-        const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno == EBADF && fromStdin)
-                return {};
-            ThrowCannotRead(displayName, errno);
-        }
-        used += static_cast<std::size_t>(got);
-    }
-    if (used > limit)
+    const int error = ReadAllBounded(fd, limit, text);
+    if (error == EBADF && fromStdin)
+        return {};
+    if (error == EFBIG)
         ThrowTooLarge(displayName, limit);
-    text.resize(used);
+    if (error != 0)
+        ThrowCannotRead(displayName, error);
     return text;
 }
 

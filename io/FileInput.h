@@ -6,7 +6,11 @@
 
 // The largest file read at all; past it a file is refused rather than read until memory runs
 // out (a device such as /dev/zero never ends).
-inline constexpr std::size_t MaxFileBytes = std::size_t{512} << 20;
+inline constexpr std::size_t MaxFileBytes = std::size_t{256} << 20;
+
+// Reads fd to its end into out: 0, the errno of a failed read, or EFBIG past limit. A regular
+// file lands in one allocation of its size; other input grows without zero-filling.
+int ReadAllBounded(int fd, std::size_t limit, std::string &out);
 
 // All bytes of the file at path, or of standard input for "-". Throws TRatingFileError naming
 // displayName when the file cannot be read or is larger than limit.

@@ -90,8 +90,6 @@ void ReadText(TFileContent &content, std::string &bytes, const TReadOptions &opt
     delimited.Format = localeFormat;
     if (content.Format == TInputFormat::if_Csv) {
         delimited.Delimiter = options.Delimiter.value_or(GuessDelimiter(text));
-        if (delimited.Delimiter == '\t')
-            delimited.Delimiter = ',';
     } else {
         delimited.Delimiter = options.Delimiter.value_or('\t');
         if (content.Format == TInputFormat::if_Text)

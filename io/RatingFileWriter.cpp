@@ -251,7 +251,9 @@ struct TZipDiscarder
     void operator()(zip_t *archive) const { zip_discard(archive); }
 };
 
-void WriteXlsx(const std::string &path, const TICCCalculation &table, const TSaveContent &content)
+// Errors name shown, the file the user asked for, not the one being written beside it.
+void WriteXlsx(const std::string &path, const std::string &shown, const TICCCalculation &table,
+               const TSaveContent &content)
 {
     // libzip takes the parts by reference until the archive is closed.
     const std::string parts[][2] = {
@@ -270,7 +272,7 @@ void WriteXlsx(const std::string &path, const TICCCalculation &table, const TSav
         zip_error_init_with_code(&detail, error);
         const std::string reason = zip_error_strerror(&detail);
         zip_error_fini(&detail);
-        ThrowCannotWrite(path, reason);
+        ThrowCannotWrite(shown, reason);
     }
     for (const auto &[name, data] : parts) {
         zip_source_t *source = zip_source_buffer(archive.get(), data.data(), data.size(), 0);
@@ -278,19 +280,19 @@ void WriteXlsx(const std::string &path, const TICCCalculation &table, const TSav
             zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
             if (source != nullptr)
                 zip_source_free(source);
-            ThrowCannotWrite(path, zip_strerror(archive.get()));
+            ThrowCannotWrite(shown, zip_strerror(archive.get()));
         }
     }
     if (zip_close(archive.get()) != 0)
-        ThrowCannotWrite(path, zip_strerror(archive.get()));
+        ThrowCannotWrite(shown, zip_strerror(archive.get()));
     archive.release();
 }
 
-void WriteBytes(const std::string &path, const std::string &bytes)
+void WriteBytes(const std::string &path, const std::string &shown, const std::string &bytes)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        ThrowCannotWrite(path, std::strerror(errno));
+        ThrowCannotWrite(shown, std::strerror(errno));
     size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t done = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -299,12 +301,12 @@ void WriteBytes(const std::string &path, const std::string &bytes)
         if (done < 0) {
             const int failure = errno;
             ::close(fd);
-            ThrowCannotWrite(path, std::strerror(failure));
+            ThrowCannotWrite(shown, std::strerror(failure));
         }
         written += static_cast<size_t>(done);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0)
-        ThrowCannotWrite(path, std::strerror(errno));
+        ThrowCannotWrite(shown, std::strerror(errno));
 }
 
 } // namespace
@@ -360,9 +362,9 @@ void SaveRatingFile(const std::string &path, const TICCCalculation &table,
     const std::string temporary = path + ".part";
     try {
         if (*format == TOutputFileFormat::of_Xlsx)
-            WriteXlsx(temporary, table, content);
+            WriteXlsx(temporary, path, table, content);
         else
-            WriteBytes(temporary,
+            WriteBytes(temporary, path,
                        TableAsDelimited(table, content,
                                         *format == TOutputFileFormat::of_Csv ? ',' : '\t'));
         if (std::rename(temporary.c_str(), path.c_str()) != 0)

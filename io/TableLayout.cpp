@@ -11,30 +11,6 @@
 
 namespace {
 
-// The cells of the grid seen as a table in either orientation, without copying them.
-class TGridView
-{
-public:
-    TGridView(const TCellGrid &grid, bool transposed)
-        : FGrid(grid)
-        , FTransposed(transposed)
-        , FColumns(grid.ColumnCount())
-    {
-    }
-
-    size_t Rows() const { return FTransposed ? FColumns : FGrid.RowCount(); }
-    size_t Columns() const { return FTransposed ? FGrid.RowCount() : FColumns; }
-    TCell At(size_t row, size_t column) const
-    {
-        return FTransposed ? FGrid.At(column, row) : FGrid.At(row, column);
-    }
-
-private:
-    const TCellGrid &FGrid;
-    bool FTransposed;
-    size_t FColumns;
-};
-
 bool IsNumber(std::string_view text, const TNumberFormat &format)
 {
     return ReadNumber(text, format).Status != TNumberReadStatus::nr_NotANumber;
@@ -108,21 +84,20 @@ void CheckSize(size_t raters, size_t codings, const std::string &fileName)
         ThrowTooLarge(fileName);
 }
 
+// The rule decides on the grid as it lies; a transposed table's header row names the codings
+// and its label column the raters.
 TImportedTable ArrangeGrid(const TFileContent &content, const TReadOptions &options)
 {
     const TCellGrid &grid = content.Grid;
     const bool transposed = options.Layout == TTableLayout::tl_Transposed;
-    const TGridView view(grid, transposed);
     TImportedTable table;
     table.Interpretation = Interpret(content, options);
     const TNumberFormat &format = table.Interpretation.Format;
-    const bool header = table.Interpretation.HeaderUsed;
-    const bool labels = table.Interpretation.LabelsUsed;
-    const size_t firstRow = header ? 1 : 0;
-    const size_t firstColumn = labels ? 1 : 0;
-    const size_t width = transposed ? view.Columns() : content.Width;
-    const size_t fields = width > firstColumn ? width - firstColumn : 0;
-    const size_t lines = view.Rows() > firstRow ? view.Rows() - firstRow : 0;
+    const size_t header = table.Interpretation.HeaderUsed ? 1 : 0;
+    const size_t labels = table.Interpretation.LabelsUsed ? 1 : 0;
+    const size_t width = content.Width;
+    const size_t fields = width > labels ? width - labels : 0;
+    const size_t lines = grid.RowCount() > header ? grid.RowCount() - header : 0;
     const size_t raters = transposed ? lines : fields;
     const size_t codings = transposed ? fields : lines;
     if (raters == 0 || codings == 0)
@@ -132,34 +107,37 @@ TImportedTable ArrangeGrid(const TFileContent &content, const TReadOptions &opti
     table.Codings = static_cast<int32_t>(codings);
     table.Columns.assign(raters, std::vector<double>(codings, MissingValue));
 
-    if (!transposed) {
-        // Row by row, so the grid is read in the order it lies in memory.
-        for (size_t i = 0; i < codings; ++i) {
-            const std::span<const TCell> row = grid.Row(firstRow + i);
-            const size_t end = std::min(row.size(), firstColumn + raters);
-            for (size_t c = firstColumn; c < end; ++c)
-                table.Columns[c - firstColumn][i] = Score(grid, row[c], format);
-        }
-    } else {
-        for (size_t r = 0; r < raters; ++r) {
-            for (size_t i = 0; i < codings; ++i)
-                table.Columns[r][i] = Score(grid, view.At(firstRow + r, firstColumn + i), format);
+    // Row by row, so the grid is read in the order it lies in memory.
+    for (size_t line = 0; line < lines; ++line) {
+        const std::span<const TCell> row = grid.Row(header + line);
+        const size_t end = std::min(row.size(), labels + fields);
+        for (size_t field = labels; field < end; ++field) {
+            const double score = Score(grid, row[field], format);
+            if (transposed)
+                table.Columns[line][field - labels] = score;
+            else
+                table.Columns[field - labels][line] = score;
         }
     }
 
-    const auto names = [&](size_t count, bool along, size_t offset) {
-        std::vector<std::string> result;
-        for (size_t i = 0; i < count; ++i)
-            result.push_back(
-                grid.CellText(along ? view.At(0, offset + i) : view.At(offset + i, 0)));
-        return result;
-    };
-    if (header)
-        (transposed ? table.CodingNames : table.RaterNames) =
-            names(transposed ? codings : raters, true, firstColumn);
-    if (labels)
-        (transposed ? table.RaterNames : table.CodingNames) =
-            names(transposed ? raters : codings, false, firstRow);
+    std::vector<std::string> top;
+    std::vector<std::string> left;
+    if (header) {
+        for (size_t field = 0; field < fields; ++field)
+            top.push_back(grid.CellText(grid.At(0, labels + field)));
+    }
+    if (labels) {
+        for (size_t line = 0; line < lines; ++line)
+            left.push_back(grid.CellText(grid.At(header + line, 0)));
+    }
+    // A column that only numbers the codings names none.
+    bool numbering = true;
+    for (size_t i = 0; i < left.size() && numbering; ++i)
+        numbering = left[i] == std::to_string(i + 1);
+    if (numbering)
+        left.clear();
+    table.RaterNames = std::move(transposed ? left : top);
+    table.CodingNames = std::move(transposed ? top : left);
     return table;
 }
 

@@ -12,6 +12,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev
     libeigen3-dev libnlopt-dev libnlopt-cxx-dev
+    libzip-dev libexpat1-dev
     xvfb xauth xdotool xclip
     clang-14 libclang-rt-14-dev
     # the Debian package and its checks

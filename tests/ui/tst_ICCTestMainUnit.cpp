@@ -110,11 +110,13 @@ void TestICCTestMainUnit::menusAndContextMenuHoldTheirCommands()
     QCOMPARE(bar, (QStringList{"MnuFile", "MnuData", "MnuHelp"}));
     QCOMPARE(Captions(menu("MnuFile")), (QStringList{"ActSettings", "|N4", "ActClose"}));
     QStringList data = Captions(menu("MnuData"));
-    QCOMPARE(data.size(), 7);
+    QCOMPARE(data.size(), 8);
     QCOMPARE(data.mid(0, 6),
              (QStringList{"ActCalculate", "|N3", "ActPasteDataValues", "ActCopyResultsToClipboard",
                           "ActCopyDetailsToClipboard", "|N1"}));
-    QCOMPARE(menu("MnuData")->actions().last()->menu(), menu("MnuTest"));
+    const QList<QAction *> dataActions = menu("MnuData")->actions();
+    QCOMPARE(dataActions.at(dataActions.size() - 2)->menu(), menu("MnuTest"));
+    QCOMPARE(dataActions.last()->objectName(), QStringLiteral("ActPlanStudy"));
     QCOMPARE(Captions(menu("MnuTest")),
              (QStringList{"ActCreateEqualTestData", "ActCreateRandomTestData"}));
     QCOMPARE(Captions(menu("MnuHelp")), QStringList{"ActAbout"});

@@ -167,15 +167,15 @@ std::string WrittenReport(const TICCCalculation &calculation, const TCliOptions 
 {
     // The figures of the details: REML's where scores are missing.
     const TICCAnalysis analysis = ComputeICCAnalysis(calculation, options.Confidence);
-    const TICCFormChoice choice = DefaultFormChoice(options.Form);
-    if (options.Format == TOutputFormat::of_Methods)
-        return BuildMethodsParagraph(analysis, choice, options.Language, format) + "\n";
     TReportInput input;
     input.Calculation = &calculation;
     input.Analysis = &analysis;
-    input.Choice = choice;
+    input.Choice = DefaultFormChoice(options.Form);
     input.Language = options.Language;
     input.Format = format;
+    input.MeasurementError = options.MeasurementError;
+    if (options.Format == TOutputFormat::of_Methods)
+        return ReportParagraph(input) + "\n";
     return options.Format == TOutputFormat::of_Html ? BuildReportHtml(input)
                                                     : BuildReportMarkdown(input);
 }

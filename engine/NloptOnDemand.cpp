@@ -1,39 +1,17 @@
-// The NLopt entry points the REML fit calls, each opening the library the first time it is
-// called. Only a table with gaps needs the optimiser; a complete table, and every start of
-// raterix-cli, is spared mapping and relocating the library. These definitions take the place of
-// linking it, and dlsym on the library's own handle finds the real ones.
-#include <nlopt.h>
+// The NLopt entry points the REML fit calls, the library opened on the first of them: only a
+// table with gaps needs the optimiser, and every start of raterix-cli is spared mapping and
+// relocating it.
+#include "OnDemandLibrary.h"
 
-#include <dlfcn.h>
-#include <stdexcept>
-#include <string>
+#include <nlopt.h>
 
 namespace {
 
-void *Library()
-{
-    static void *const handle = ::dlopen(RATERIX_NLOPT_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
-        throw std::runtime_error("The REML fit needs the library " RATERIX_NLOPT_SONAME
-                                 ", which cannot be loaded.");
-    return handle;
-}
-
-template<class TFunction> TFunction Entry(const char *name)
-{
-    void *const symbol = ::dlsym(Library(), name);
-    if (symbol == nullptr)
-        throw std::runtime_error(std::string("The library " RATERIX_NLOPT_SONAME " lacks ") + name +
-                                 ".");
-    return reinterpret_cast<TFunction>(symbol);
-}
+constexpr TOnDemandLibrary Nlopt(RATERIX_NLOPT_SONAME);
 
 } // namespace
 
-// Looked up once per function; the local static makes that safe from several threads.
-#define RATERIX_NLOPT_FORWARD(name, ...)                                                           \
-    static const auto real = Entry<decltype(&name)>(#name);                                        \
-    return real(__VA_ARGS__)
+#define RATERIX_NLOPT_FORWARD(name, ...) RATERIX_ON_DEMAND_FORWARD(Nlopt, name, __VA_ARGS__)
 
 extern "C" {
 

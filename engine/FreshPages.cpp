@@ -10,8 +10,8 @@
 void BackFreshPages(void *data, std::size_t bytes)
 {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    // Below a few pages the faults cost no more than the call.
-    constexpr std::size_t worthIt = std::size_t{16} << 10;
+    // For a page or two the faults cost no more than the call.
+    constexpr std::size_t worthIt = std::size_t{8} << 10;
     if (bytes < worthIt)
         return;
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));

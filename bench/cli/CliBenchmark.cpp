@@ -197,6 +197,11 @@ int main(int argc, char *argv[])
     const TCommand &smallReport = commands[2];
     const TCommand &largeReport = commands[4];
     const TCommand &largeBare = commands[6];
+    // Where starting any program takes most of the budget, these show what raterix-cli adds.
+    std::printf("%-58s %8.2f ms\n", "report of 2,000 x 4 beyond /bin/true, fastest wall",
+                Fastest(smallReport.Millis) - Fastest(commands[0].Millis));
+    std::printf("%-58s %8.2f ms\n", "report of 2,000 x 4 beyond the bare reader, fastest wall",
+                Fastest(smallReport.Millis) - Fastest(commands[3].Millis));
     Goal("report of 2,000 x 4, fastest wall", Fastest(smallReport.Millis), 3.0, "ms");
     Goal("report of 2,000 x 4, median cpu", Median(smallReport.CpuMillis), 3.0, "ms");
     Goal("report of 100,000 x 4 / bare reader, fastest wall",

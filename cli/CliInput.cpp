@@ -1,6 +1,7 @@
 #include "CliInput.h"
 
 #include "CliError.h"
+#include "FileInput.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -104,6 +105,9 @@ private:
 [[noreturn]] void ThrowCannotRead(const std::string &path, int error)
 {
     const std::string name = path == "-" ? "standard input" : "'" + path + "'";
+    if (error == EFBIG)
+        throw TCliError("cannot read " + name + ": larger than " +
+                        std::to_string(MaxFileBytes >> 20) + " MB, the most raterix-cli reads");
     throw TCliError("cannot read " + name + ": " + std::strerror(error));
 }
 
@@ -122,6 +126,8 @@ std::size_t ExpectedSize(const std::string &path)
 // see the end without growing. Returns 0 or the errno of the failed read.
 int ReadToEnd(std::FILE *stream, std::size_t expectedSize, TInputText &text)
 {
+    if (expectedSize > MaxFileBytes)
+        return EFBIG;
     std::size_t capacity = expectedSize + 1 > MinimumBuffer ? expectedSize + 1 : MinimumBuffer;
     char *data = static_cast<char *>(std::malloc(capacity));
     if (data == nullptr)
@@ -129,6 +135,11 @@ int ReadToEnd(std::FILE *stream, std::size_t expectedSize, TInputText &text)
     std::size_t used = 0;
     for (;;) {
         if (used == capacity) {
+            // A device such as /dev/zero never ends.
+            if (used > MaxFileBytes) {
+                std::free(data);
+                return EFBIG;
+            }
             char *grown = static_cast<char *>(std::realloc(data, capacity * 2));
             if (grown == nullptr) {
                 std::free(data);
@@ -174,6 +185,10 @@ TInputText MapFile(const std::string &path)
     std::size_t size = 0;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
         size = static_cast<std::size_t>(info.st_size);
+        if (size > MaxFileBytes) {
+            ::close(fd);
+            ThrowCannotRead(path, EFBIG);
+        }
         address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     }
     ::close(fd);
@@ -208,5 +223,7 @@ TInputText ReadAllInput(const std::string &path)
         return {};
     if (error != 0)
         ThrowCannotRead(path, error);
+    if (text.View().size() > MaxFileBytes)
+        ThrowCannotRead(path, EFBIG);
     return text;
 }

@@ -30,5 +30,6 @@ private:
 };
 
 // All bytes of the file at path, or of standard input for "-"; a closed standard input reads
-// as empty text. Throws TCliError naming the file when it cannot be read.
+// as empty text. Throws TCliError naming the file when it cannot be read or is larger than
+// MaxFileBytes.
 TInputText ReadAllInput(const std::string &path);

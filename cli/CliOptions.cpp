@@ -114,6 +114,26 @@ std::string ParseDecimalSeparator(std::string_view value)
     return std::string(value);
 }
 
+TInputFormat ParseInputFormat(std::string_view value)
+{
+    if (const std::optional<TInputFormat> format = FormatFromName(value))
+        return *format;
+    throw TCliError("invalid value " + Quoted(value) +
+                    " for '--input-format' (expected auto, text, csv, tsv, xlsx or ods)");
+}
+
+TTableLayout ParseLayout(std::string_view value)
+{
+    if (value == "wide")
+        return TTableLayout::tl_Wide;
+    if (value == "transposed")
+        return TTableLayout::tl_Transposed;
+    if (value == "long")
+        return TTableLayout::tl_Long;
+    throw TCliError("invalid value " + Quoted(value) +
+                    " for '--layout' (expected wide, transposed or long)");
+}
+
 TInterpretChoice ParseChoice(std::string_view option, std::string_view value)
 {
     if (value == "auto")
@@ -124,6 +144,33 @@ TInterpretChoice ParseChoice(std::string_view option, std::string_view value)
         return TInterpretChoice::ic_No;
     throw TCliError("invalid " + std::string(option) + " " + Quoted(value) +
                     " (expected auto, yes or no)");
+}
+
+// Three header names or numbers counted from 1, separated by commas.
+TLongColumns ParseLongColumns(std::string_view value)
+{
+    std::string parts[3];
+    std::size_t part = 0;
+    for (const char c : value) {
+        if (c == ',') {
+            if (++part == 3)
+                break;
+            continue;
+        }
+        parts[part] += c;
+    }
+    if (part != 2 || parts[0].empty() || parts[1].empty() || parts[2].empty())
+        throw TCliError("invalid value " + Quoted(value) +
+                        " for '--long-columns' (expected CODING,RATER,SCORE: three header "
+                        "names or column numbers)");
+    return {parts[0], parts[1], parts[2]};
+}
+
+std::string ParseSheet(std::string_view value)
+{
+    if (value.empty())
+        throw TCliError("option '--sheet' needs a sheet name or number");
+    return std::string(value);
 }
 
 class TArgumentReader
@@ -191,10 +238,20 @@ TCliOptions ParseCliOptions(std::span<const std::string_view> args)
             options.Form = ParseForm(reader.ValueOf("--form", arg));
         else if (IsOption(arg, "--confidence"))
             options.Confidence = ParseConfidence(reader.ValueOf("--confidence", arg));
+        else if (IsOption(arg, "--input-format"))
+            options.InputFormat = ParseInputFormat(reader.ValueOf("--input-format", arg));
+        else if (IsOption(arg, "--sheet"))
+            options.Sheet.NameOrNumber = ParseSheet(reader.ValueOf("--sheet", arg));
+        else if (IsOption(arg, "--layout"))
+            options.Layout = ParseLayout(reader.ValueOf("--layout", arg));
+        else if (IsOption(arg, "--long-columns"))
+            options.LongColumns = ParseLongColumns(reader.ValueOf("--long-columns", arg));
         else if (IsOption(arg, "--header"))
             options.Header = ParseChoice("--header", reader.ValueOf("--header", arg));
         else if (IsOption(arg, "--labels"))
             options.Labels = ParseChoice("--labels", reader.ValueOf("--labels", arg));
+        else if (IsOption(arg, "--save"))
+            options.SavePath = std::string(reader.ValueOf("--save", arg));
         else if (IsOption(arg, "--decimal-separator"))
             options.DecimalSeparator =
                 ParseDecimalSeparator(reader.ValueOf("--decimal-separator", arg));
@@ -210,8 +267,10 @@ std::string CliUsageText()
     return "Usage: raterix-cli [OPTION]... [FILE]\n"
            "\n"
            "Computes the intraclass correlation (ICC) of a table of scores: one line per\n"
-           "coding, one tab-separated field per rater, as copied from a spreadsheet.\n"
-           "Reads FILE, or standard input when FILE is absent or \"-\".\n"
+           "coding, one tab-separated field per rater, as copied from a spreadsheet; or a\n"
+           "CSV, TSV, XLSX or ODS file. Reads FILE, or standard input when FILE is absent\n"
+           "or \"-\" (standard input is the tab-separated text unless --input-format\n"
+           "names another format).\n"
            "\n"
            "  --lang en|de            language of the report and details (default en)\n"
            "  --format report         the ICC report, as the window shows it (default)\n"
@@ -236,10 +295,19 @@ std::string CliUsageText()
            "                          (default: that of LC_ALL, LC_NUMERIC or LANG; where it\n"
            "                          leaves fields unread and the other of '.' and ','\n"
            "                          reads them all, that one, said on standard error)\n"
+           "  --input-format FORMAT   auto (default), text, csv, tsv, xlsx or ods\n"
+           "  --sheet NAME|N          the sheet of a workbook, by name or number from 1\n"
+           "                          (default: the first)\n"
+           "  --layout wide           one row per coding, one column per rater (default)\n"
+           "  --layout transposed     one row per rater, one column per coding\n"
+           "  --layout long           one row per score: coding, rater and score columns\n"
+           "  --long-columns C,R,S    the long layout's columns: header names or numbers\n"
+           "                          from 1 (default: coding, rater, score, else 1,2,3)\n"
            "  --header auto|yes|no    take the first line as the rater names; auto: when\n"
            "                          it is text over lines of numbers (default auto)\n"
            "  --labels auto|yes|no    take the first column as the coding names; auto: when\n"
            "                          it is text beside numbers (default auto)\n"
+           "  --save FILE             also write the table read to FILE (.csv, .tsv, .xlsx)\n"
            "  -h, --help              show this help and exit\n"
            "  --version               show the version and exit\n"
            "\n"

@@ -2,6 +2,7 @@
 
 #include "ICCMethods.h"
 #include "ICCStatistics.h"
+#include "RatingFileReader.h"
 #include "SelectedLang.h"
 #include "TextInterpretation.h"
 
@@ -36,6 +37,13 @@ struct TCliOptions
     TICCFormKind Form = TICCFormKind::fk_ICCA1;
     // "-" reads standard input.
     std::string InputPath = "-";
+    // Not given: standard input is the clipboard layout and a file is recognised.
+    std::optional<TInputFormat> InputFormat;
+    TSheetChoice Sheet;
+    TTableLayout Layout = TTableLayout::tl_Wide;
+    TLongColumns LongColumns;
+    // Where --save writes the table it read.
+    std::optional<std::string> SavePath;
     bool ShowHelp = false;
     bool ShowVersion = false;
 };

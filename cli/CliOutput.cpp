@@ -1,6 +1,8 @@
 #include "CliOutput.h"
 
 #include "AgreementOutput.h"
+#include "CliError.h"
+#include "CliInput.h"
 #include "CliLocale.h"
 #include "DetailsJson.h"
 #include "ICCDetails.h"
@@ -10,10 +12,14 @@
 #include "ICCStatistics.h"
 #include "JsonWriter.h"
 #include "QV_ICCCalculationUnit.h"
+#include "RatingFileError.h"
+#include "RatingFileReader.h"
+#include "RatingFileWriter.h"
 #include "TextInterpretation.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -96,15 +102,52 @@ void WriteMethod(TJsonWriter &json, const TICCCalculation &calculation)
     json.EndObject();
 }
 
-// The table is whole before the report's computation can fail on it.
-void Compute(TICCCalculation &calculation, bool reportNeeded)
+TReadOptions ReadOptions(const TCliOptions &options)
 {
-    try {
-        calculation.DoCalculation();
-    } catch (const TICCError &) {
-        if (reportNeeded)
-            throw;
+    TReadOptions read;
+    read.Format = options.InputFormat.value_or(TInputFormat::if_Auto);
+    read.Sheet = options.Sheet;
+    read.Layout = options.Layout;
+    read.Header = options.Header;
+    read.Labels = options.Labels;
+    read.LongColumns = options.LongColumns;
+    if (options.DecimalSeparator)
+        read.DecimalSeparator = options.DecimalSeparator;
+    return read;
+}
+
+// Standard input without --input-format is the clipboard layout, read as a paste reads it;
+// anything else goes through the file readers, under the same header, label and separator rule.
+TTextInterpretation LoadInput(const TCliOptions &options, TInputText input,
+                              TICCCalculation &calculation, const TNumberFormat &format)
+{
+    if (options.InputPath == "-" && !options.InputFormat)
+        return ReadTable(calculation, input.View(), format, options);
+    const TReadOptions read = ReadOptions(options);
+    TFileContent content =
+        ReadFileContent(std::string(input.View()), options.InputPath, read, format);
+    input.Release();
+    TImportedTable table = ArrangeTable(content, read);
+    TTextInterpretation interpretation = table.Interpretation;
+    StoreInCalculation(std::move(table), calculation);
+    return interpretation;
+}
+
+TResultRows ResultRows(const TICCCalculation &calculation, const TCliOptions &options,
+                       const TNumberFormat &format, const char *failure)
+{
+    TResultRows rows;
+    if (failure != nullptr) {
+        rows.push_back({failure});
+    } else {
+        for (const std::string &line : BuildICCReport(calculation, options.Language, format))
+            rows.push_back({line});
     }
+    rows.emplace_back();
+    for (TDetailsRow &row : BuildICCDetails(ComputeICCAnalysis(calculation, options.Confidence),
+                                            options.Language, format))
+        rows.push_back(std::move(row));
+    return rows;
 }
 
 void WriteNames(TJsonWriter &json, const char *key, int32_t count,
@@ -121,13 +164,14 @@ void WriteNames(TJsonWriter &json, const char *key, int32_t count,
 std::string WrittenReport(const TICCCalculation &calculation, const TCliOptions &options,
                           const TNumberFormat &format)
 {
-    const TICCStatistics statistics = ComputeICCStatistics(calculation, options.Confidence);
+    // The figures of the details: REML's where scores are missing.
+    const TICCAnalysis analysis = ComputeICCAnalysis(calculation, options.Confidence);
     const TICCFormChoice choice = DefaultFormChoice(options.Form);
     if (options.Format == TOutputFormat::of_Methods)
-        return BuildMethodsParagraph(statistics, choice, options.Language, format) + "\n";
+        return BuildMethodsParagraph(analysis, choice, options.Language, format) + "\n";
     TReportInput input;
     input.Calculation = &calculation;
-    input.Statistics = &statistics;
+    input.Analysis = &analysis;
     input.Choice = choice;
     input.Language = options.Language;
     input.Format = format;
@@ -141,14 +185,37 @@ std::string FormatResults(const TCliOptions &options, TInputText input, std::str
 {
     const TNumberFormat format = CliNumberFormat(options.DecimalSeparator);
     TICCCalculation calculation;
-    const TTextInterpretation read = ReadTable(calculation, input.View(), format, options);
+    TTextInterpretation read;
+    try {
+        read = LoadInput(options, std::move(input), calculation, format);
+    } catch (const TRatingFileError &error) {
+        throw TCliError(error.Message(options.Language));
+    }
     notice = SeparatorNotice(read, options.Language);
+    // The table is whole before the computation can fail on it, and is saved either way.
+    std::optional<TICCError> failure;
+    try {
+        calculation.DoCalculation();
+    } catch (const TICCError &error) {
+        failure = error;
+    }
+    if (options.SavePath) {
+        TSaveContent save;
+        save.Language = options.Language;
+        save.Results =
+            ResultRows(calculation, options, format, failure ? failure->what() : nullptr);
+        try {
+            SaveRatingFile(*options.SavePath, calculation, save);
+        } catch (const TRatingFileError &error) {
+            throw TCliError(error.Message(options.Language));
+        }
+    }
     // The details, the agreement and the paragraph name an undefined ICC themselves.
-    Compute(calculation, options.Format != TOutputFormat::of_Details &&
-                             options.Format != TOutputFormat::of_Agreement &&
-                             options.Format != TOutputFormat::of_Methods);
-    // A large input need not stay beside the table and the output built from it.
-    input.Release();
+    const bool reportNeeded = options.Format != TOutputFormat::of_Details &&
+                              options.Format != TOutputFormat::of_Agreement &&
+                              options.Format != TOutputFormat::of_Methods;
+    if (failure && reportNeeded)
+        throw *failure;
     const bool iccsNeeded =
         options.Format == TOutputFormat::of_Report || options.Format == TOutputFormat::of_Json;
     if (iccsNeeded && !calculation.ICCsDefined())

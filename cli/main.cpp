@@ -1,5 +1,4 @@
 #include "CliError.h"
-#include "CliInput.h"
 #include "CliOptions.h"
 #include "CliOutput.h"
 #include "RaterixConfig.h"

@@ -3,8 +3,8 @@
 #include "ICCDetails.h"
 #include "RaterixConfig.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -31,6 +31,7 @@ struct TMethodsTexts
     const char *NoScoreCodings[3];
     const char *Reml[3];
     const char *RemlOneMissing;
+    const char *RemlApproximate;
 };
 
 const TMethodsTexts EnglishTexts{
@@ -55,6 +56,8 @@ const TMethodsTexts EnglishTexts{
     {"Variance components were estimated by restricted maximum likelihood (REML) from the ",
      " scores present; ", " scores were missing."},
     " scores present; 1 score was missing.",
+    " The confidence interval and the F test are approximate, from the mean squares the variance "
+    "components imply.",
 };
 
 const TMethodsTexts GermanTexts{
@@ -82,6 +85,8 @@ const TMethodsTexts GermanTexts{
     {"Die Varianzkomponenten wurden mit Restricted Maximum Likelihood (REML) aus den ",
      " vorhandenen Werten geschätzt; ", " Werte fehlten."},
     " vorhandenen Werten geschätzt; 1 Wert fehlte.",
+    " Konfidenzintervall und F-Test sind Näherungen aus den mittleren Quadraten, die aus den "
+    "Varianzkomponenten folgen.",
 };
 
 const TMethodsTexts &Texts(TSelectedLang language)
@@ -205,9 +210,11 @@ std::optional<TICCFormKind> ParseICCFormName(std::string_view text)
 
 std::string ApaNumber(double value, int decimals, bool boundedByOne, const TNumberFormat &format)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
-    std::string text = buffer;
+    // Not printf: under a German C locale, as the window sets it, it would write a comma.
+    char buffer[512]; // room for the largest double in fixed notation
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::fixed, decimals);
+    std::string text(buffer, written.ec == std::errc{} ? written.ptr : buffer);
     const std::size_t point = text.find('.');
     std::string whole = text.substr(0, point);
     const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
@@ -239,6 +246,18 @@ TMethodsData MethodsDataOf(const TICCStatistics &statistics)
     data.DeclaredCodings = statistics.DeclaredCodings;
     data.LeftOutCodings = statistics.LeftOutCodings;
     data.EmptyRaters = statistics.EmptyRaters;
+    return data;
+}
+
+TMethodsData MethodsDataOf(const TICCAnalysis &analysis)
+{
+    TMethodsData data = MethodsDataOf(analysis.Main);
+    if (analysis.Method != TICCMethod::im_Reml)
+        return data;
+    // Main already counts as set aside only the codings and raters without any score.
+    data.Reml = true;
+    data.ScoresPresent = analysis.ScoresPresent;
+    data.ScoresMissing = analysis.ScoresMissing;
     return data;
 }
 
@@ -298,7 +317,17 @@ std::string BuildMethodsParagraph(const TICCStatistics &statistics, const TMetho
     const std::string setAside = MethodsDataSentence(data, language);
     if (!setAside.empty())
         text += " " + setAside;
-    return text + " " + Estimates(statistics, form, language, format);
+    text += " " + Estimates(statistics, form, language, format);
+    const TICCForm &figures = statistics.Form(form);
+    if (data.Reml && figures.Estimate.Defined && (figures.Lower.Defined || figures.Test.Defined))
+        text += texts.RemlApproximate;
+    return text;
+}
+
+std::string BuildMethodsParagraph(const TICCAnalysis &analysis, const TICCFormChoice &choice,
+                                  TSelectedLang language, const TNumberFormat &format)
+{
+    return BuildMethodsParagraph(analysis.Main, MethodsDataOf(analysis), choice, language, format);
 }
 
 std::vector<std::string> MethodsReferences()

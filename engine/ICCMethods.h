@@ -69,6 +69,8 @@ struct TMethodsData
 
 // The complete-codings ANOVA of the statistics.
 TMethodsData MethodsDataOf(const TICCStatistics &statistics);
+// What the analysis estimated from: REML's scores where it fitted, else its ANOVA's codings.
+TMethodsData MethodsDataOf(const TICCAnalysis &analysis);
 
 // The paragraph for figures that another method estimated, as data describes it.
 std::string BuildMethodsParagraph(const TICCStatistics &statistics, const TMethodsData &data,
@@ -78,6 +80,10 @@ std::string BuildMethodsParagraph(const TICCStatistics &statistics, const TMetho
 // The paragraph in English or German (deutschLang) for the chosen form, from the same figures
 // as the details.
 std::string BuildMethodsParagraph(const TICCStatistics &statistics, const TICCFormChoice &choice,
+                                  TSelectedLang language, const TNumberFormat &format);
+
+// The paragraph for the analysis's own figures, Main, the same the details show first.
+std::string BuildMethodsParagraph(const TICCAnalysis &analysis, const TICCFormChoice &choice,
                                   TSelectedLang language, const TNumberFormat &format);
 
 // The sentence on what was set aside, empty for a complete table.

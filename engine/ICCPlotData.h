@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ICCStatistics.h"
+#include "SelectedLang.h"
 
 #include <array>
 #include <cstdint>
@@ -81,6 +82,7 @@ struct TForestSeries
 {
     std::string Method;
     std::array<TICCForm, 6> Forms;
+    std::string Legend; // what the method used, for a legend; empty for a single series
 };
 
 struct TForestPlot
@@ -93,4 +95,8 @@ struct TForestPlot
 
 TForestPlot BuildForestPlot(const TICCStatistics &statistics);
 // Puts a second estimation beside the first, such as listwise beside a likelihood fit.
-void AddForestSeries(TForestPlot &plot, std::string method, const std::array<TICCForm, 6> &forms);
+void AddForestSeries(TForestPlot &plot, std::string method, const std::array<TICCForm, 6> &forms,
+                     std::string legend = {});
+// The analysis's forms; after a REML fit, its figures and the listwise ANOVA's side by side,
+// named and described in the language.
+TForestPlot BuildForestPlot(const TICCAnalysis &analysis, TSelectedLang language);

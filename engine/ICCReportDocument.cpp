@@ -25,6 +25,8 @@ struct TDocumentTexts
     const char *Methods;
     const char *References;
     const char *Form;
+    const char *Estimation;
+    const char *EstimationMethods[2]; // ANOVA, REML
 };
 
 const TDocumentTexts EnglishTexts{
@@ -43,6 +45,8 @@ const TDocumentTexts EnglishTexts{
     "Methods paragraph",
     "References",
     "Chosen form",
+    "Estimation",
+    {"analysis of variance", "restricted maximum likelihood (REML)"},
 };
 
 const TDocumentTexts GermanTexts{
@@ -61,6 +65,8 @@ const TDocumentTexts GermanTexts{
     "Methodenabsatz",
     "Literatur",
     "Gewählte Form",
+    "Schätzung",
+    {"Varianzanalyse", "Restricted Maximum Likelihood (REML)"},
 };
 
 const TDocumentTexts &Texts(TSelectedLang language)
@@ -82,7 +88,7 @@ std::string RaterList(const std::vector<int32_t> &raters, const TDocumentTexts &
 std::vector<std::pair<std::string, std::string>> SummaryRows(const TReportInput &input)
 {
     const TDocumentTexts &texts = Texts(input.Language);
-    TReportSummary summary = SummaryOf(*input.Calculation, *input.Statistics);
+    TReportSummary summary = SummaryOf(*input.Calculation, *input.Analysis);
     summary.FileName = input.FileName;
     std::vector<std::pair<std::string, std::string>> rows{
         {texts.Codings, std::to_string(summary.Codings)},
@@ -90,6 +96,7 @@ std::vector<std::pair<std::string, std::string>> SummaryRows(const TReportInput 
         {texts.Missing, std::to_string(summary.MissingScores)},
         {texts.SetAside, std::to_string(summary.SetAsideCodings)},
         {texts.EmptyRaters, RaterList(summary.EmptyRaters, texts)},
+        {texts.Estimation, texts.EstimationMethods[summary.Reml ? 1 : 0]},
         {texts.Form, ICCFormName(input.Choice.Form)}};
     if (!summary.FileName.empty())
         rows.emplace_back(texts.File, summary.FileName);
@@ -185,7 +192,7 @@ void AppendHtmlGrid(std::string &text, TDetailsTable::const_iterator begin,
 
 TDetailsTable DetailsOf(const TReportInput &input)
 {
-    return BuildICCDetails(*input.Statistics, input.Language, input.Format);
+    return BuildICCDetails(*input.Analysis, input.Language, input.Format);
 }
 
 const char *const HtmlStyle =
@@ -209,6 +216,13 @@ TReportSummary SummaryOf(const TICCCalculation &table, const TICCStatistics &sta
     }
     summary.SetAsideCodings = statistics.LeftOutCodings;
     summary.EmptyRaters = statistics.EmptyRaters;
+    return summary;
+}
+
+TReportSummary SummaryOf(const TICCCalculation &table, const TICCAnalysis &analysis)
+{
+    TReportSummary summary = SummaryOf(table, analysis.Main);
+    summary.Reml = analysis.Method == TICCMethod::im_Reml;
     return summary;
 }
 
@@ -249,7 +263,7 @@ std::string BuildReportMarkdown(const TReportInput &input)
     for (const auto &[label, value] : SummaryRows(input))
         text += "- " + label + ": " + EscapeMarkdownCell(value) + "\n";
     text += std::string("\n## ") + texts.Methods + "\n\n" +
-            BuildMethodsParagraph(*input.Statistics, input.Choice, input.Language, input.Format) +
+            BuildMethodsParagraph(*input.Analysis, input.Choice, input.Language, input.Format) +
             "\n\n## " + texts.Report + "\n\n```\n";
     for (const std::string &line : BuildICCReport(*input.Calculation, input.Language, input.Format))
         text += line + "\n";
@@ -276,7 +290,7 @@ std::string BuildReportHtml(const TReportInput &input)
     for (const auto &[label, value] : SummaryRows(input))
         text += "<tr><th>" + EscapeHtml(label) + "</th><td>" + EscapeHtml(value) + "</td></tr>\n";
     text += "</table>\n<h2>" + EscapeHtml(texts.Methods) + "</h2>\n<blockquote><p>" +
-            EscapeHtml(BuildMethodsParagraph(*input.Statistics, input.Choice, input.Language,
+            EscapeHtml(BuildMethodsParagraph(*input.Analysis, input.Choice, input.Language,
                                              input.Format)) +
             "</p></blockquote>\n<h2>" + EscapeHtml(texts.Report) + "</h2>\n<pre>";
     for (const std::string &line : BuildICCReport(*input.Calculation, input.Language, input.Format))

@@ -26,15 +26,18 @@ struct TReportSummary
     int32_t SetAsideCodings = 0;
     std::vector<int32_t> EmptyRaters; // 1-based
     std::string FileName;             // empty when the table came from no file
+    bool Reml = false;                // the figures come from a REML fit, not the ANOVA
 };
 
 TReportSummary SummaryOf(const TICCCalculation &table, const TICCStatistics &statistics);
+// Under REML only the codings and raters without any score count as set aside.
+TReportSummary SummaryOf(const TICCCalculation &table, const TICCAnalysis &analysis);
 
 // Everything a written report holds; Calculation has been computed (DoCalculation).
 struct TReportInput
 {
     const TICCCalculation *Calculation = nullptr;
-    const TICCStatistics *Statistics = nullptr;
+    const TICCAnalysis *Analysis = nullptr; // for the same table and confidence
     TICCFormChoice Choice;
     TSelectedLang Language = defaultLang;
     TNumberFormat Format;

@@ -17,10 +17,19 @@ ASAN_DIR=${RATERIX_ASAN_DIR:-build-asan}
 FUZZ_DIR=${RATERIX_FUZZ_DIR:-build-fuzz}
 FUZZ_SECONDS=${RATERIX_FUZZ_SECONDS:-60}
 JOBS=${RATERIX_JOBS:-$(nproc)}
-FUZZ_TARGETS=(paste_text read_number)
+FUZZ_TARGETS=(paste_text read_number read_delimited read_workbook)
 
-# Larger pastes are covered by the unit tests; short inputs keep the executions many.
-declare -A FUZZ_MAX_LEN=([paste_text]=1024 [read_number]=0)
+# Larger pastes are covered by the unit tests; short inputs keep the executions many. The
+# workbook seeds are whole archives of a few kilobytes.
+declare -A FUZZ_MAX_LEN=([paste_text]=1024 [read_number]=0 [read_delimited]=4096
+    [read_workbook]=16384)
+# The file readers run for a shorter time, at most this many seconds each.
+declare -A FUZZ_MAX_SECONDS=([read_delimited]=30 [read_workbook]=30)
+
+fuzz_seconds() {
+    local cap=${FUZZ_MAX_SECONDS[$1]:-$FUZZ_SECONDS}
+    echo $((cap < FUZZ_SECONDS ? cap : FUZZ_SECONDS))
+}
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -52,7 +61,7 @@ start_fuzz_target() {
     mkdir -p "$work/$target/corpus" "$work/$target/findings"
     cp fuzz/corpus/"$target"/* "$work/$target/corpus/"
     "$FUZZ_DIR/fuzz/fuzz_$target" \
-        -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
+        -max_total_time="$(fuzz_seconds "$target")" -timeout=10 -rss_limit_mb=2048 \
         -max_len="${FUZZ_MAX_LEN[$target]}" -dict="fuzz/$target.dict" \
         -artifact_prefix="$work/$target/findings/" -print_final_stats=1 \
         "$work/$target/corpus" >"$work/$target/log" 2>&1 &
@@ -63,7 +72,7 @@ report_fuzz_target() {
     local target=$1 work=$2 status=$3
     local executions
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target/log" | tail -1)
-    echo "fuzz_$target: ${executions:-unknown} executions in ${FUZZ_SECONDS} s, exit status $status"
+    echo "fuzz_$target: ${executions:-unknown} executions in $(fuzz_seconds "$target") s, exit status $status"
     if [ "$status" -ne 0 ]; then
         mkdir -p "$FUZZ_DIR/findings/$target"
         cp "$work/$target/findings/"* "$FUZZ_DIR/findings/$target/" 2>/dev/null || true

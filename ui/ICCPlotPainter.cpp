@@ -435,6 +435,41 @@ std::vector<TPlotHit> PaintBlandAltman(QPainter &painter, QRectF area, const TPl
     return hits;
 }
 
+// Series after the first take another shape, so that they differ in grey print as well.
+void DrawForestMarker(QPainter &painter, QPointF at, double half, std::size_t series)
+{
+    if (series % 2 == 0)
+        painter.drawRect(QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half));
+    else
+        painter.drawEllipse(at, half * 1.15, half * 1.15);
+}
+
+// One line naming each method with its marker, where more than one is shown.
+void DrawForestLegend(QPainter &painter, QRectF &area, const TForestPlot &plot,
+                      const TPlotColors &colors)
+{
+    const QFontMetricsF metrics(painter.font());
+    double x = area.left();
+    const double cy = area.top() + metrics.height() / 2;
+    for (std::size_t s = 0; s < plot.Series.size(); ++s) {
+        const TForestSeries &series = plot.Series[s];
+        const QString text =
+            QString::fromStdString(series.Legend.empty() ? series.Method : series.Legend);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(SeriesColor(s, colors.Dark));
+        DrawForestMarker(painter, QPointF(x + 5, cy), 4.5, s);
+        painter.restore();
+        painter.setPen(colors.Text);
+        const double width = metrics.horizontalAdvance(text);
+        painter.drawText(QRectF(x + 14, area.top(), width + 2, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text);
+        x += 14 + width + 20;
+    }
+    area.setTop(area.top() + metrics.height() + 4);
+}
+
 std::vector<TPlotHit> PaintForest(QPainter &painter, QRectF area, const TPlotContent &content,
                                   const TPlotColors &colors)
 {
@@ -445,15 +480,13 @@ std::vector<TPlotHit> PaintForest(QPainter &painter, QRectF area, const TPlotCon
                               u"%1%-Konfidenzintervalle; Bereiche nach Koo und Li (2016)")
                              .arg(General(plot.Confidence * 100.0, format));
     DrawTitle(painter, area, PlotTitle(content), note, colors);
+    const bool methods = plot.Series.size() > 1;
+    if (methods)
+        DrawForestLegend(painter, area, plot, colors);
     std::vector<TPlotHit> hits;
     const QFontMetricsF metrics(painter.font());
-    const bool methods = plot.Series.size() > 1;
-    double labelWidth = metrics.horizontalAdvance(QStringLiteral("ICC(A,k)"));
-    for (const TForestSeries &series : plot.Series)
-        labelWidth =
-            std::max(labelWidth, metrics.horizontalAdvance(QStringLiteral("ICC(A,k) ") +
-                                                           QString::fromStdString(series.Method)));
-    labelWidth += 16;
+    // Each form is labelled once; the legend tells its methods' rows apart.
+    const double labelWidth = metrics.horizontalAdvance(QStringLiteral("ICC(A,k)")) + 16;
 
     TRange x{0.0, 1.0};
     for (const TForestSeries &series : plot.Series)
@@ -507,53 +540,76 @@ std::vector<TPlotHit> PaintForest(QPainter &painter, QRectF area, const TPlotCon
         Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("ICC"));
 
     painter.setRenderHint(QPainter::Antialiasing, true);
+    const std::size_t perForm = plot.Series.size();
+    const double rowHeight = inner.height() / static_cast<double>(rows);
+    // Labels and markers shrink where the rows are too close for them.
+    QFont labelFont = painter.font();
+    const double groupHeight = rowHeight * static_cast<double>(perForm);
+    if (groupHeight < metrics.height())
+        labelFont.setPixelSize(std::max(7, static_cast<int>(groupHeight * 0.9)));
+    const double markerScale = std::clamp(rowHeight / 12.0, 0.45, 1.0);
     std::size_t row = 0;
     for (std::size_t f = 0; f < ICCFormKinds.size(); ++f) {
-        for (std::size_t s = 0; s < plot.Series.size(); ++s, ++row) {
+        const bool chosen = ICCFormKinds[f] == content.ChosenForm;
+        const double groupCentre =
+            frame.Y(static_cast<double>(rows - f * perForm) - groupHeight / rowHeight / 2.0);
+        if (chosen) {
+            QColor mark = colors.Accent;
+            mark.setAlpha(40);
+            painter.fillRect(QRectF(area.left(), groupCentre - groupHeight / 2,
+                                    area.width() - Margin, groupHeight),
+                             mark);
+        }
+        QFont font = labelFont;
+        font.setBold(chosen);
+        painter.setFont(font);
+        painter.setPen(chosen ? colors.Accent : colors.Text);
+        const QString name = QString::fromLatin1(ICCFormName(ICCFormKinds[f]));
+        painter.drawText(QRectF(area.left(), groupCentre - metrics.height() / 2, labelWidth - 8,
+                                metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, name);
+        font.setBold(false);
+        painter.setFont(font);
+        for (std::size_t s = 0; s < perForm; ++s, ++row) {
             const TForestSeries &series = plot.Series[s];
             const TICCForm &form = series.Forms[f];
-            const bool chosen = ICCFormKinds[f] == content.ChosenForm;
             const double cy = frame.Y(static_cast<double>(rows - row) - 0.5);
-            QString label = QString::fromLatin1(ICCFormName(ICCFormKinds[f]));
+            QString label = name;
             if (methods)
                 label += QLatin1Char(' ') + QString::fromStdString(series.Method);
-            QFont font = painter.font();
-            font.setBold(chosen);
-            painter.setFont(font);
-            painter.setPen(chosen ? colors.Accent : colors.Text);
-            if (chosen) {
-                QColor mark = colors.Accent;
-                mark.setAlpha(40);
-                painter.fillRect(QRectF(area.left(), cy - inner.height() / rows / 2,
-                                        area.width() - Margin, inner.height() / rows),
-                                 mark);
-            }
-            painter.drawText(
-                QRectF(area.left(), cy - metrics.height() / 2, labelWidth - 8, metrics.height()),
-                Qt::AlignRight | Qt::AlignVCenter, label);
-            font.setBold(false);
-            painter.setFont(font);
-            if (!form.Estimate.Defined)
+            if (!form.Estimate.Defined) {
+                painter.setPen(colors.Text);
+                painter.drawText(QRectF(inner.left() + 6, cy - metrics.height() / 2,
+                                        inner.width() - 12, metrics.height()),
+                                 Qt::AlignLeft | Qt::AlignVCenter,
+                                 (methods
+                                      ? QString::fromStdString(series.Method) + QStringLiteral(": ")
+                                      : QString()) +
+                                     Pick(german, u"undefined", u"nicht definiert"));
                 continue;
-            const QColor color = chosen ? colors.Accent : SeriesColor(s, colors.Dark);
+            }
+            // Beside another method the colour names the method; the row's mark names the choice.
+            const QColor color = chosen && !methods ? colors.Accent : SeriesColor(s, colors.Dark);
             const double width = chosen ? 3.0 : 1.8;
             painter.setPen(QPen(color, width));
+            const double tick = 4.0 * markerScale;
             QString interval;
             if (form.Lower.Defined && form.Upper.Defined) {
                 const double lo = std::max(form.Lower.Value, x.Low);
                 painter.drawLine(QPointF(frame.X(lo), cy), QPointF(frame.X(form.Upper.Value), cy));
                 for (double end : {lo, form.Upper.Value})
-                    painter.drawLine(QPointF(frame.X(end), cy - 4), QPointF(frame.X(end), cy + 4));
+                    painter.drawLine(QPointF(frame.X(end), cy - tick),
+                                     QPointF(frame.X(end), cy + tick));
                 interval = QStringLiteral(", %1% CI %2 %3 %4")
                                .arg(General(plot.Confidence * 100.0, format),
                                     Number(form.Lower.Value, format), Pick(german, u"to", u"bis"),
                                     Number(form.Upper.Value, format));
             }
             const QPointF at(frame.X(std::max(form.Estimate.Value, x.Low)), cy);
-            const double half = chosen ? 6.0 : 4.5;
+            const double half = (chosen ? 6.0 : 4.5) * markerScale;
             painter.setPen(Qt::NoPen);
             painter.setBrush(color);
-            painter.drawRect(QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half));
+            DrawForestMarker(painter, at, half, s);
             painter.setBrush(Qt::NoBrush);
             hits.push_back({at, label + QStringLiteral(" = ") +
                                     Number(form.Estimate.Value, format) + interval});

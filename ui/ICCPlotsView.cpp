@@ -207,11 +207,11 @@ void TICCPlotsView::FillRaterBoxes(int raters)
     ComboRaterB->setCurrentIndex(raters == 2 ? 2 : 0);
 }
 
-void TICCPlotsView::ShowTable(const TICCCalculation &table, const TICCStatistics &statistics,
+void TICCPlotsView::ShowTable(const TICCCalculation &table, const TICCAnalysis &analysis,
                               TICCFormKind chosen, bool german, const TNumberFormat &format)
 {
     FTable = &table;
-    FStatistics = statistics;
+    FAnalysis = analysis;
     FChosen = chosen;
     FFormat = format;
     FillRaterBoxes(table.maxrater());
@@ -221,7 +221,7 @@ void TICCPlotsView::ShowTable(const TICCCalculation &table, const TICCStatistics
 void TICCPlotsView::Clear()
 {
     FTable = nullptr;
-    FStatistics = TICCStatistics{};
+    FAnalysis = TICCAnalysis{};
     Rebuild();
 }
 
@@ -252,11 +252,11 @@ TPlotContent TICCPlotsView::ContentFor(TPlotKind kind) const
         const int a = ComboRaterA->currentIndex();
         const int b = ComboRaterB->currentIndex() - 1;
         content.BlandAltman =
-            BuildBlandAltman(*FTable, a, b < 0 ? BlandAltmanOthers : b, FStatistics.Confidence);
+            BuildBlandAltman(*FTable, a, b < 0 ? BlandAltmanOthers : b, FAnalysis.Main.Confidence);
         break;
     }
     case TPlotKind::pk_Forest:
-        content.Forest = BuildForestPlot(FStatistics);
+        content.Forest = BuildForestPlot(FAnalysis, FGerman ? deutschLang : defaultLang);
         break;
     }
     return content;

@@ -46,8 +46,8 @@ public:
     explicit TICCPlotsView(QWidget *parent = nullptr);
 
     // Reads the table now; the series are built for the plot on show only.
-    void ShowTable(const TICCCalculation &table, const TICCStatistics &statistics,
-                   TICCFormKind chosen, bool german, const TNumberFormat &format);
+    void ShowTable(const TICCCalculation &table, const TICCAnalysis &analysis, TICCFormKind chosen,
+                   bool german, const TNumberFormat &format);
     void Clear();
     void SetChosenForm(TICCFormKind chosen);
     void ApplyLanguage(bool german);
@@ -72,7 +72,7 @@ private:
     void SaveAs(bool svg);
 
     const TICCCalculation *FTable = nullptr;
-    TICCStatistics FStatistics;
+    TICCAnalysis FAnalysis;
     TICCFormKind FChosen = TICCFormKind::fk_ICCA1;
     bool FGerman = false;
     TNumberFormat FFormat;

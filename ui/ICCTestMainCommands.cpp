@@ -148,6 +148,7 @@ void TFormMain::StringGridDataSetEditText(int col, int row, const QString &value
     }
     FLastEdited_Col = -1;
     FLastEdited_Row = -1;
+    MarkModified();
     RequestUseValuesFromTable();
 }
 
@@ -206,10 +207,12 @@ void TFormMain::PasteText(const QByteArray &text, const TInterpretOptions &optio
     FLastPaste = text;
     FNoticeBar->Dismiss();
     ReplaceTable(std::move(pasted), true, name);
-    ShowInterpretation(result);
+    ShowInterpretation(result, [this](const TInterpretOptions &again, TWindowText step) {
+        PasteText(FLastPaste, again, step);
+    });
 }
 
-void TFormMain::ShowInterpretation(const TTextInterpretation &result)
+void TFormMain::ShowInterpretation(const TTextInterpretation &result, TReread reread)
 {
     QStringList lines;
     if (result.HeaderUsed)
@@ -227,21 +230,19 @@ void TFormMain::ShowInterpretation(const TTextInterpretation &result)
         return;
     std::vector<TNoticeBar::TAnswer> answers;
     if (result.HeaderUsed || result.LabelsUsed || result.SeparatorSwitched)
-        answers.push_back(
-            {QStringLiteral("NoticeReadPlainly"), Text(TWindowText::wt_UndoInterpretation), [this] {
-                 RunGuarded([this] {
-                     PasteText(FLastPaste,
-                               {TInterpretChoice::ic_No, TInterpretChoice::ic_No, false},
-                               TWindowText::wt_StepReadPlainly);
-                 });
-             }});
+        answers.push_back({QStringLiteral("NoticeReadPlainly"),
+                           Text(TWindowText::wt_UndoInterpretation), [this, reread] {
+                               RunGuarded([&reread] {
+                                   reread({TInterpretChoice::ic_No, TInterpretChoice::ic_No, false},
+                                          TWindowText::wt_StepReadPlainly);
+                               });
+                           }});
     if (result.LabelsOffered)
         answers.push_back(
-            {QStringLiteral("NoticeUseLabels"), Text(TWindowText::wt_UseLabels), [this] {
-                 RunGuarded([this] {
-                     PasteText(FLastPaste,
-                               {TInterpretChoice::ic_Auto, TInterpretChoice::ic_Yes, true},
-                               TWindowText::wt_StepUseLabels);
+            {QStringLiteral("NoticeUseLabels"), Text(TWindowText::wt_UseLabels), [this, reread] {
+                 RunGuarded([&reread] {
+                     reread({TInterpretChoice::ic_Auto, TInterpretChoice::ic_Yes, true},
+                            TWindowText::wt_StepUseLabels);
                  });
              }});
     FNoticeBar->ShowNotice(lines, std::move(answers));
@@ -258,6 +259,9 @@ void TFormMain::ReplaceTable(std::unique_ptr<TICCCalculation> table, bool report
         if (TModalSeam::ExecDialog(question) != QMessageBox::Yes)
             return;
         FUndoStack->clear();
+        // No step leads back to the table that was read or saved.
+        FUndoStack->resetClean();
+        MarkModified();
         bool shown = reportShown;
         ExchangeTable(table, shown);
         return;
@@ -355,11 +359,6 @@ size_t DefaultUndoBudget()
     return PhysicalMemory() / 4;
 }
 
-void TFormMain::ReplaceTableWithText(const QByteArray &utf8)
-{
-    PasteText(utf8, TInterpretOptions{}, TWindowText::wt_StepOpenFile);
-}
-
 void TFormMain::PutOnClipboard(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
@@ -388,6 +387,8 @@ void TFormMain::ActCloseExecute()
 
 void TFormMain::ActCreateIndividualTableExecute()
 {
+    if (!MaybeSaveChanges())
+        return;
     TFormCreateTable dialog(this);
     if (TModalSeam::ExecDialog(dialog) != QDialog::Accepted)
         return;
@@ -396,15 +397,20 @@ void TFormMain::ActCreateIndividualTableExecute()
     FNoticeBar->Dismiss();
     // An empty table has no report: the previous one would pair it with another table's ICC.
     ReplaceTable(std::move(table), false, TWindowText::wt_StepCreateTable);
+    StartUntitled();
 }
 
 void TFormMain::ActCreateEqualTestDataExecute()
 {
+    if (!MaybeSaveChanges())
+        return;
     CreateTestData(false);
 }
 
 void TFormMain::ActCreateRandomTestDataExecute()
 {
+    if (!MaybeSaveChanges())
+        return;
     CreateTestData(true);
 }
 
@@ -430,4 +436,5 @@ void TFormMain::CreateTestData(bool random)
     }
     FNoticeBar->Dismiss();
     ReplaceTable(std::move(table), true, TWindowText::wt_StepTestData);
+    StartUntitled();
 }

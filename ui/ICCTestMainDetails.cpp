@@ -53,10 +53,9 @@ void TFormMain::RefreshDetails()
 {
     // The report is on screen by now; a failure here must not take it away in a message box.
     try {
-        FStatistics = ComputeICCStatistics(*FICCCalculation, TabSheetDetails->Confidence());
+        FAnalysis = ComputeICCAnalysis(*FICCCalculation, TabSheetDetails->Confidence());
         TabSheetDetails->ShowDetails(
-            BuildICCDetails(ComputeICCAnalysis(*FICCCalculation, TabSheetDetails->Confidence()),
-                            SettingsLanguage(), WindowNumberFormat()));
+            BuildICCDetails(*FAnalysis, SettingsLanguage(), WindowNumberFormat()));
         RefreshReportViews();
     } catch (const std::bad_alloc &) {
         TabSheetDetails->ShowMessage(QStringLiteral("There is not enough memory for the details."));
@@ -71,7 +70,7 @@ void TFormMain::ClearDetails()
     TabSheetDetails->Clear();
     ActCopyDetailsToClipboard->setEnabled(false);
     ClearAgreement();
-    FStatistics.reset();
+    FAnalysis.reset();
     ClearReportViews();
 }
 

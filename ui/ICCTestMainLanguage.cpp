@@ -18,7 +18,7 @@ void TFormMain::ApplyLanguage()
         return;
     FCurrentLang = language;
     const bool german = language == deutschLang;
-    setWindowTitle(QStringLiteral("Quenvar International GmbH  -  Raterix"));
+    UpdateTitle();
     const std::pair<QAction *, TCaption> actions[] = {
         {ActSettings, TCaption::cp_Settings},
         {ActCalculate, TCaption::cp_Calculate},
@@ -30,6 +30,9 @@ void TFormMain::ApplyLanguage()
         {ActCopyDataToClipboard, TCaption::cp_CopyDataToClipboard},
         {ActCopyResultsToClipboard, TCaption::cp_CopyResultsToClipboard},
         {ActAbout, TCaption::cp_About},
+        {ActOpenFile, TCaption::cp_OpenFile},
+        {ActSaveFile, TCaption::cp_SaveFile},
+        {ActSaveFileAs, TCaption::cp_SaveFileAs},
     };
     for (const auto &[action, caption] : actions)
         action->setText(CaptionText(caption, language));
@@ -37,7 +40,7 @@ void TFormMain::ApplyLanguage()
     const std::pair<QMenu *, TCaption> menus[] = {
         {MnuFile, TCaption::cp_MnuFile}, {MnuEdit, TCaption::cp_MnuEdit},
         {MnuData, TCaption::cp_MnuData}, {MnuTest, TCaption::cp_MnuTest},
-        {MnuHelp, TCaption::cp_MnuHelp},
+        {MnuHelp, TCaption::cp_MnuHelp}, {MnuOpenRecent, TCaption::cp_MnuOpenRecent},
     };
     for (const auto &[menu, title] : menus)
         menu->setTitle(CaptionText(title, language));

@@ -3,11 +3,8 @@
 #include "ModalSeam.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
-#include <optional>
 #include <utility>
 
 namespace {
@@ -35,44 +32,18 @@ QString CannotOpenMessage(const QString &path, bool german)
                : QStringLiteral("Raterix cannot open \"%1\": the file cannot be read.").arg(name);
 }
 
-// Spreadsheets save "Unicode text" as UTF-16 with a byte order mark; everything else is
-// taken as UTF-8 and handed on untouched, as only digits, signs and separators matter.
-QByteArray AsUtf8(QByteArray bytes)
-{
-    const std::optional<QStringConverter::Encoding> encoding =
-        QStringConverter::encodingForData(bytes);
-    if (!encoding)
-        return bytes;
-    if (*encoding == QStringConverter::Utf8)
-        return bytes.sliced(3);
-    QStringDecoder decoder(*encoding);
-    return QString(decoder.decode(bytes)).toUtf8();
-}
-
-// Folders open on some systems and read as empty; they are no table.
-std::optional<QByteArray> ReadWholeFile(const QString &path)
-{
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
 } // namespace
 
-// Until the file readers land, a file is read as the clipboard's text layout: one line per
-// coding, tab-separated scores.
+// A path that is no file gets its own words; anything else goes to the file readers, which
+// name the place of whatever they cannot read.
 void TFormMain::OpenDataFile(const QString &path)
 {
-    std::optional<QByteArray> bytes = ReadWholeFile(path);
-    if (!bytes) {
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir()) {
         TModalSeam::ShowMessage(this, CannotOpenMessage(path, SettingsLanguage() == deutschLang));
         return;
     }
-    ReplaceTableWithText(AsUtf8(*std::move(bytes)));
+    OpenFile(path);
 }
 
 void TFormMain::OpenStartFile()

@@ -80,6 +80,12 @@ void TFormMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    bool close = false;
+    RunGuarded([this, &close] { close = MaybeSaveChanges(); });
+    if (!close) {
+        event->ignore();
+        return;
+    }
     SaveWindowState();
     QMainWindow::closeEvent(event);
 }

@@ -51,13 +51,13 @@ TReportKind ReportKindOf(const QString &path)
     return TReportKind::rk_Html;
 }
 
-TReportInput ReportInputOf(const TICCCalculation &table, const TICCStatistics &statistics,
+TReportInput ReportInputOf(const TICCCalculation &table, const TICCAnalysis &analysis,
                            const TICCFormChoice &choice, TSelectedLang language,
                            const TNumberFormat &format)
 {
     TReportInput input;
     input.Calculation = &table;
-    input.Statistics = &statistics;
+    input.Analysis = &analysis;
     input.Choice = choice;
     input.Language = language;
     input.Format = format;
@@ -149,14 +149,14 @@ void TFormMain::ApplyReportLanguage(bool german)
 
 void TFormMain::RefreshReportViews()
 {
-    if (!FStatistics) {
+    if (!FAnalysis) {
         ClearReportViews();
         return;
     }
     const TSelectedLang language = SettingsLanguage();
     MemoMethods->setPlainText(QString::fromStdString(
-        BuildMethodsParagraph(*FStatistics, FFormChoice, language, WindowNumberFormat())));
-    TabSheetPlots->ShowTable(*FICCCalculation, *FStatistics, FFormChoice.Form,
+        BuildMethodsParagraph(*FAnalysis, FFormChoice, language, WindowNumberFormat())));
+    TabSheetPlots->ShowTable(*FICCCalculation, *FAnalysis, FFormChoice.Form,
                              language == deutschLang, WindowNumberFormat());
     for (QAction *action : {ActCopyMethods, ActExportReport, ActPrint})
         action->setEnabled(true);
@@ -203,7 +203,7 @@ void TFormMain::ActCopyMethodsExecute()
 
 QString TFormMain::ReportHtml(bool withPlots)
 {
-    TReportInput input = ReportInputOf(*FICCCalculation, *FStatistics, FFormChoice,
+    TReportInput input = ReportInputOf(*FICCCalculation, *FAnalysis, FFormChoice,
                                        SettingsLanguage(), WindowNumberFormat());
     if (withPlots) {
         for (const auto &[title, svg] : TabSheetPlots->ReportSvgs(ReportPlotSize))
@@ -214,12 +214,12 @@ QString TFormMain::ReportHtml(bool withPlots)
 
 bool TFormMain::ExportReport(const QString &path)
 {
-    if (!FStatistics)
+    if (!FAnalysis)
         return false;
     switch (ReportKindOf(path)) {
     case TReportKind::rk_Markdown:
         return WriteFile(path, QByteArray::fromStdString(BuildReportMarkdown(
-                                   ReportInputOf(*FICCCalculation, *FStatistics, FFormChoice,
+                                   ReportInputOf(*FICCCalculation, *FAnalysis, FFormChoice,
                                                  SettingsLanguage(), WindowNumberFormat()))));
     case TReportKind::rk_Html:
         return WriteFile(path, ReportHtml(true).toUtf8());
@@ -237,13 +237,13 @@ bool TFormMain::ExportReport(const QString &path)
 
 void TFormMain::PrintReport(QPagedPaintDevice &device)
 {
-    if (FStatistics)
+    if (FAnalysis)
         PaintReport(device, ReportHtml(false), TabSheetPlots->ReportContents());
 }
 
 void TFormMain::ActExportReportExecute()
 {
-    if (!FStatistics)
+    if (!FAnalysis)
         return;
     const bool german = SettingsLanguage() == deutschLang;
     QFileDialog dialog(this, Pick(german, u"Export report", u"Bericht exportieren"));
@@ -266,7 +266,7 @@ void TFormMain::ActExportReportExecute()
 
 void TFormMain::ActPrintExecute()
 {
-    if (!FStatistics)
+    if (!FAnalysis)
         return;
     QPrinter printer;
     printer.setDocName(QString::fromStdString(ReportTitle(SettingsLanguage())));

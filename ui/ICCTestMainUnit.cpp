@@ -80,12 +80,17 @@ TFormMain::TFormMain(QWidget *parent)
     CreateMenus();
     CreateToolBar();
     CreateClientArea();
+    setAcceptDrops(true);
 
     resize(ClientWidth, ClientHeight + MainMenu->sizeHint().height());
     if (const QScreen *desktop = screen())
         move(desktop->availableGeometry().center() - rect().center());
     RestoreWindowState();
     connect(FUndoStack, &QUndoStack::indexChanged, this, [this] { UpdateUndoActions(); });
+    connect(FUndoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        FModified = !clean;
+        UpdateTitle();
+    });
     UpdateUndoActions();
 }
 
@@ -158,6 +163,15 @@ void TFormMain::CreateActions()
     const auto caption = [](TCaption c) {
         return CaptionText(c, defaultLang);
     };
+    ActOpenFile =
+        NewAction("ActOpenFile", caption(TCaption::cp_OpenFile), &TFormMain::ActOpenFileExecute);
+    ActOpenFile->setShortcut(QKeySequence::Open);
+    ActSaveFile =
+        NewAction("ActSaveFile", caption(TCaption::cp_SaveFile), &TFormMain::ActSaveFileExecute);
+    ActSaveFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ActSaveFileAs = NewAction("ActSaveFileAs", caption(TCaption::cp_SaveFileAs),
+                              &TFormMain::ActSaveFileAsExecute);
+    ActSaveFileAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     ActClose = NewAction("ActClose", caption(TCaption::cp_Close), &TFormMain::ActCloseExecute);
     ActCreateRandomTestData =
         NewAction("ActCreateRandomTestData", caption(TCaption::cp_CreateRandomTestData),
@@ -215,6 +229,14 @@ void TFormMain::CreateMenus()
     };
 
     MnuFile = newMenu(this, "MnuFile", TCaption::cp_MnuFile);
+    MnuFile->addAction(ActOpenFile);
+    MnuOpenRecent = MnuFile->addMenu(CaptionText(TCaption::cp_MnuOpenRecent, defaultLang));
+    MnuOpenRecent->setObjectName(QStringLiteral("MnuOpenRecent"));
+    MnuOpenRecent->menuAction()->setObjectName(QStringLiteral("MnuOpenRecent"));
+    RebuildRecentMenu();
+    MnuFile->addAction(ActSaveFile);
+    MnuFile->addAction(ActSaveFileAs);
+    separator(MnuFile, "N6");
     MnuFile->addAction(ActSettings);
     separator(MnuFile, "N4");
     MnuFile->addAction(ActClose);

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QAction;
+struct TReadOptions;
 class QMenu;
 class QLabel;
 class QMenuBar;
@@ -94,6 +95,24 @@ public:
     // Puts the captions of the settings dialog's language on the commands, menus and tooltips.
     void ApplyLanguage();
 
+    // Reads the file into a new table that replaces the shown one only when it was read; a
+    // file that cannot be read leaves everything as it was and says why.
+    bool OpenFile(const QString &path);
+    // Writes the table (and for a workbook the results) to path; false when it failed.
+    bool SaveFile(const QString &path);
+    QString CurrentFile() const { return FCurrentFile; }
+    // Asks Save / Discard / Cancel when the table changed since it was opened or saved; false
+    // when the user cancels or saving fails.
+    bool MaybeSaveChanges();
+    void MarkModified();
+    void MarkSaved();
+    void StartUntitled();
+    bool IsModified() const { return FModified; }
+    QStringList RecentFiles() const;
+
+    void ActOpenFileExecute();
+    void ActSaveFileExecute();
+    void ActSaveFileAsExecute();
     void ActSettingsExecute();
     void ActAboutExecute();
     void ActCalculateExecute();
@@ -147,6 +166,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     QMenu *createPopupMenu() override;
 
 private:
@@ -189,7 +210,9 @@ private:
     void PushStep(TTableStep *step);
     void TrimHistory();
     void PasteText(const QByteArray &text, const TInterpretOptions &options, TWindowText name);
-    void ShowInterpretation(const TTextInterpretation &result);
+    // Reads the last paste or file again under other choices, as the step named.
+    using TReread = std::function<void(const TInterpretOptions &, TWindowText)>;
+    void ShowInterpretation(const TTextInterpretation &result, TReread reread);
     void UpdateUndoActions();
     void RestoreWindowState();
     void SaveWindowState();
@@ -200,9 +223,10 @@ private:
     // The grid, the report and the details of the table just computed.
     void ShowResults();
     void ShowCancelledReport();
-    // Replaces the table with UTF-8 text in the clipboard's layout and computes; the old table
-    // stays when this throws.
-    void ReplaceTableWithText(const QByteArray &utf8);
+    void UpdateTitle();
+    void RememberRecentFile(const QString &path);
+    void RebuildRecentMenu();
+    bool LoadFile(const QString &path, const TReadOptions &options, TWindowText name);
     void OpenStartFile();
 
     std::unique_ptr<TICCCalculation> FICCCalculation;
@@ -225,6 +249,9 @@ private:
     TSettingsDlg *FSettingsDlg = nullptr;
     QString FStartFile;
     TQVInfoForm *FInfoForm = nullptr;
+    QString FCurrentFile;
+    // The table differs from the file it was read from or written to, or holds unsaved work.
+    bool FModified = false;
     TRatingTableModel *FGridModel = nullptr;
     QUndoStack *FUndoStack = nullptr;
     size_t FUndoBudget = 0;
@@ -232,7 +259,8 @@ private:
     // The text of the last paste, read again when the user answers its notice.
     QByteArray FLastPaste;
     TICCFormChoice FFormChoice;
-    std::optional<TICCStatistics> FStatistics;
+    // The figures the details show; the methods paragraph, the plots and the report use them.
+    std::optional<TICCAnalysis> FAnalysis;
 
     QAction *ActClose = nullptr;
     QAction *ActCreateRandomTestData = nullptr;
@@ -256,6 +284,10 @@ private:
     QMenuBar *MainMenu = nullptr;
     QMenu *MnuFile = nullptr;
     QMenu *MnuEdit = nullptr;
+    QAction *ActOpenFile = nullptr;
+    QAction *ActSaveFile = nullptr;
+    QAction *ActSaveFileAs = nullptr;
+    QMenu *MnuOpenRecent = nullptr;
     QMenu *MnuData = nullptr;
     QMenu *MnuTest = nullptr;
     QMenu *MnuHelp = nullptr;

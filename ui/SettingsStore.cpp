@@ -194,3 +194,16 @@ void TSettingsStore::WriteWindowState(const QByteArray &geometry, const QByteArr
     FSettings->setValue(ResultsTabKey, resultsTab);
     FSettings->sync();
 }
+
+QStringList TSettingsStore::ReadRecentFiles()
+{
+    QStringList files = FSettings->value(RecentFilesKey).toStringList();
+    files.removeAll(QString());
+    return files.mid(0, MaxRecentFiles);
+}
+
+void TSettingsStore::WriteRecentFiles(const QStringList &files)
+{
+    FSettings->setValue(RecentFilesKey, files.mid(0, MaxRecentFiles));
+    FSettings->sync();
+}

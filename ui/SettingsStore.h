@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -27,6 +28,8 @@ public:
     static inline const QString WindowGeometryKey = QStringLiteral("General/WindowGeometry");
     static inline const QString SplitterStateKey = QStringLiteral("General/SplitterState");
     static inline const QString ResultsTabKey = QStringLiteral("General/ResultsTab");
+    static inline const QString RecentFilesKey = QStringLiteral("Files/Recent");
+    static constexpr int MaxRecentFiles = 8;
     static constexpr int FirstLangIndex = -1;
     static constexpr int LastLangIndex = 1;
 
@@ -56,6 +59,9 @@ public:
     QByteArray ReadSplitterState();
     int ReadResultsTab();
     void WriteWindowState(const QByteArray &geometry, const QByteArray &splitter, int resultsTab);
+    // The files opened or saved last, newest first, at most MaxRecentFiles.
+    QStringList ReadRecentFiles();
+    void WriteRecentFiles(const QStringList &files);
 
     // -1 (none), 0 (English) or 1 (Deutsch); other values are clamped into that range.
     static int ClampLangIndex(qlonglong index);

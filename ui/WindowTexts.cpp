@@ -27,11 +27,15 @@ constexpr std::array<TTextPair, static_cast<size_t>(TCaption::cp_Count)> Caption
     {u"&About", u"\u00dc&ber"},
     {u"&Undo", u"&R\u00fcckg\u00e4ngig"},
     {u"Re&do", u"&Wiederherstellen"},
+    {u"&Open...", u"\u00d6&ffnen..."},
+    {u"Sa&ve", u"&Speichern"},
+    {u"Save &As...", u"Speichern &unter..."},
     {u"&File", u"&Datei"},
     {u"&Edit", u"&Bearbeiten"},
     {u"&Data", u"D&aten"},
     {u"&Test", u"&Test"},
     {u"&About", u"&\u00dcber"},
+    {u"Open &Recent", u"&Zuletzt ge\u00f6ffnet"},
 }};
 
 constexpr std::array<TTextPair, static_cast<size_t>(TWindowText::wt_Count)> Texts{{

@@ -22,11 +22,15 @@ enum class TCaption
     cp_About,
     cp_Undo,
     cp_Redo,
+    cp_OpenFile,
+    cp_SaveFile,
+    cp_SaveFileAs,
     cp_MnuFile,
     cp_MnuEdit,
     cp_MnuData,
     cp_MnuTest,
     cp_MnuHelp,
+    cp_MnuOpenRecent,
     cp_Count
 };
 

@@ -57,10 +57,9 @@ QString ParseCommandLine(const QCoreApplication &application)
     parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        german ? QStringLiteral("Tabelle, die beim Start geöffnet wird: eine Zeile je Kodierung, "
-                                "ein tabulatorgetrenntes Feld je Rater.")
-               : QStringLiteral("Table to open at start: one line per coding, one tab-separated "
-                                "field per rater."),
+        german ? QStringLiteral("Tabelle, die beim Start geöffnet wird: eine CSV-, TSV-, Text-, "
+                                "XLSX- oder ODS-Datei.")
+               : QStringLiteral("Table to open at start: a CSV, TSV, text, XLSX or ODS file."),
         QStringLiteral("[FILE]"));
     parser.process(application);
     const QStringList files = parser.positionalArguments();

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +17,40 @@ namespace {
 
 const std::string ShroutFleiss =
     "9\t2\t5\t8\n6\t1\t3\t2\n8\t4\t6\t8\n7\t1\t2\t6\n10\t5\t6\t9\n6\t2\t4\t7\n";
+// A coding more, with rater 2's score missing: REML estimates from all 27 scores.
+const std::string WithGap = ShroutFleiss + "3\t\t4\t5\n";
+
+// A number as either language writes it, the leading zero of APA style restored.
+double Read(std::string text)
+{
+    for (char &c : text)
+        if (c == ',')
+            c = '.';
+    if (text.starts_with(".") || text.starts_with("-."))
+        text.insert(text.find('.'), "0");
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// The cells of the first line of aligned details that starts with name.
+std::vector<std::string> FirstRow(const std::string &details, const std::string &name)
+{
+    std::istringstream lines(details);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with(name + " "))
+            continue;
+        std::vector<std::string> cells;
+        std::size_t start = 0;
+        while (start < line.size()) {
+            const std::size_t gap = line.find("  ", start);
+            cells.push_back(line.substr(start, gap - start));
+            if (gap == std::string::npos)
+                break;
+            start = line.find_first_not_of(' ', gap);
+        }
+        return cells;
+    }
+    return {};
+}
 
 TCliRun FromStdin(std::vector<std::string> args, const std::string &table,
                   std::vector<std::string> environment = EnglishC)
@@ -74,6 +112,57 @@ TEST_F(TCliMethodsTest, MethodsParagraphInBothLanguages)
                               "das spricht für eine schlechte bis ausgezeichnete Reliabilität"),
               std::string::npos)
         << german.Out;
+}
+
+// The paragraph, the Markdown and the HTML carry the figures of the details' first (REML) part.
+TEST_F(TCliMethodsTest, IncompleteTableReportsTheRemlFiguresOfTheDetails)
+{
+    struct TCase
+    {
+        std::vector<std::string> Args;
+        std::vector<std::string> Environment;
+        const char *Reml;
+        const char *Listwise;
+    };
+    const TCase cases[] = {
+        {{}, EnglishC, "restricted maximum likelihood (REML) from the 27 scores", "listwise"},
+        {{"--lang", "de"},
+         GermanLocale,
+         "Restricted Maximum Likelihood (REML) aus den 27",
+         "listenweise"}};
+    const std::regex figures(
+        "ICC\\(A,1\\) = (-?[0-9]*[.,][0-9]+), 95%[^[]*\\[(-?[0-9]*[.,][0-9]+)[,;] "
+        "(-?[0-9]*[.,][0-9]+)\\], F\\(([0-9]+), ([0-9]+)\\) = ([0-9]+[.,][0-9]+)");
+    for (const TCase &c : cases) {
+        const auto run = [&](const char *format) {
+            std::vector<std::string> args = c.Args;
+            args.insert(args.end(), {"--format", format});
+            const TCliResult result = Run(FromStdin(args, WithGap, c.Environment));
+            EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+            return result.Out;
+        };
+        const std::string paragraph = run("methods");
+        EXPECT_NE(paragraph.find(c.Reml), std::string::npos) << paragraph;
+        EXPECT_EQ(paragraph.find(c.Listwise), std::string::npos) << paragraph;
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(paragraph, match, figures)) << paragraph;
+        const std::vector<std::string> row = FirstRow(run("details"), "ICC(A,1)");
+        ASSERT_GE(row.size(), 9u);
+        // Estimate, bounds, F, df1 and df2 of the paragraph against the details' columns.
+        const std::pair<int, std::size_t> pairs[] = {{1, 2}, {2, 3}, {3, 4},
+                                                     {6, 5}, {4, 6}, {5, 7}};
+        for (const auto &[group, column] : pairs)
+            EXPECT_NEAR(Read(match[group].str()), Read(row[column]), 0.0051)
+                << row[column] << " against " << match[group].str();
+        // psych::ICC(missing = FALSE, lmer = TRUE): ICC2 0.3086 on F(6, 18).
+        EXPECT_EQ(row[6] + " " + row[7], "6 18");
+        EXPECT_NEAR(Read(row[2]), 0.309, 1e-9);
+
+        const std::string line = paragraph.substr(0, paragraph.size() - 1);
+        EXPECT_NE(run("markdown").find(line), std::string::npos);
+        const std::string escaped = std::regex_replace(line, std::regex("<"), "&lt;");
+        EXPECT_NE(run("html").find(escaped), std::string::npos);
+    }
 }
 
 TEST_F(TCliMethodsTest, MethodsNameAnUndefinedIccAndSucceed)

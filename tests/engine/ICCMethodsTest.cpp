@@ -3,6 +3,7 @@
 #include "RaterixConfig.h"
 #include "TestSupport.h"
 
+#include <clocale>
 #include <cmath>
 #include <regex>
 #include <string>
@@ -159,41 +160,106 @@ double DetailsNumber(const std::string &cell, const TNumberFormat &format)
     return read.Value;
 }
 
-// Every figure of every form's paragraph agrees with the details row of that form, to the
+// Every figure of the form's paragraph agrees with the first details row of that form, to the
 // rounding of the two (two decimals against three).
+void ExpectParagraphFiguresInDetails(const std::string &text, TICCFormKind kind,
+                                     const TDetailsTable &details, const TNumberFormat &format)
+{
+    const std::string name = ICCFormName(kind);
+    const std::string d = format.DecimalSeparator == "," ? "," : "\\.";
+    const std::string num = "(-?[0-9]*" + d + "[0-9]+)";
+    const std::string list = format.DecimalSeparator == "," ? "; " : ", ";
+    const std::string quoted = std::regex_replace(name, std::regex("[()]"), "\\$&");
+    const std::regex figures(quoted + " = " + num + ", 95%[^[]*\\[" + num + list + num +
+                             "\\], F\\(([0-9]+), ([0-9]+)\\) = " + num);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(text, match, figures)) << text;
+    const auto row = std::find_if(details.begin(), details.end(), [&](const auto &r) {
+        return r.size() >= 9 && r.front() == name;
+    });
+    ASSERT_NE(row, details.end());
+    const int columnsOfRow[] = {2, 3, 4, 6, 7, 5};
+    for (int g = 1; g <= 6; ++g) {
+        const double paragraph = ReadApa(match[g].str(), format);
+        const double table = DetailsNumber((*row)[columnsOfRow[g - 1]], format);
+        EXPECT_NEAR(paragraph, table, 0.0051) << name << " figure " << g;
+    }
+}
+
+const std::pair<TSelectedLang, const TNumberFormat *> Languages[] = {{defaultLang, &EnglishFormat},
+                                                                     {deutschLang, &GermanFormat}};
+
 TEST(ICCMethodsTest, ParagraphFiguresEqualTheDetails)
 {
-    const std::pair<TSelectedLang, const TNumberFormat *> languages[] = {
-        {defaultLang, &EnglishFormat}, {deutschLang, &GermanFormat}};
     for (const auto *columns : {&ShroutFleiss, &Incomplete}) {
         const TICCStatistics statistics = Statistics(*columns);
-        for (const auto &[language, format] : languages) {
+        for (const auto &[language, format] : Languages) {
             const TDetailsTable details = BuildICCDetails(statistics, language, *format);
-            const std::string d = format->DecimalSeparator == "," ? "," : "\\.";
-            const std::string num = "(-?[0-9]*" + d + "[0-9]+)";
-            const std::string list = format->DecimalSeparator == "," ? "; " : ", ";
-            for (TICCFormKind kind : ICCFormKinds) {
-                const std::string name = ICCFormName(kind);
-                const std::string text =
-                    BuildMethodsParagraph(statistics, DefaultFormChoice(kind), language, *format);
-                const std::string quoted = std::regex_replace(name, std::regex("[()]"), "\\$&");
-                const std::regex figures(quoted + " = " + num + ", 95%[^[]*\\[" + num + list + num +
-                                         "\\], F\\(([0-9]+), ([0-9]+)\\) = " + num);
-                std::smatch match;
-                ASSERT_TRUE(std::regex_search(text, match, figures)) << text;
-                const auto row = std::find_if(details.begin(), details.end(), [&](const auto &r) {
-                    return r.size() >= 9 && r.front() == name;
-                });
-                ASSERT_NE(row, details.end());
-                const int columnsOfRow[] = {2, 3, 4, 6, 7, 5};
-                for (int g = 1; g <= 6; ++g) {
-                    const double paragraph = ReadApa(match[g].str(), *format);
-                    const double table = DetailsNumber((*row)[columnsOfRow[g - 1]], *format);
-                    EXPECT_NEAR(paragraph, table, 0.0051) << name << " figure " << g;
-                }
-            }
+            for (TICCFormKind kind : ICCFormKinds)
+                ExpectParagraphFiguresInDetails(
+                    BuildMethodsParagraph(statistics, DefaultFormChoice(kind), language, *format),
+                    kind, details, *format);
         }
     }
+}
+
+// With a score missing the details show REML first; the paragraph reports those figures.
+TEST(ICCMethodsTest, AnalysisParagraphFiguresEqualTheRemlDetails)
+{
+    TICCCalculation table;
+    FillTable(table, Incomplete, 7);
+    const TICCAnalysis analysis = ComputeICCAnalysis(table);
+    ASSERT_EQ(analysis.Method, TICCMethod::im_Reml);
+    for (const auto &[language, format] : Languages) {
+        const TDetailsTable details = BuildICCDetails(analysis, language, *format);
+        for (TICCFormKind kind : ICCFormKinds) {
+            const std::string text =
+                BuildMethodsParagraph(analysis, DefaultFormChoice(kind), language, *format);
+            ExpectParagraphFiguresInDetails(text, kind, details, *format);
+            EXPECT_NE(text.find("(REML)"), std::string::npos) << text;
+            EXPECT_EQ(text.find(language == deutschLang ? "listenweise" : "listwise"),
+                      std::string::npos)
+                << text;
+        }
+    }
+    // lmer (REML, bobyqa) on the 27 scores: codings 2.637007, raters 4.505083, error 1.402398;
+    // psych::ICC(missing = FALSE, lmer = TRUE): ICC2 0.3086, CI 0.0255 to 0.7430, F 8.52 on 6
+    // and 18 df, p 0.000178.
+    EXPECT_EQ(BuildMethodsParagraph(analysis, DefaultFormChoice(TICCFormKind::fk_ICCA1),
+                                    defaultLang, EnglishFormat),
+              "Inter-rater reliability was assessed with a two-way random-effects, "
+              "absolute-agreement, single-rater intraclass correlation, ICC(A,1) (McGraw and Wong "
+              "1996), computed with Raterix " RATERIX_VERSION_SHORT
+              " for 7 codings rated by 4 raters. Variance components were estimated by restricted "
+              "maximum likelihood (REML) from the 27 scores present; 1 score was missing. Rater 5 "
+              "gave no score and was left out. ICC(A,1) = .31, 95% CI [.03, .74], F(6, 18) = "
+              "8.52, p < .001, indicating poor to moderate reliability (Koo and Li 2016). The "
+              "confidence interval and the F test are approximate, from the mean squares the "
+              "variance components imply.");
+    const std::string german = BuildMethodsParagraph(
+        analysis, DefaultFormChoice(TICCFormKind::fk_ICCA1), deutschLang, GermanFormat);
+    EXPECT_NE(german.find("für 7 Kodierungen, bewertet von 4 Ratern. Die Varianzkomponenten "
+                          "wurden mit Restricted Maximum Likelihood (REML) aus den 27 vorhandenen "
+                          "Werten geschätzt; 1 Wert fehlte. Rater 5 hat keinen Wert vergeben"),
+              std::string::npos)
+        << german;
+    EXPECT_TRUE(german.ends_with(" Konfidenzintervall und F-Test sind Näherungen aus den "
+                                 "mittleren Quadraten, die aus den Varianzkomponenten folgen."))
+        << german;
+}
+
+// A complete table keeps the ANOVA's paragraph word for word.
+TEST(ICCMethodsTest, AnalysisOfACompleteTableGivesTheAnovaParagraph)
+{
+    TICCCalculation table;
+    FillTable(table, ShroutFleiss, 6);
+    const TICCAnalysis analysis = ComputeICCAnalysis(table);
+    for (const auto &[language, format] : Languages)
+        EXPECT_EQ(BuildMethodsParagraph(analysis, DefaultFormChoice(TICCFormKind::fk_ICCA1),
+                                        language, *format),
+                  BuildMethodsParagraph(Statistics(ShroutFleiss),
+                                        DefaultFormChoice(TICCFormKind::fk_ICCA1), language,
+                                        *format));
 }
 
 TEST(ICCMethodsTest, GuideLeadsEveryAnswerToItsForm)
@@ -253,6 +319,19 @@ TEST(ICCMethodsTest, ApaNumbersDropTheLeadingZeroOnlyWhereBoundedByOne)
     EXPECT_EQ(ApaP(0.000135, EnglishFormat), "p < .001");
     EXPECT_EQ(ApaP(0.0164, EnglishFormat), "p = .016");
     EXPECT_EQ(ApaP(0.5, GermanFormat), "p = ,500");
+}
+
+// The window runs under the user's C locale; a German one must not turn the point into a comma.
+TEST(ICCMethodsTest, ApaNumbersIgnoreTheCLocale)
+{
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    const std::string english = ApaNumber(0.3086, 2, true, EnglishFormat);
+    const std::string german = ApaNumber(8.5214, 2, false, GermanFormat);
+    std::setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_EQ(english, ".31");
+    EXPECT_EQ(german, "8,52");
 }
 
 } // namespace

@@ -188,4 +188,71 @@ TEST(ICCPlotDataTest, ForestCarriesTheSixFormsAndAddsASecondMethod)
     EXPECT_EQ(plot.Series[1].Method, "REML");
 }
 
+void ExpectSameForms(const std::array<TICCForm, 6> &shown, const TICCStatistics &statistics)
+{
+    for (TICCFormKind kind : ICCFormKinds) {
+        const TICCForm &form = shown[static_cast<std::size_t>(kind)];
+        EXPECT_EQ(form.Estimate.Value, statistics.Form(kind).Estimate.Value);
+        EXPECT_EQ(form.Lower.Value, statistics.Form(kind).Lower.Value);
+        EXPECT_EQ(form.Upper.Value, statistics.Form(kind).Upper.Value);
+        EXPECT_EQ(form.Estimate.Defined, statistics.Form(kind).Estimate.Defined);
+    }
+}
+
+TEST(ICCPlotDataTest, ForestOfAnIncompleteTableShowsRemlBesideListwise)
+{
+    TICCCalculation table;
+    Fill(table, {{9, 6, 8, 7, 10, 6, 3}, {2, 1, 4, 1, 5, 2, Empty}, {5, 3, 6, 2, 6, 4, 4}});
+    const TICCAnalysis analysis = ComputeICCAnalysis(table, 0.9);
+    ASSERT_EQ(analysis.Method, TICCMethod::im_Reml);
+    ASSERT_TRUE(analysis.Listwise.has_value());
+    // The two differ, or the test could not tell which is which.
+    ASSERT_NE(analysis.Main.Form(TICCFormKind::fk_ICCA1).Estimate.Value,
+              analysis.Listwise->Form(TICCFormKind::fk_ICCA1).Estimate.Value);
+    struct TCase
+    {
+        TSelectedLang Language;
+        const char *Listwise;
+        const char *RemlLegend;
+        const char *ListwiseLegend;
+    };
+    const TCase cases[] = {
+        {defaultLang, "listwise", "REML, 20 scores present", "listwise, 6 complete codings"},
+        {deutschLang, "listenweise", "REML, 20 vorhandene Werte",
+         "listenweise, 6 vollständige Kodierungen"}};
+    for (const TCase &c : cases) {
+        const TForestPlot plot = BuildForestPlot(analysis, c.Language);
+        EXPECT_EQ(plot.Confidence, 0.9);
+        ASSERT_EQ(plot.Series.size(), 2u);
+        EXPECT_EQ(plot.Series[0].Method, "REML");
+        EXPECT_EQ(plot.Series[0].Legend, c.RemlLegend);
+        ExpectSameForms(plot.Series[0].Forms, analysis.Main);
+        EXPECT_EQ(plot.Series[1].Method, c.Listwise);
+        EXPECT_EQ(plot.Series[1].Legend, c.ListwiseLegend);
+        ExpectSameForms(plot.Series[1].Forms, *analysis.Listwise);
+    }
+
+    // A failed fit still stands beside the listwise figures, its forms undefined with a reason.
+    TICCCalculation failed;
+    Fill(failed, {{1, 2, 3}, {2, Empty, Empty}});
+    const TICCAnalysis unfitted = ComputeICCAnalysis(failed);
+    const TForestPlot both = BuildForestPlot(unfitted, defaultLang);
+    ASSERT_EQ(both.Series.size(), 2u);
+    EXPECT_FALSE(both.Series[0].Forms[0].Estimate.Defined);
+    EXPECT_EQ(both.Series[0].Forms[0].Estimate.Reason, TICCUndefinedReason::ur_TooFewPairedCodings);
+    EXPECT_EQ(both.Series[1].Legend, "listwise, 1 complete coding");
+    EXPECT_EQ(BuildForestPlot(unfitted, deutschLang).Series[1].Legend,
+              "listenweise, 1 vollständige Kodierung");
+
+    // A complete table has one method and one unnamed series.
+    TICCCalculation complete;
+    Fill(complete, ShroutFleiss);
+    const TICCAnalysis anova = ComputeICCAnalysis(complete);
+    const TForestPlot plot = BuildForestPlot(anova, defaultLang);
+    ASSERT_EQ(plot.Series.size(), 1u);
+    EXPECT_TRUE(plot.Series[0].Method.empty());
+    EXPECT_TRUE(plot.Series[0].Legend.empty());
+    ExpectSameForms(plot.Series[0].Forms, anova.Main);
+}
+
 } // namespace

@@ -10,6 +10,7 @@ struct TFixture
 {
     TICCCalculation Table;
     TICCStatistics Statistics;
+    TICCAnalysis Analysis;
     TReportInput Input;
 
     explicit TFixture(TSelectedLang language, const TNumberFormat &format)
@@ -18,8 +19,9 @@ struct TFixture
                   7);
         Table.DoCalculation();
         Statistics = ComputeICCStatistics(Table);
+        Analysis = ComputeICCAnalysis(Table);
         Input.Calculation = &Table;
-        Input.Statistics = &Statistics;
+        Input.Analysis = &Analysis;
         Input.Choice = DefaultFormChoice(TICCFormKind::fk_ICCC1);
         Input.Language = language;
         Input.Format = format;
@@ -43,6 +45,12 @@ TEST(ICCReportDocumentTest, SummaryCountsMissingAndSetAside)
     EXPECT_EQ(summary.MissingScores, 1);
     EXPECT_EQ(summary.SetAsideCodings, 1);
     EXPECT_TRUE(summary.FileName.empty());
+    EXPECT_FALSE(summary.Reml);
+    // REML uses the coding with the gap: nothing is set aside.
+    const TReportSummary reml = SummaryOf(fixture.Table, fixture.Analysis);
+    EXPECT_TRUE(reml.Reml);
+    EXPECT_EQ(reml.SetAsideCodings, 0);
+    EXPECT_EQ(reml.MissingScores, 1);
 }
 
 TEST(ICCReportDocumentTest, MarkdownHoldsEveryPartInBothLanguages)
@@ -53,8 +61,16 @@ TEST(ICCReportDocumentTest, MarkdownHoldsEveryPartInBothLanguages)
         TFixture fixture(language, *format);
         const std::string text = BuildReportMarkdown(fixture.Input);
         EXPECT_TRUE(text.starts_with("# " + ReportTitle(language) + "\n")) << text;
-        EXPECT_NE(text.find(BuildMethodsParagraph(fixture.Statistics, fixture.Input.Choice,
-                                                  language, *format)),
+        EXPECT_NE(text.find(BuildMethodsParagraph(fixture.Analysis, fixture.Input.Choice, language,
+                                                  *format)),
+                  std::string::npos);
+        // The details are the REML ones, the listwise ANOVA after them.
+        EXPECT_NE(text.find(language == deutschLang ? "REML-Schätzung aus allen 20 Werten"
+                                                    : "REML estimation from all 20 scores"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(language == deutschLang ? "Restricted Maximum Likelihood (REML)\n"
+                                                    : "restricted maximum likelihood (REML)\n"),
                   std::string::npos);
         EXPECT_NE(text.find("| ICC(C,1) |"), std::string::npos);
         EXPECT_NE(text.find("| --- |"), std::string::npos);

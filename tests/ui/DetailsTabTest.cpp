@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -347,6 +348,7 @@ void TestDetailsTab::noReportNoDetails()
 
     f.Action("ActCalculate")->trigger();
     QVERIFY(!DetailsWidgets(f).isEmpty());
+    TModalSeam::SetNextAnswer(QMessageBox::Discard);
     TModalSeam::SetNextAnswer([](QDialog &dialog) -> int {
         dialog.accept();
         return dialog.result();

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 
 namespace {
@@ -246,6 +247,7 @@ void TestGridEditing::shortcutsRunTheirCommands()
     QTest::keyClick(f.Grid, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(QGuiApplication::clipboard()->text().endsWith(f.MemoLines().last()));
 
+    TModalSeam::SetNextAnswer(QMessageBox::Discard);
     QTest::keyClick(f.Grid, Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!f.Form->isVisible());
 }

@@ -113,7 +113,8 @@ void TestICCTestMainUnit::menusAndContextMenuHoldTheirCommands()
         bar << action->menu()->objectName();
     QCOMPARE(bar, (QStringList{"MnuFile", "MnuEdit", "MnuData", "MnuHelp"}));
     QCOMPARE(Captions(menu("MnuFile")),
-             (QStringList{"ActExportReport", "ActPrint", "|N5", "ActSettings", "|N4", "ActClose"}));
+             (QStringList{"ActOpenFile", "MnuOpenRecent", "ActSaveFile", "ActSaveFileAs", "|N6",
+                          "ActExportReport", "ActPrint", "|N5", "ActSettings", "|N4", "ActClose"}));
     QCOMPARE(Captions(menu("MnuEdit")), (QStringList{"ActUndo", "ActRedo"}));
     QStringList data = Captions(menu("MnuData"));
     QCOMPARE(data.size(), 10);

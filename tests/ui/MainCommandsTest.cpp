@@ -5,6 +5,7 @@
 #include "TablePropertiesUnit.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -167,15 +168,23 @@ void TestMainCommands::createTable()
     const QList<QStringList> before = f.Texts();
     QSignalSpy results(f.Form.get(), &TFormMain::ResultsShown);
 
+    QStringList dialogs;
     for (int use = 0; use < 2; ++use) {
+        // The edited table is not thrown away unasked.
+        if (f.Form->IsModified()) {
+            TModalSeam::SetNextAnswer(QMessageBox::Discard);
+            dialogs << "QMessageBox";
+        }
         QList<int> initial;
         TModalSeam::SetNextAnswer(CreateTableAnswer(raters, QStringLiteral("4"), ok, &initial));
         f.Action("ActCreateIndividualTable")->trigger();
+        dialogs << "TFormCreateTable";
         // A fresh dialog each time, freed afterwards.
         QCOMPARE(initial, (QList<int>{1, 1}));
         QVERIFY(f.Form->findChildren<TFormCreateTable *>().isEmpty());
     }
-    QCOMPARE(TModalSeam::Dialogs(), (QStringList{"TFormCreateTable", "TFormCreateTable"}));
+    QCOMPARE(TModalSeam::Dialogs(), dialogs);
+    QCOMPARE(dialogs.count(u"QMessageBox"), ok ? 1 : 2);
     QCOMPARE(f.Texts(), ok ? grid : before);
     // A new table clears the report: Copy results must not pair it with the old ICC.
     QCOMPARE(f.Memo->toPlainText(), ok ? QString() : report);
@@ -304,6 +313,10 @@ void TestMainCommands::speedButtonsRunTheirCommands()
     f.Grid->model()->setData(f.Cell(1, 1), QStringLiteral("6"));
     QGuiApplication::clipboard()->setText(QStringLiteral("8\t9\r\n"));
 
+    // A new table asks first what becomes of the edited one.
+    const bool replaces = effect == QLatin1String("dialog") || effect == QLatin1String("test data");
+    if (replaces)
+        TModalSeam::SetNextAnswer(QMessageBox::Discard);
     auto *speedButton = f.Form->findChild<QToolButton *>(button);
     // The toolbar disables the hidden one, which is still wired to its command.
     if (speedButton->isEnabled())
@@ -319,7 +332,7 @@ void TestMainCommands::speedButtonsRunTheirCommands()
     else if (effect == QLatin1String("results copied"))
         QVERIFY(ClipboardText().startsWith(TwoByTwo + QStringLiteral("\r\nICC")));
     else if (effect == QLatin1String("dialog"))
-        QCOMPARE(TModalSeam::Dialogs(), QStringList{"TFormCreateTable"});
+        QCOMPARE(TModalSeam::Dialogs(), (QStringList{"QMessageBox", "TFormCreateTable"}));
     else if (effect == QLatin1String("data copied"))
         QCOMPARE(ClipboardText(), TwoByTwo);
     else

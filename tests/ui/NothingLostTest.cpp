@@ -247,6 +247,7 @@ void TestNothingLost::createTableClearsTheReportAndIsUndone()
     TMainWindowFixture &f = *F;
     f.Paste(ScoresOnly);
     const QString report = f.Memo->toPlainText();
+    TModalSeam::SetNextAnswer(QMessageBox::Discard);
     TModalSeam::SetNextAnswer([](QDialog &dialog) {
         dialog.findChild<QSpinBox *>(QStringLiteral("SpinEditNumRater"))->setValue(3);
         dialog.findChild<QSpinBox *>(QStringLiteral("SpinEditNumCases"))->setValue(4);

@@ -47,6 +47,32 @@ TICCStatistics EngineStatistics(const TMainWindowFixture &f)
     return ComputeICCStatistics(f.Form->ICCCalculation());
 }
 
+TICCAnalysis EngineAnalysis(const TMainWindowFixture &f)
+{
+    return ComputeICCAnalysis(f.Form->ICCCalculation());
+}
+
+// A figure of the paragraph or the details, in either locale, its leading zero restored.
+double ReadFigure(QString text)
+{
+    text.replace(u',', u'.');
+    if (text.startsWith(u'.') || text.startsWith(QStringLiteral("-.")))
+        text.insert(text.indexOf(u'.'), u'0');
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : qQNaN();
+}
+
+void SwitchLanguage(const TMainWindowFixture &f, const char *radio)
+{
+    TModalSeam::SetNextAnswer([radio](QDialog &dialog) -> int {
+        dialog.findChild<QRadioButton *>(QString::fromLatin1(radio))->click();
+        dialog.findChild<QAbstractButton *>(QStringLiteral("ButtonOK"))->click();
+        return dialog.result();
+    });
+    f.Action("ActSettings")->trigger();
+}
+
 // Where a test keeps what it wrote, and where screenshots go when RATERIX_SHOT_DIR is set.
 QString ShotPath(const QString &name)
 {
@@ -103,6 +129,7 @@ private slots:
     void methodsParagraphMatchesTheEngineAndCopies();
     void guideChoiceIsRememberedAndEmphasised();
     void plotSeriesComeFromTheEngine();
+    void incompleteTableReportsTheRemlFigures();
     void plotExportsAndCopy();
     void reportExportsHtmlMarkdownAndPdf();
     void largeTableIsSampledOnThePlot();
@@ -150,11 +177,13 @@ void TestReportAndPlots::methodsParagraphMatchesTheEngineAndCopies()
         TMainWindowFixture f;
         f.Paste(table);
         const std::string expected =
-            BuildMethodsParagraph(EngineStatistics(f), DefaultFormChoice(TICCFormKind::fk_ICCA1),
+            BuildMethodsParagraph(EngineAnalysis(f), DefaultFormChoice(TICCFormKind::fk_ICCA1),
                                   defaultLang, TFormMain::WindowNumberFormat());
         QCOMPARE(f.Form->MethodsParagraph().toStdString(), expected);
         QVERIFY(f.Form->MethodsParagraph().contains(QStringLiteral("ICC(A,1) = ")));
-        QCOMPARE(f.Form->MethodsParagraph().contains(QStringLiteral("listwise")), table == WithGap);
+        // A gap is estimated around by REML, not dropped listwise.
+        QCOMPARE(f.Form->MethodsParagraph().contains(QStringLiteral("(REML)")), table == WithGap);
+        QVERIFY(!f.Form->MethodsParagraph().contains(QStringLiteral("listwise")));
         f.Form->findChild<QPushButton *>(QStringLiteral("ButtonCopyMethods"))->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), f.Form->MethodsParagraph());
     }
@@ -268,6 +297,73 @@ void TestReportAndPlots::plotSeriesComeFromTheEngine()
         image.save(ShotPath(QStringLiteral("bland-altman-dark.png")));
 }
 
+void TestReportAndPlots::incompleteTableReportsTheRemlFigures()
+{
+    TMainWindowFixture f;
+    f.Paste(WithGap);
+    f.Form->resize(900, 800);
+    f.Form->show();
+    auto *details = f.Form->findChild<TICCDetailsView *>(QStringLiteral("TabSheetDetails"));
+    const TICCAnalysis analysis = EngineAnalysis(f);
+    QCOMPARE(analysis.Method, TICCMethod::im_Reml);
+    const QRegularExpression figures(
+        QStringLiteral("ICC\\(A,1\\) = (-?[0-9]*[.,][0-9]+), 95%[^[]*\\[(-?[0-9]*[.,][0-9]+)[,;] "
+                       "(-?[0-9]*[.,][0-9]+)\\], F\\(([0-9]+), ([0-9]+)\\) = ([0-9]+[.,][0-9]+)"));
+    struct TCase
+    {
+        const char *Radio;
+        const char16_t *Reml;
+        const char16_t *Listwise;
+    };
+    const TCase cases[] = {
+        {"RadioButtonDeutsch", u"Restricted Maximum Likelihood (REML) aus den 27",
+         u"listenweise, 6 vollst\u00e4ndige Kodierungen"},
+        {"RadioButtonEnglish", u"restricted maximum likelihood (REML) from the 27",
+         u"listwise, 6 complete codings"}};
+    for (const TCase &c : cases) {
+        SwitchLanguage(f, c.Radio);
+        // The paragraph's figures are those of the details' first, REML, ICC(A,1) row.
+        const QString paragraph = f.Form->MethodsParagraph();
+        QVERIFY2(paragraph.contains(QString::fromUtf16(c.Reml)), qPrintable(paragraph));
+        const QRegularExpressionMatch match = figures.match(paragraph);
+        QVERIFY2(match.hasMatch(), qPrintable(paragraph));
+        const auto row =
+            std::find_if(details->Table().begin(), details->Table().end(),
+                         [](const auto &r) { return r.size() >= 9 && r.front() == "ICC(A,1)"; });
+        QVERIFY(row != details->Table().end());
+        const std::pair<int, std::size_t> pairs[] = {{1, 2}, {2, 3}, {3, 4},
+                                                     {6, 5}, {4, 6}, {5, 7}};
+        for (const auto &[group, column] : pairs) {
+            const double table = ReadFigure(QString::fromStdString((*row)[column]));
+            QVERIFY2(qAbs(ReadFigure(match.captured(group)) - table) < 0.0051,
+                     qPrintable(match.captured(group) + QStringLiteral(" / ") +
+                                QString::fromStdString((*row)[column])));
+        }
+
+        // The forest: REML's forms, then the listwise ANOVA's, each with its legend.
+        const TForestPlot &forest = Plots(f)->Canvas()->Content().Forest;
+        QCOMPARE(forest.Series.size(), std::size_t(2));
+        QCOMPARE(forest.Series[1].Legend, QString::fromUtf16(c.Listwise).toStdString());
+        const TICCStatistics *methods[] = {&analysis.Main, &*analysis.Listwise};
+        for (std::size_t s = 0; s < 2; ++s) {
+            for (TICCFormKind kind : ICCFormKinds) {
+                const TICCForm &shown = forest.Series[s].Forms[static_cast<std::size_t>(kind)];
+                QCOMPARE(shown.Estimate.Value, methods[s]->Form(kind).Estimate.Value);
+                QCOMPARE(shown.Lower.Value, methods[s]->Form(kind).Lower.Value);
+                QCOMPARE(shown.Upper.Value, methods[s]->Form(kind).Upper.Value);
+            }
+        }
+    }
+    auto *tabs = f.Form->findChild<QTabWidget *>(QStringLiteral("TabResults"));
+    tabs->setCurrentWidget(Plots(f));
+    // Twelve points: six forms by two methods, REML's first.
+    QTRY_COMPARE(Plots(f)->Canvas()->Hits().size(), std::size_t(12));
+    QVERIFY(Plots(f)->Canvas()->Hits()[0].Text.startsWith(QStringLiteral("ICC(1) REML = ")));
+    QVERIFY(Plots(f)->Canvas()->Hits()[1].Text.startsWith(QStringLiteral("ICC(1) listwise = ")));
+    if (!ShotPath({}).isEmpty())
+        f.Form->grab().save(ShotPath(QStringLiteral("window-forest-reml.png")));
+}
+
 void TestReportAndPlots::plotExportsAndCopy()
 {
     TMainWindowFixture f;
@@ -314,6 +410,8 @@ void TestReportAndPlots::reportExportsHtmlMarkdownAndPdf()
     QVERIFY(htmlFile.open(QIODevice::ReadOnly));
     const QString htmlText = QString::fromUtf8(htmlFile.readAll());
     QCOMPARE(htmlText.count(QStringLiteral("<svg")), 3);
+    // The forest shows REML beside listwise; its legend is text in the SVG.
+    QVERIFY(htmlText.contains(QStringLiteral("listwise, 6 complete codings")));
     QVERIFY(htmlText.contains(paragraph.toHtmlEscaped()));
     // Each plot is well-formed SVG on its own.
     const QRegularExpression svgPattern(QStringLiteral("<svg.*?</svg>"),
@@ -351,6 +449,7 @@ void TestReportAndPlots::reportExportsHtmlMarkdownAndPdf()
              qPrintable(text));
     QVERIFY2(text.contains(Simplified(paragraph)), qPrintable(text));
     QVERIFY(text.contains(Simplified(QStringLiteral("Bland-Altman plot"))));
+    QVERIFY(text.contains(Simplified(QStringLiteral("REML, 27 scores present"))));
     const QString pages =
         Run(QStringLiteral("pdfinfo"), {pdf}).section(QStringLiteral("Pages:"), 1).simplified();
     QVERIFY(pages.section(u' ', 0, 0).toInt() >= 2);

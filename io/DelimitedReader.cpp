@@ -1,0 +1,310 @@
+#include "DelimitedReader.h"
+
+#include "RatingFileError.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// What the guesses look at: enough lines to see the pattern, never the whole of a large file.
+constexpr std::size_t SampleBytes = std::size_t{1} << 16;
+constexpr std::size_t SampleLines = 50;
+
+bool IsLineBreak(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+class TDelimitedParser
+{
+public:
+    TDelimitedParser(std::string_view text, const TDelimitedOptions &options)
+        : FP(text.data())
+        , FEnd(text.data() + text.size())
+        , FOptions(options)
+        , FDelimiter(options.Delimiter)
+    {
+    }
+
+    TCellGrid Parse()
+    {
+        // Every cell ends at a delimiter or a line break: counting them (a fast, vectorised
+        // pass) lets the cells land in one allocation instead of being copied as they grow.
+        const std::string_view all(FP, static_cast<std::size_t>(FEnd - FP));
+        const std::size_t ends =
+            static_cast<std::size_t>(std::count(all.begin(), all.end(), FDelimiter) +
+                                     std::count(all.begin(), all.end(), '\n'));
+        FGrid.Reserve(std::min(ends + 1, FOptions.MaxCells));
+        while (FP < FEnd) {
+            FGrid.BeginRow(FLine);
+            FField = 0;
+            ParseLine();
+            SkipLineBreak();
+            ++FRow;
+        }
+        return std::move(FGrid);
+    }
+
+private:
+    bool IsFieldEnd(char c) const { return c == FDelimiter || IsLineBreak(c); }
+
+    void SkipLineBreak()
+    {
+        if (FP < FEnd && *FP == '\r')
+            ++FP;
+        if (FP < FEnd && *FP == '\n')
+            ++FP;
+        ++FLine;
+    }
+
+    void CountCell()
+    {
+        if (++FCells > FOptions.MaxCells) {
+            const std::string limit = std::to_string(FOptions.MaxCells);
+            ThrowFileError(FOptions.FileName, LinePlace(FLine),
+                           {"the file holds more than " + limit + " cells",
+                            "die Datei enth\u00e4lt mehr als " + limit + " Zellen"});
+        }
+    }
+
+    void ParseLine()
+    {
+        while (FP < FEnd && !IsLineBreak(*FP)) {
+            CountCell();
+            if (*FP == '"')
+                ParseQuoted();
+            else
+                ParsePlain();
+            ++FField;
+            if (FP < FEnd && *FP == FDelimiter) {
+                ++FP;
+                if (FP == FEnd || IsLineBreak(*FP)) {
+                    CountCell();
+                    FGrid.AddEmpty();
+                    Survey({});
+                    ++FField;
+                }
+            }
+        }
+    }
+
+    void Survey(std::string_view text)
+    {
+        if (FOptions.Survey != nullptr)
+            FOptions.Survey->AddText(FRow, FField, text);
+    }
+
+    // A number without a decimal mark reads the same in either convention, and needs no second
+    // look at its text.
+    void SurveyNumber(std::string_view text, double value)
+    {
+        if (FOptions.Survey == nullptr)
+            return;
+        if (text.find_first_of(".,") == std::string_view::npos)
+            FOptions.Survey->AddNumber(FRow, FField, value);
+        else
+            FOptions.Survey->AddText(FRow, FField, text);
+    }
+
+    void ParsePlain()
+    {
+        const char *begin = FP;
+        const TNumberScan scan = ScanNumber(FP, FEnd, FOptions.Format);
+        FP = scan.Stop;
+        if (FP == FEnd || IsFieldEnd(*FP)) {
+            const std::string_view field(begin, static_cast<std::size_t>(FP - begin));
+            if (scan.Read.Status == TNumberReadStatus::nr_Number) {
+                FGrid.AddFiniteNumber(scan.Read.Value);
+                SurveyNumber(field, scan.Read.Value);
+            } else if (FP == begin) {
+                FGrid.AddEmpty();
+                Survey({});
+            } else {
+                AddField(field);
+            }
+            return;
+        }
+        while (FP < FEnd && !IsFieldEnd(*FP))
+            ++FP;
+        AddField(std::string_view(begin, static_cast<std::size_t>(FP - begin)));
+    }
+
+    // A field that is not a plain number: blanks around a number, an overflow, or text.
+    void AddField(std::string_view field)
+    {
+        Survey(field);
+        const TNumberRead read = ReadNumber(field, FOptions.Format);
+        if (read.Status == TNumberReadStatus::nr_Number)
+            FGrid.AddNumber(read.Value);
+        else if (field.empty())
+            FGrid.AddEmpty();
+        else
+            FGrid.AddText(field);
+    }
+
+    void ParseQuoted()
+    {
+        const uint64_t openedAt = FLine;
+        ++FP;
+        FQuoted.clear();
+        bool closed = false;
+        while (FP < FEnd) {
+            const char c = *FP;
+            if (c == '"') {
+                if (FP + 1 < FEnd && FP[1] == '"') {
+                    FQuoted += '"';
+                    FP += 2;
+                    continue;
+                }
+                ++FP;
+                closed = true;
+                break;
+            }
+            if (IsLineBreak(c)) {
+                if (FOptions.Quoting == TQuoting::qt_Clipboard)
+                    break;
+                // A quoted CR LF is one break, like any other.
+                if (c == '\r' && FP + 1 < FEnd && FP[1] == '\n')
+                    FQuoted += *FP++;
+                ++FLine;
+            }
+            FQuoted += *FP++;
+        }
+        if (!closed && FOptions.Quoting == TQuoting::qt_Rfc4180)
+            ThrowFileError(FOptions.FileName, LinePlace(openedAt),
+                           {"a quoted field is not closed",
+                            "ein Feld in Anf\u00fchrungszeichen wird nicht geschlossen"});
+        if (closed && FP < FEnd && !IsFieldEnd(*FP)) {
+            if (FOptions.Quoting == TQuoting::qt_Clipboard) {
+                AddQuoted(FQuoted);
+                return;
+            }
+            // Text after the closing quote belongs to the field, as spreadsheets read it.
+            while (FP < FEnd && !IsFieldEnd(*FP))
+                FQuoted += *FP++;
+        }
+        AddQuoted(FQuoted);
+    }
+
+    // Quoting keeps a name such as "007" or "1e5" as written: a quoted field is a number only
+    // when the number gives its text back.
+    void AddQuoted(std::string_view field)
+    {
+        Survey(field);
+        const TNumberRead read = ReadNumber(field, FOptions.Format);
+        if (read.Status == TNumberReadStatus::nr_Number && ShortestNumberText(read.Value) == field)
+            FGrid.AddNumber(read.Value);
+        else if (field.empty())
+            FGrid.AddEmpty();
+        else
+            FGrid.AddText(field);
+    }
+
+    const char *FP;
+    const char *const FEnd;
+    const TDelimitedOptions &FOptions;
+    const char FDelimiter;
+    uint64_t FLine = 1;
+    std::size_t FRow = 0;
+    std::size_t FField = 0;
+    std::size_t FCells = 0;
+    std::string FQuoted;
+    TCellGrid FGrid;
+};
+
+// The first lines of text, cut at a line break.
+std::string_view Sample(std::string_view text)
+{
+    std::string_view sample = text.substr(0, SampleBytes);
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < sample.size(); ++at) {
+        if (sample[at] == '\n' && ++lines == SampleLines)
+            return sample.substr(0, at);
+    }
+    if (sample.size() < text.size()) {
+        const std::size_t lastBreak = sample.find_last_of("\r\n");
+        if (lastBreak != std::string_view::npos)
+            return sample.substr(0, lastBreak);
+    }
+    return sample;
+}
+
+// Calls onField(field, quoted) for each field of the sample, onLineEnd() after each line.
+template<class TOnField, class TOnLineEnd>
+void ForEachSampleField(std::string_view sample, char delimiter, TOnField &&onField,
+                        TOnLineEnd &&onLineEnd)
+{
+    std::size_t at = 0;
+    std::string field;
+    while (at < sample.size()) {
+        field.clear();
+        bool quoted = false;
+        if (sample[at] == '"') {
+            quoted = true;
+            ++at;
+            while (at < sample.size()) {
+                if (sample[at] == '"') {
+                    if (at + 1 < sample.size() && sample[at + 1] == '"') {
+                        field += '"';
+                        at += 2;
+                        continue;
+                    }
+                    ++at;
+                    break;
+                }
+                field += sample[at++];
+            }
+        }
+        while (at < sample.size() && sample[at] != delimiter && !IsLineBreak(sample[at]))
+            field += sample[at++];
+        onField(std::string_view(field), quoted);
+        if (at < sample.size() && sample[at] == delimiter) {
+            ++at;
+            continue;
+        }
+        if (at < sample.size() && sample[at] == '\r')
+            ++at;
+        if (at < sample.size() && sample[at] == '\n')
+            ++at;
+        onLineEnd();
+    }
+}
+
+} // namespace
+
+TCellGrid ReadDelimited(std::string_view text, const TDelimitedOptions &options)
+{
+    return TDelimitedParser(text, options).Parse();
+}
+
+char GuessDelimiter(std::string_view text)
+{
+    const std::string_view sample = Sample(text);
+    constexpr std::array<char, 3> candidates{'\t', ';', ','};
+    char best = '\t';
+    std::size_t bestEven = 0;
+    std::size_t bestCount = 0;
+    for (const char candidate : candidates) {
+        std::vector<std::size_t> perLine;
+        std::size_t fields = 0;
+        ForEachSampleField(
+            sample, candidate, [&](std::string_view, bool) { ++fields; },
+            [&] {
+                perLine.push_back(fields);
+                fields = 0;
+            });
+        if (perLine.empty() || perLine.front() < 2)
+            continue;
+        const std::size_t even =
+            static_cast<std::size_t>(std::count(perLine.begin(), perLine.end(), perLine.front()));
+        if (even > bestEven || (even == bestEven && perLine.front() > bestCount)) {
+            best = candidate;
+            bestEven = even;
+            bestCount = perLine.front();
+        }
+    }
+    return best;
+}

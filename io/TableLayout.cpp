@@ -1,0 +1,307 @@
+#include "DelimitedReader.h"
+#include "QV_ICCCalculationUnit.h"
+#include "RatingFileError.h"
+#include "RatingFileReader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <limits>
+#include <unordered_map>
+
+namespace {
+
+bool IsNumber(std::string_view text, const TNumberFormat &format)
+{
+    return ReadNumber(text, format).Status != TNumberReadStatus::nr_NotANumber;
+}
+
+// Text that does not read as a number: a name rather than a score.
+bool IsName(const TCellGrid &grid, TCell cell, const TNumberFormat &format)
+{
+    return cell.Kind() == TCellKind::ck_Text && !IsNumber(grid.Text(cell), format);
+}
+
+double Score(const TCellGrid &grid, TCell cell, const TNumberFormat &format)
+{
+    switch (cell.Kind()) {
+    case TCellKind::ck_Number:
+        return cell.Number();
+    case TCellKind::ck_Text: {
+        const TNumberRead read = ReadNumber(grid.Text(cell), format);
+        return read.Status == TNumberReadStatus::nr_Number ? read.Value : MissingValue;
+    }
+    case TCellKind::ck_Empty:
+        break;
+    }
+    return MissingValue;
+}
+
+double LongScore(const TCellGrid &grid, TCell cell, const TNumberFormat &format, bool either)
+{
+    if (cell.Kind() != TCellKind::ck_Text || !either)
+        return Score(grid, cell, format);
+    const TNumberRead read = ReadEitherConvention(grid.Text(cell), format);
+    return read.Status == TNumberReadStatus::nr_Number ? read.Value : MissingValue;
+}
+
+TInterpretOptions InterpretOptions(const TReadOptions &options)
+{
+    TInterpretOptions interpret;
+    interpret.Header = options.Header;
+    interpret.Labels = options.Labels;
+    interpret.DetectSeparator = !options.DecimalSeparator;
+    return interpret;
+}
+
+// The block rule offers a first column that counts 1, 2, 3 as labels without taking it; in a
+// file whose header row names that column (as a saved table's "Coding" does) it is taken.
+TTextInterpretation Interpret(const TFileContent &content, const TReadOptions &options)
+{
+    const TInterpretOptions interpret = InterpretOptions(options);
+    TTextInterpretation result = content.Survey->Decide(interpret);
+    const TCell corner = content.Grid.At(0, 0);
+    if (result.LabelsOffered && result.HeaderUsed &&
+        IsName(content.Grid, corner, content.NumberFormat)) {
+        TInterpretOptions labelled = interpret;
+        labelled.Labels = TInterpretChoice::ic_Yes;
+        result = content.Survey->Decide(labelled);
+    }
+    return result;
+}
+
+[[noreturn]] void ThrowTooLarge(const std::string &fileName)
+{
+    ThrowFileError(fileName, {},
+                   {"the table would have more cells than a table can hold",
+                    "die Tabelle h\u00e4tte mehr Zellen, als eine Tabelle fassen kann"});
+}
+
+void CheckSize(size_t raters, size_t codings, const std::string &fileName)
+{
+    constexpr size_t maxIndex = static_cast<size_t>(std::numeric_limits<int32_t>::max());
+    if (raters > maxIndex || codings > maxIndex || (raters > 0 && codings > MaxFileCells / raters))
+        ThrowTooLarge(fileName);
+}
+
+// The rule decides on the grid as it lies; a transposed table's header row names the codings
+// and its label column the raters.
+TImportedTable ArrangeGrid(const TFileContent &content, const TReadOptions &options)
+{
+    const TCellGrid &grid = content.Grid;
+    const bool transposed = options.Layout == TTableLayout::tl_Transposed;
+    TImportedTable table;
+    table.Interpretation = Interpret(content, options);
+    const TNumberFormat &format = table.Interpretation.Format;
+    const size_t header = table.Interpretation.HeaderUsed ? 1 : 0;
+    const size_t labels = table.Interpretation.LabelsUsed ? 1 : 0;
+    const size_t width = content.Width;
+    const size_t fields = width > labels ? width - labels : 0;
+    const size_t lines = grid.RowCount() > header ? grid.RowCount() - header : 0;
+    const size_t raters = transposed ? lines : fields;
+    const size_t codings = transposed ? fields : lines;
+    if (raters == 0 || codings == 0)
+        return table;
+    CheckSize(raters, codings, content.FileName);
+    table.Raters = static_cast<int32_t>(raters);
+    table.Codings = static_cast<int32_t>(codings);
+    table.Columns.assign(raters, std::vector<double>(codings, MissingValue));
+
+    // Row by row, so the grid is read in the order it lies in memory.
+    for (size_t line = 0; line < lines; ++line) {
+        const std::span<const TCell> row = grid.Row(header + line);
+        const size_t end = std::min(row.size(), labels + fields);
+        for (size_t field = labels; field < end; ++field) {
+            const double score = Score(grid, row[field], format);
+            if (transposed)
+                table.Columns[line][field - labels] = score;
+            else
+                table.Columns[field - labels][line] = score;
+        }
+    }
+
+    std::vector<std::string> top;
+    std::vector<std::string> left;
+    if (header) {
+        for (size_t field = 0; field < fields; ++field)
+            top.push_back(grid.CellText(grid.At(0, labels + field)));
+    }
+    if (labels) {
+        for (size_t line = 0; line < lines; ++line)
+            left.push_back(grid.CellText(grid.At(header + line, 0)));
+    }
+    // A column that only numbers the codings names none.
+    bool numbering = true;
+    for (size_t i = 0; i < left.size() && numbering; ++i)
+        numbering = left[i] == std::to_string(i + 1);
+    if (numbering)
+        left.clear();
+    table.RaterNames = std::move(transposed ? left : top);
+    table.CodingNames = std::move(transposed ? top : left);
+    return table;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+// A long-layout column: a number counted from 1, or a header name (case does not matter).
+size_t FindColumn(const TCellGrid &grid, const std::string &wanted,
+                  std::initializer_list<std::string_view> defaults, size_t defaultColumn,
+                  bool header, const std::string &fileName)
+{
+    if (!wanted.empty()) {
+        size_t number = 0;
+        const auto [stop, error] =
+            std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
+        if (error == std::errc() && stop == wanted.data() + wanted.size() && number >= 1)
+            return number - 1;
+    }
+    if (header && grid.RowCount() > 0) {
+        const std::span<const TCell> first = grid.Row(0);
+        for (size_t column = 0; column < first.size(); ++column) {
+            const std::string name = Lower(grid.CellText(first[column]));
+            if (!wanted.empty()
+                    ? name == Lower(wanted)
+                    : std::find(defaults.begin(), defaults.end(), name) != defaults.end())
+                return column;
+        }
+    }
+    if (wanted.empty())
+        return defaultColumn;
+    ThrowFileError(fileName, {},
+                   {"has no column '" + wanted + "' in its header row",
+                    "hat keine Spalte '" + wanted + "' in ihrer Kopfzeile"});
+}
+
+TBilingual RowsPlace(const TCellGrid &grid, size_t first, size_t second)
+{
+    if (grid.PlaceKind == TPlaceKind::pk_SheetRow)
+        return SheetRowsPlace(grid.SheetName, grid.RowPlace(first), grid.RowPlace(second));
+    return LinesPlace(grid.RowPlace(first), grid.RowPlace(second));
+}
+
+TBilingual RowPlace(const TCellGrid &grid, size_t row, size_t column)
+{
+    if (grid.PlaceKind == TPlaceKind::pk_SheetRow)
+        return CellPlace(grid.SheetName, column, grid.RowPlace(row) - 1);
+    return LinePlace(grid.RowPlace(row));
+}
+
+// Identifiers in order of first appearance.
+class TKeyIndex
+{
+public:
+    size_t IndexOf(const std::string &key)
+    {
+        const auto [at, added] = FIndex.try_emplace(key, FNames.size());
+        if (added)
+            FNames.push_back(key);
+        return at->second;
+    }
+    std::vector<std::string> &Names() { return FNames; }
+
+private:
+    std::unordered_map<std::string, size_t> FIndex;
+    std::vector<std::string> FNames;
+};
+
+TImportedTable ArrangeLong(const TFileContent &content, const TReadOptions &options)
+{
+    const TCellGrid &grid = content.Grid;
+    const TLongColumns &wanted = options.LongColumns;
+    const auto isNumberChoice = [](const std::string &text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(),
+                                            [](unsigned char c) { return std::isdigit(c); });
+    };
+    const bool byName = (!wanted.Coding.empty() && !isNumberChoice(wanted.Coding)) ||
+                        (!wanted.Rater.empty() && !isNumberChoice(wanted.Rater)) ||
+                        (!wanted.Score.empty() && !isNumberChoice(wanted.Score));
+    // Not the block rule: a long table's first row is a header when it names any column.
+    bool header = options.Header == TInterpretChoice::ic_Yes ||
+                  (options.Header == TInterpretChoice::ic_Auto && byName);
+    if (options.Header == TInterpretChoice::ic_Auto && !header && grid.RowCount() > 0) {
+        for (const TCell cell : grid.Row(0))
+            header = header || IsName(grid, cell, content.NumberFormat);
+    }
+    const std::string &file = content.FileName;
+    const size_t coding =
+        FindColumn(grid, wanted.Coding, {"coding", "kodierung", "case", "fall"}, 0, header, file);
+    const size_t rater =
+        FindColumn(grid, wanted.Rater, {"rater", "bewerter", "beurteiler"}, 1, header, file);
+    const size_t score =
+        FindColumn(grid, wanted.Score, {"score", "wert", "rating", "bewertung"}, 2, header, file);
+
+    // The block rule does not look at a long table; its scores read in either convention
+    // unless the user named the separator.
+    const bool either = !options.DecimalSeparator;
+    // First the identifiers, so the table is allocated once.
+    TKeyIndex codings;
+    TKeyIndex raters;
+    struct TEntry
+    {
+        size_t Coding, Rater, Row;
+        double Value;
+    };
+    std::vector<TEntry> entries;
+    for (size_t row = header ? 1 : 0; row < grid.RowCount(); ++row) {
+        const TCell codingCell = grid.At(row, coding);
+        const TCell raterCell = grid.At(row, rater);
+        const TCell scoreCell = grid.At(row, score);
+        const bool noCoding = codingCell.Kind() == TCellKind::ck_Empty;
+        const bool noRater = raterCell.Kind() == TCellKind::ck_Empty;
+        if (noCoding && noRater && scoreCell.Kind() == TCellKind::ck_Empty)
+            continue;
+        if (noCoding || noRater)
+            ThrowFileError(file, RowPlace(grid, row, noCoding ? coding : rater),
+                           {"the coding or the rater of this score is missing",
+                            "die Kodierung oder der Bewerter dieses Werts fehlt"});
+        entries.push_back({codings.IndexOf(grid.CellText(codingCell)),
+                           raters.IndexOf(grid.CellText(raterCell)), row,
+                           LongScore(grid, scoreCell, content.NumberFormat, either)});
+    }
+    TImportedTable table;
+    table.Interpretation.HeaderUsed = header;
+    table.Interpretation.LabelsUsed = true;
+    table.Interpretation.Format = content.NumberFormat;
+    const size_t k = raters.Names().size();
+    const size_t n = codings.Names().size();
+    if (k == 0 || n == 0)
+        return table;
+    CheckSize(k, n, file);
+    table.Raters = static_cast<int32_t>(k);
+    table.Codings = static_cast<int32_t>(n);
+    table.Columns.assign(k, std::vector<double>(n, MissingValue));
+    // The row that gave each pair, plus one; 0 where none has yet.
+    std::vector<std::vector<uint32_t>> source(k, std::vector<uint32_t>(n, 0));
+    for (const TEntry &entry : entries) {
+        uint32_t &seen = source[entry.Rater][entry.Coding];
+        if (seen != 0) {
+            const std::string &c = codings.Names()[entry.Coding];
+            const std::string &r = raters.Names()[entry.Rater];
+            ThrowFileError(file, RowsPlace(grid, seen - 1, entry.Row),
+                           {"both give a score for coding '" + c + "' and rater '" + r + "'",
+                            "beide geben einen Wert f\u00fcr Kodierung '" + c + "' und Bewerter '" +
+                                r + "' an"});
+        }
+        seen = static_cast<uint32_t>(entry.Row + 1);
+        table.Columns[entry.Rater][entry.Coding] = entry.Value;
+    }
+    table.RaterNames = std::move(raters.Names());
+    table.CodingNames = std::move(codings.Names());
+    table.Interpretation.Scores = entries.size();
+    return table;
+}
+
+} // namespace
+
+TImportedTable ArrangeTable(const TFileContent &content, const TReadOptions &options)
+{
+    if (options.Layout == TTableLayout::tl_Long)
+        return ArrangeLong(content, options);
+    return ArrangeGrid(content, options);
+}

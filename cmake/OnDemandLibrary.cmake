@@ -1,10 +1,14 @@
-# raterix_on_demand_library(<imported target> <prefix>)
+# raterix_on_demand_library(<imported target or library file> <prefix>)
 # For a shared library the programs open with dlopen when they first need it, rather than at
 # start: sets <prefix>_SONAME to the name to open, and adds the Debian package that ships the
 # library to the global property RATERIX_ON_DEMAND_PACKAGES, since dpkg-shlibdeps cannot see a
 # library that is not linked.
 function(raterix_on_demand_library target prefix)
-    get_target_property(location ${target} LOCATION)
+    if(TARGET ${target})
+        get_target_property(location ${target} LOCATION)
+    else()
+        set(location "${target}")
+    endif()
     get_filename_component(location "${location}" REALPATH)
     execute_process(COMMAND "${CMAKE_READELF}" -d "${location}"
                     OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)

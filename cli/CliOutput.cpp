@@ -5,6 +5,7 @@
 #include "CliInput.h"
 #include "CliLocale.h"
 #include "DetailsJson.h"
+#include "FileInput.h"
 #include "ICCDetails.h"
 #include "ICCMethods.h"
 #include "ICCReport.h"
@@ -175,6 +176,9 @@ std::string WrittenReport(const TICCCalculation &calculation, const TCliOptions 
     input.Choice = choice;
     input.Language = options.Language;
     input.Format = format;
+    // Standard input has no name worth printing in a report.
+    if (options.InputPath != "-")
+        input.FileName = FileDisplayName(options.InputPath);
     return options.Format == TOutputFormat::of_Html ? BuildReportHtml(input)
                                                     : BuildReportMarkdown(input);
 }

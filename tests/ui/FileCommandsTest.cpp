@@ -132,6 +132,43 @@ private slots:
         QCOMPARE(f.Form->ICCCalculation().GetRaterName(0), std::string("Rater A"));
         QCOMPARE(TModalSeam::Dialogs().count(QStringLiteral("QMessageBox")), 3);
     }
+
+    // The grid's headers carry the names the file gave its raters and codings.
+    void OpenedNamesAppearInTheHeaders()
+    {
+        TMainWindowFixture f;
+        QVERIFY(f.Form->OpenFile(Fixtures + QStringLiteral("/workbook.xlsx")));
+        const QList<QStringList> texts = f.Texts();
+        QCOMPARE(texts.at(0).mid(1, 3), (QStringList{QStringLiteral("Anna"), QStringLiteral("Ben"),
+                                                     QStringLiteral("Carl")}));
+        QCOMPARE(texts.at(1).at(0), QStringLiteral("Merlot"));
+    }
+
+    // An exported report names the file the table came from, without its folders.
+    void ReportNamesTheOpenedFile()
+    {
+        TMainWindowFixture f;
+        QTemporaryDir dir;
+        QVERIFY(f.Form->OpenFile(Fixtures + QStringLiteral("/wines.csv")));
+        const QString markdown = dir.filePath(QStringLiteral("report.md"));
+        const auto exported = [&markdown, &f] {
+            if (!f.Form->ExportReport(markdown))
+                return QString();
+            QFile file(markdown);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        const QString named = exported();
+        QVERIFY2(named.contains(QStringLiteral(": wines.csv\n")), qPrintable(named));
+        QVERIFY(!named.contains(Fixtures));
+        QVERIFY(f.Form->ExportReport(dir.filePath(QStringLiteral("report.html"))));
+        QFile html(dir.filePath(QStringLiteral("report.html")));
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(html.readAll()).contains(QStringLiteral("wines.csv")));
+
+        TModalSeam::SetNextAnswer(int(QMessageBox::Discard));
+        f.Action("ActCreateEqualTestData")->trigger();
+        QVERIFY(!exported().contains(QStringLiteral("wines.csv")));
+    }
 };
 
 QTEST_MAIN(TestFileCommands)

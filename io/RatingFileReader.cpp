@@ -79,7 +79,7 @@ void ReadWorkbook(TFileContent &content, std::string_view bytes, const TReadOpti
 }
 
 void ReadText(TFileContent &content, std::string &bytes, const TReadOptions &options,
-              const TNumberFormat &localeFormat)
+              const TNumberFormat &localeFormat, const std::atomic<bool> *cancel)
 {
     const std::string_view text = DecodeText(bytes, content.FileName);
     if (content.Format == TInputFormat::if_Auto)
@@ -88,6 +88,7 @@ void ReadText(TFileContent &content, std::string &bytes, const TReadOptions &opt
     TDelimitedOptions delimited;
     delimited.FileName = content.FileName;
     delimited.Format = localeFormat;
+    delimited.Cancel = cancel;
     if (content.Format == TInputFormat::if_Csv) {
         delimited.Delimiter = options.Delimiter.value_or(GuessDelimiter(text));
     } else {
@@ -155,7 +156,8 @@ TInputFormat DetectFormat(std::string_view bytes, std::string_view fileName)
 }
 
 TFileContent ReadFileContent(std::string bytes, const std::string &fileName,
-                             const TReadOptions &options, const TNumberFormat &localeFormat)
+                             const TReadOptions &options, const TNumberFormat &localeFormat,
+                             const std::atomic<bool> *cancel)
 {
     TFileContent content;
     content.FileName = fileName;
@@ -172,7 +174,7 @@ TFileContent ReadFileContent(std::string bytes, const std::string &fileName,
     if (wantsWorkbook || (archive && content.Format == TInputFormat::if_Auto))
         ReadWorkbook(content, bytes, options, localeFormat);
     else
-        ReadText(content, bytes, options, localeFormat);
+        ReadText(content, bytes, options, localeFormat, cancel);
     return content;
 }
 

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "NumberFormat.h"
+#include "RatingFileReader.h"
+#include "SelectedLang.h"
+#include "WindowTexts.h"
+
+#include <QDialog>
+
+#include <optional>
+#include <string>
+
+class QComboBox;
+class QDialogButtonBox;
+class QFormLayout;
+class QLabel;
+class QTableWidget;
+
+// Shows how a file will be read before anything changes: the first codings as the table will
+// hold them, under the sheet, layout, header, label, delimiter and decimal choices the user
+// makes. The file's bytes are read once by the caller and kept here for every change.
+class TImportDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static inline int PreviewRows = 20;
+    // More columns than this are left out of the preview; the summary still counts them.
+    static inline int PreviewColumns = 50;
+
+    TImportDlg(std::string bytes, const QString &fileName, const TNumberFormat &localeFormat,
+               TSelectedLang language, QWidget *parent = nullptr);
+
+    // The choices as the readers take them.
+    TReadOptions Options() const;
+    // The file's bytes, for reading it once more with Options(); empty afterwards.
+    std::string TakeBytes() { return std::move(FBytes); }
+    // The table the current choices give, none when they give an error.
+    const std::optional<TImportedTable> &Table() const { return FTable; }
+
+private:
+    QString Text(TWindowText text) const { return WindowText(text, FLanguage); }
+    QComboBox *NewCombo(const char *name);
+    void AddChoices(QComboBox *combo);
+    // Reads the bytes again: the sheet, the delimiter or the decimal separator changed.
+    void Reread();
+    // Puts the layout, header and labels on the cells read.
+    void Rearrange();
+    void FillSheets();
+    void FillLongColumns();
+    void ShowTable();
+    void ShowError(const QString &message);
+    void UpdateEnabled();
+
+    std::string FBytes;
+    std::string FFileName;
+    TNumberFormat FLocaleFormat;
+    TSelectedLang FLanguage;
+    std::optional<TFileContent> FContent;
+    std::optional<TImportedTable> FTable;
+    bool FFilling = false;
+
+    QFormLayout *FormChoices = nullptr;
+    QComboBox *ComboSheet = nullptr;
+    QComboBox *ComboLayout = nullptr;
+    QComboBox *ComboHeader = nullptr;
+    QComboBox *ComboLabels = nullptr;
+    QComboBox *ComboDelimiter = nullptr;
+    QComboBox *ComboDecimal = nullptr;
+    QComboBox *ComboCodingColumn = nullptr;
+    QComboBox *ComboRaterColumn = nullptr;
+    QComboBox *ComboScoreColumn = nullptr;
+    QLabel *LabelPreview = nullptr;
+    QTableWidget *TablePreview = nullptr;
+    QLabel *LabelSummary = nullptr;
+    QDialogButtonBox *ButtonBox = nullptr;
+};

@@ -22,6 +22,25 @@ QString FromStd(const std::string &text)
     return QString::fromStdString(text);
 }
 
+// Where a preview of the first lines of bytes may end: after the last line break within limit
+// that no quoted field spans; all of bytes for a workbook, UTF-16 text or no such break.
+std::size_t PreviewLength(const std::string &bytes, std::size_t limit)
+{
+    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+                       bytes.find('\0') < std::min<std::size_t>(bytes.size(), 4096);
+    if (bytes.size() <= limit || bytes.starts_with("PK") || utf16)
+        return bytes.size();
+    std::size_t end = 0;
+    bool quoted = false;
+    for (std::size_t at = 0; at < limit; ++at) {
+        if (bytes[at] == '"')
+            quoted = !quoted;
+        else if (bytes[at] == '\n' && !quoted)
+            end = at + 1;
+    }
+    return end > 0 ? end : bytes.size();
+}
+
 } // namespace
 
 TImportDlg::TImportDlg(std::string bytes, const QString &fileName,
@@ -33,6 +52,10 @@ TImportDlg::TImportDlg(std::string bytes, const QString &fileName,
     , FLanguage(language)
 {
     setObjectName(QStringLiteral("ImportDialog"));
+    FPreviewLength = PreviewLength(FBytes, PreviewBytes);
+    if (FPreviewLength < FBytes.size())
+        FPreviewLines = static_cast<std::size_t>(
+            std::count(FBytes.begin(), FBytes.begin() + std::ptrdiff_t(FPreviewLength), '\n'));
     setWindowTitle(Text(TWindowText::wt_ImportTitle).arg(fileName));
 
     FormChoices = new QFormLayout;
@@ -150,7 +173,8 @@ void TImportDlg::Reread()
 {
     FContent.reset();
     try {
-        FContent = ReadFileContent(FBytes, FFileName, Options(), FLocaleFormat);
+        FContent =
+            ReadFileContent(FBytes.substr(0, FPreviewLength), FFileName, Options(), FLocaleFormat);
     } catch (const TRatingFileError &error) {
         ShowError(FromStd(error.Message(FLanguage)));
         return;
@@ -253,6 +277,11 @@ void TImportDlg::ShowTable()
 
     QStringList summary{Text(TWindowText::wt_ImportSize).arg(table.Codings).arg(table.Raters)};
     const TTextInterpretation &read = table.Interpretation;
+    if (FPreviewLines > 0)
+        summary[0] = Text(TWindowText::wt_ImportSizeOfLines)
+                         .arg(FPreviewLines)
+                         .arg(table.Codings)
+                         .arg(table.Raters);
     if (table.Raters == 0 || table.Codings == 0)
         summary << Text(TWindowText::wt_FileNoScores);
     if (read.HeaderUsed)

@@ -27,6 +27,9 @@ public:
     static inline int PreviewRows = 20;
     // More columns than this are left out of the preview; the summary still counts them.
     static inline int PreviewColumns = 50;
+    // A text file longer than this is previewed from its first lines, so that every change of
+    // a choice stays quick; OK reads it whole.
+    static inline std::size_t PreviewBytes = std::size_t{1} << 20;
 
     TImportDlg(std::string bytes, const QString &fileName, const TNumberFormat &localeFormat,
                TSelectedLang language, QWidget *parent = nullptr);
@@ -53,6 +56,9 @@ private:
     void UpdateEnabled();
 
     std::string FBytes;
+    // The bytes the preview reads: all, or the first lines of a long text file.
+    std::size_t FPreviewLength = 0;
+    std::size_t FPreviewLines = 0;
     std::string FFileName;
     TNumberFormat FLocaleFormat;
     TSelectedLang FLanguage;

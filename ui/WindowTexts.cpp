@@ -98,6 +98,8 @@ constexpr std::array<TTextPair, static_cast<size_t>(TWindowText::wt_Count)> Text
     {u"Column %1", u"Spalte %1"},
     {u"Preview of the first %1 codings:", u"Vorschau der ersten %1 Kodierungen:"},
     {u"Codings: %1, raters: %2", u"Kodierungen: %1, Rater: %2"},
+    {u"In the first %1 lines (the preview reads no further): codings: %2, raters: %3",
+     u"In den ersten %1 Zeilen (weiter liest die Vorschau nicht): Kodierungen: %2, Rater: %3"},
     {u"Cancel", u"Abbrechen"},
 }};
 

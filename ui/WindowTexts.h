@@ -83,6 +83,7 @@ enum class TWindowText
     wt_ColumnNumbered,
     wt_ImportPreview,
     wt_ImportSize,
+    wt_ImportSizeOfLines,
     wt_ButtonCancel,
     wt_Count
 };

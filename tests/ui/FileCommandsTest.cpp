@@ -73,6 +73,12 @@ QList<QStringList> PreviewTexts(const TImportDlg &dialog)
     return rows;
 }
 
+std::string ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
 QString SummaryText(const TImportDlg &dialog)
 {
     return dialog.findChild<QLabel *>(QStringLiteral("LabelSummary"))->text();
@@ -301,6 +307,17 @@ private slots:
         const QList<QStringList> semicolon = PreviewTexts(thirty);
         Choose(thirty, "ComboDelimiter", 1); // comma: the first line declares one column of text
         QVERIFY(PreviewTexts(thirty) != semicolon);
+
+        // A long file is previewed from its first lines; OK still reads it whole.
+        TImportDlg::PreviewBytes = 40;
+        TImportDlg head(ReadAll(path), QStringLiteral("thirty.csv"), TNumberFormat{".", ","},
+                        defaultLang);
+        TImportDlg::PreviewBytes = std::size_t{1} << 20;
+        QCOMPARE(PreviewTexts(head).size(), 6);
+        QVERIFY(SummaryText(head).startsWith(
+            QStringLiteral("In the first 6 lines (the preview reads no further): codings: 5, "
+                           "raters: 2\n")));
+        QCOMPARE(head.TakeBytes(), ReadAll(path));
 
         // A repeated coding-rater pair of the long layout is an error: shown, OK disabled.
         QFile repeatFile(Fixtures + QStringLiteral("/long_repeat.csv"));

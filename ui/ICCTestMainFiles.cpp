@@ -154,9 +154,12 @@ bool TFormMain::ImportFile(const QString &path)
     std::optional<std::string> bytes = ReadFileBytes(path);
     if (!bytes)
         return false;
-    TImportDlg dialog(std::move(*bytes),
-                      QString::fromStdString(FileDisplayName(path.toStdString())),
-                      WindowNumberFormat(), SettingsLanguage(), this);
+    const QString name = QString::fromStdString(FileDisplayName(path.toStdString()));
+    TImportDlg dialog(std::move(*bytes), name, WindowNumberFormat(), SettingsLanguage(), this,
+                      [this, name](const std::function<void(const std::atomic<bool> &)> &read) {
+                          RunOnWorker(Text(TWindowText::wt_ReadingFile).arg(name),
+                                      QStringLiteral("ProgressReadFile"), read);
+                      });
     if (TModalSeam::ExecDialog(dialog) != QDialog::Accepted)
         return false;
     return OpenFileWith(path, dialog.Options(), dialog.TakeBytes());

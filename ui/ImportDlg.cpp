@@ -1,5 +1,6 @@
 #include "ImportDlg.h"
 
+#include "CrossedReml.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingFileError.h"
 
@@ -44,12 +45,14 @@ std::size_t PreviewLength(const std::string &bytes, std::size_t limit)
 } // namespace
 
 TImportDlg::TImportDlg(std::string bytes, const QString &fileName,
-                       const TNumberFormat &localeFormat, TSelectedLang language, QWidget *parent)
+                       const TNumberFormat &localeFormat, TSelectedLang language, QWidget *parent,
+                       TRunner runner)
     : QDialog(parent)
     , FBytes(std::move(bytes))
     , FFileName(fileName.toStdString())
     , FLocaleFormat(localeFormat)
     , FLanguage(language)
+    , FRunner(std::move(runner))
 {
     setObjectName(QStringLiteral("ImportDialog"));
     FPreviewLength = PreviewLength(FBytes, PreviewBytes);
@@ -172,13 +175,33 @@ TReadOptions TImportDlg::Options() const
 void TImportDlg::Reread()
 {
     FContent.reset();
+    FTable.reset();
+    const TReadOptions options = Options();
+    std::optional<TFileContent> content;
+    const auto read = [&](const std::atomic<bool> &cancel) {
+        content = ReadFileContent(FBytes.substr(0, FPreviewLength), FFileName, options,
+                                  FLocaleFormat, &cancel);
+    };
+    // No choice may change while the bytes are read under the last ones.
+    setEnabled(false);
     try {
-        FContent =
-            ReadFileContent(FBytes.substr(0, FPreviewLength), FFileName, Options(), FLocaleFormat);
+        if (FRunner) {
+            FRunner(read);
+        } else {
+            const std::atomic<bool> never{false};
+            read(never);
+        }
     } catch (const TRatingFileError &error) {
+        setEnabled(true);
         ShowError(FromStd(error.Message(FLanguage)));
         return;
+    } catch (const TCalculationCancelled &) {
+        setEnabled(true);
+        ShowError(Text(TWindowText::wt_PreviewCancelled));
+        return;
     }
+    setEnabled(true);
+    FContent = std::move(content);
     FillSheets();
     FillLongColumns();
     Rearrange();

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,8 +33,12 @@ public:
     // a choice stays quick; OK reads it whole.
     static inline std::size_t PreviewBytes = std::size_t{1} << 20;
 
+    // Runs a read of the bytes, which stops with TCalculationCancelled once the flag it is
+    // given turns true; the window runs it on a worker thread behind a progress dialog.
+    using TRunner = std::function<void(const std::function<void(const std::atomic<bool> &)> &)>;
+
     TImportDlg(std::string bytes, const QString &fileName, const TNumberFormat &localeFormat,
-               TSelectedLang language, QWidget *parent = nullptr);
+               TSelectedLang language, QWidget *parent = nullptr, TRunner runner = {});
 
     // The choices as the readers take them.
     TReadOptions Options() const;
@@ -62,6 +68,7 @@ private:
     std::string FFileName;
     TNumberFormat FLocaleFormat;
     TSelectedLang FLanguage;
+    TRunner FRunner;
     std::optional<TFileContent> FContent;
     std::optional<TImportedTable> FTable;
     bool FFilling = false;

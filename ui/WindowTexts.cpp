@@ -100,6 +100,8 @@ constexpr std::array<TTextPair, static_cast<size_t>(TWindowText::wt_Count)> Text
     {u"Codings: %1, raters: %2", u"Kodierungen: %1, Rater: %2"},
     {u"In the first %1 lines (the preview reads no further): codings: %2, raters: %3",
      u"In den ersten %1 Zeilen (weiter liest die Vorschau nicht): Kodierungen: %2, Rater: %3"},
+    {u"Reading the file was cancelled. Choose again to read it.",
+     u"Das Lesen der Datei wurde abgebrochen. W\u00e4hlen Sie erneut, um sie zu lesen."},
     {u"Cancel", u"Abbrechen"},
 }};
 

@@ -84,6 +84,7 @@ enum class TWindowText
     wt_ImportPreview,
     wt_ImportSize,
     wt_ImportSizeOfLines,
+    wt_PreviewCancelled,
     wt_ButtonCancel,
     wt_Count
 };

@@ -1,5 +1,6 @@
 // File > Open, Save and Save As, the title, the recent files and the question before a
 // modified table is replaced or closed.
+#include "CrossedReml.h"
 #include "ImportDlg.h"
 #include "MainWindowFixture.h"
 
@@ -349,6 +350,42 @@ private slots:
                                                              {"Coding 3", "3", "6"}}));
         QCOMPARE(workbook.Options().Sheet.NameOrNumber, sheets->itemText(2).toStdString());
         QVERIFY(SummaryText(workbook).startsWith(QStringLiteral("Kodierungen: 3, Rater: 2")));
+    }
+
+    // The bytes are read again only for the choices that change how cells read; a cancelled
+    // read shows why the preview is empty and disables OK.
+    void ImportDialogReadsThroughItsRunner()
+    {
+        QFile file(Fixtures + QStringLiteral("/wines.csv"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        int reads = 0;
+        bool cancel = false;
+        TImportDlg dialog(file.readAll().toStdString(), QStringLiteral("wines.csv"),
+                          TNumberFormat{".", ","}, defaultLang, nullptr,
+                          [&](const std::function<void(const std::atomic<bool> &)> &read) {
+                              ++reads;
+                              const std::atomic<bool> flag{cancel};
+                              read(flag);
+                              if (cancel)
+                                  throw TCalculationCancelled();
+                          });
+        QCOMPARE(reads, 1);
+        Choose(dialog, "ComboLayout", 1);
+        Choose(dialog, "ComboHeader", 2);
+        Choose(dialog, "ComboLabels", 1);
+        QCOMPARE(reads, 1);
+        Choose(dialog, "ComboDelimiter", 2);
+        QCOMPARE(reads, 2);
+        cancel = true;
+        Choose(dialog, "ComboDecimal", 1);
+        QCOMPARE(reads, 3);
+        QCOMPARE(SummaryText(dialog),
+                 QStringLiteral("Reading the file was cancelled. Choose again to read it."));
+        QVERIFY(!dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
+        QVERIFY(dialog.isEnabled());
+        cancel = false;
+        Choose(dialog, "ComboDecimal", 0);
+        QVERIFY(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled());
     }
 
     // A slow read shows its progress; Cancel stops it and keeps the table.

@@ -16,6 +16,7 @@
 #include "RatingFileError.h"
 #include "RatingFileReader.h"
 #include "RatingFileWriter.h"
+#include "StudyPlan.h"
 #include "TextInterpretation.h"
 
 #include <cstddef>
@@ -188,6 +189,8 @@ std::string WrittenReport(const TICCCalculation &calculation, const TCliOptions 
 std::string FormatResults(const TCliOptions &options, TInputText input, std::string &notice)
 {
     const TNumberFormat format = CliNumberFormat(options.DecimalSeparator);
+    if (options.Plan)
+        return PlanText(options, format);
     TICCCalculation calculation;
     TTextInterpretation read;
     try {
@@ -223,11 +226,7 @@ std::string FormatResults(const TCliOptions &options, TInputText input, std::str
     const bool iccsNeeded =
         options.Format == TOutputFormat::of_Report || options.Format == TOutputFormat::of_Json;
     if (iccsNeeded && !calculation.ICCsDefined())
-        throw TICCError(
-            std::string(options.Language == deutschLang
-                            ? "Der ICC ist f\u00fcr diese Tabelle nicht sch\u00e4tzbar: "
-                            : "The ICC cannot be estimated for this table: ") +
-            RemlFailureText(calculation.RemlFailure(), options.Language) + ".");
+        throw TICCError(IccsUndefinedMessage(calculation, options.Language));
     switch (options.Format) {
     case TOutputFormat::of_Data:
         return calculation.GetDataAsClipboardFormat(format);
@@ -242,9 +241,29 @@ std::string FormatResults(const TCliOptions &options, TInputText input, std::str
     case TOutputFormat::of_Html:
         return WrittenReport(calculation, options, format);
     case TOutputFormat::of_Report:
+    // The item formats run through RunItemBatch; one table reports as usual.
+    case TOutputFormat::of_Summary:
+    case TOutputFormat::of_Csv:
+    case TOutputFormat::of_Tsv:
+    case TOutputFormat::of_Jsonl:
         break;
     }
     return ReportText(calculation, options.Language, format);
+}
+
+std::string IccsUndefinedMessage(const TICCCalculation &calculation, TSelectedLang language)
+{
+    return std::string(language == deutschLang
+                           ? "Der ICC ist f\u00fcr diese Tabelle nicht sch\u00e4tzbar: "
+                           : "The ICC cannot be estimated for this table: ") +
+           RemlFailureText(calculation.RemlFailure(), language) + ".";
+}
+
+std::string PlanText(const TCliOptions &options, const TNumberFormat &format)
+{
+    const TStudyPlanInput input{*options.ExpectedIcc, *options.PlanRaters, options.Confidence};
+    return DetailsAsPlainText(BuildStudyPlan(
+        input, *options.CiWidth, options.PlanCodings.value_or(0.0), options.Language, format));
 }
 
 std::string ReportText(const TICCCalculation &calculation, TSelectedLang language,

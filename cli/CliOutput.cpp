@@ -5,6 +5,7 @@
 #include "CliInput.h"
 #include "CliLocale.h"
 #include "DetailsJson.h"
+#include "FileInput.h"
 #include "ICCDetails.h"
 #include "ICCMethods.h"
 #include "ICCReport.h"
@@ -172,6 +173,9 @@ std::string WrittenReport(const TICCCalculation &calculation, const TCliOptions 
     input.Choice = DefaultFormChoice(options.Form);
     input.Language = options.Language;
     input.Format = format;
+    // Standard input has no name worth printing in a report.
+    if (options.InputPath != "-")
+        input.FileName = FileDisplayName(options.InputPath);
     input.MeasurementError = options.MeasurementError;
     if (options.Format == TOutputFormat::of_Methods)
         return ReportParagraph(input) + "\n";

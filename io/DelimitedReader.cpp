@@ -1,5 +1,7 @@
 #include "DelimitedReader.h"
 
+#include "CrossedReml.h"
+
 #include "RatingFileError.h"
 
 #include <algorithm>
@@ -44,6 +46,9 @@ public:
             FField = 0;
             ParseLine();
             SkipLineBreak();
+            // A look at the flag every few thousand rows costs nothing measurable.
+            if (FOptions.Cancel != nullptr && FRow % 4096 == 0 && FOptions.Cancel->load())
+                throw TCalculationCancelled();
             ++FRow;
         }
         return std::move(FGrid);

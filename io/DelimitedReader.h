@@ -4,6 +4,7 @@
 #include "NumberFormat.h"
 #include "TextInterpretation.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ struct TDelimitedOptions
     // separator rule.
     TBlockSurvey *Survey = nullptr;
     std::size_t MaxCells = MaxFileCells;
+    // Raised by another thread to stop reading: ReadDelimited then throws
+    // TCalculationCancelled.
+    const std::atomic<bool> *Cancel = nullptr;
 };
 
 // Splits text into rows of cells: numbers in the given format, other fields as text, empty

@@ -79,7 +79,7 @@ void ReadWorkbook(TFileContent &content, std::string_view bytes, const TReadOpti
 }
 
 void ReadText(TFileContent &content, std::string_view bytes, const TReadOptions &options,
-              const TNumberFormat &localeFormat)
+              const TNumberFormat &localeFormat, const std::atomic<bool> *cancel)
 {
     std::string converted;
     const std::string_view text = DecodeText(bytes, converted, content.FileName);
@@ -89,6 +89,7 @@ void ReadText(TFileContent &content, std::string_view bytes, const TReadOptions 
     TDelimitedOptions delimited;
     delimited.FileName = content.FileName;
     delimited.Format = localeFormat;
+    delimited.Cancel = cancel;
     if (content.Format == TInputFormat::if_Csv) {
         delimited.Delimiter = options.Delimiter.value_or(GuessDelimiter(text));
     } else {
@@ -156,7 +157,8 @@ TInputFormat DetectFormat(std::string_view bytes, std::string_view fileName)
 }
 
 TFileContent ReadFileContent(std::string_view bytes, const std::string &fileName,
-                             const TReadOptions &options, const TNumberFormat &localeFormat)
+                             const TReadOptions &options, const TNumberFormat &localeFormat,
+                             const std::atomic<bool> *cancel)
 {
     TFileContent content;
     content.FileName = fileName;
@@ -173,7 +175,7 @@ TFileContent ReadFileContent(std::string_view bytes, const std::string &fileName
     if (wantsWorkbook || (archive && content.Format == TInputFormat::if_Auto))
         ReadWorkbook(content, bytes, options, localeFormat);
     else
-        ReadText(content, bytes, options, localeFormat);
+        ReadText(content, bytes, options, localeFormat, cancel);
     return content;
 }
 

@@ -5,6 +5,7 @@
 #include "SheetReaders.h"
 #include "TextInterpretation.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -91,9 +92,11 @@ struct TImportedTable
 TInputFormat DetectFormat(std::string_view bytes, std::string_view fileName);
 
 // Reads bytes (the whole file) into cells. localeFormat is how the clipboard layout reads
-// numbers and what CSV and TSV fall back to. Throws TRatingFileError.
+// numbers and what CSV and TSV fall back to. Throws TRatingFileError, and
+// TCalculationCancelled once *cancel turns true.
 TFileContent ReadFileContent(std::string_view bytes, const std::string &fileName,
-                             const TReadOptions &options, const TNumberFormat &localeFormat);
+                             const TReadOptions &options, const TNumberFormat &localeFormat,
+                             const std::atomic<bool> *cancel = nullptr);
 
 // Puts the layout, header row and label column on the cells. Throws TRatingFileError naming
 // both places of a repeated coding-rater pair of the long layout.

@@ -1,7 +1,10 @@
 #include "ICCTestMainUnit.h"
 
+#include "CrossedReml.h"
+#include "FileInput.h"
 #include "ICCDetails.h"
 #include "ICCStatistics.h"
+#include "ImportDlg.h"
 #include "ModalSeam.h"
 #include "NoticeBar.h"
 #include "QV_ICCCalculationUnit.h"
@@ -113,7 +116,13 @@ void TFormMain::RebuildRecentMenu()
 
 bool TFormMain::OpenFile(const QString &path)
 {
-    if (!LoadFile(path, TReadOptions{}, TWindowText::wt_StepOpenFile))
+    return OpenFileWith(path, TReadOptions{}, std::nullopt);
+}
+
+bool TFormMain::OpenFileWith(const QString &path, const TReadOptions &options,
+                             std::optional<std::string> bytes)
+{
+    if (!LoadFile(path, options, TWindowText::wt_StepOpenFile, std::move(bytes)))
         return false;
     FCurrentFile = path;
     UpdateTitle();
@@ -122,22 +131,75 @@ bool TFormMain::OpenFile(const QString &path)
     return true;
 }
 
+std::optional<std::string> TFormMain::ReadFileBytes(const QString &path)
+{
+    const std::string file = path.toStdString();
+    const std::string name = FileDisplayName(file);
+    std::string bytes;
+    try {
+        RunOnWorker(Text(TWindowText::wt_ReadingFile).arg(QString::fromStdString(name)),
+                    QStringLiteral("ProgressReadFile"),
+                    [&](const std::atomic<bool> &) { bytes = ReadFileBounded(file, name); });
+    } catch (const TRatingFileError &error) {
+        TModalSeam::ShowMessage(this, QString::fromStdString(error.Message(SettingsLanguage())));
+        return std::nullopt;
+    } catch (const TCalculationCancelled &) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool TFormMain::ImportFile(const QString &path)
+{
+    std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes)
+        return false;
+    const QString name = QString::fromStdString(FileDisplayName(path.toStdString()));
+    TImportDlg dialog(std::move(*bytes), name, WindowNumberFormat(), SettingsLanguage(), this,
+                      [this, name](const std::function<void(const std::atomic<bool> &)> &read) {
+                          RunOnWorker(Text(TWindowText::wt_ReadingFile).arg(name),
+                                      QStringLiteral("ProgressReadFile"), read);
+                      });
+    if (TModalSeam::ExecDialog(dialog) != QDialog::Accepted)
+        return false;
+    return OpenFileWith(path, dialog.Options(), dialog.TakeBytes());
+}
+
 // The new table replaces the old one as one undo step, and only once it is read and computed,
-// so a failure or a Cancel loses nothing.
-bool TFormMain::LoadFile(const QString &path, const TReadOptions &options, TWindowText name)
+// so a failure or a Cancel loses nothing. Reading runs off the interface thread.
+bool TFormMain::LoadFile(const QString &path, const TReadOptions &options, TWindowText name,
+                         std::optional<std::string> bytes)
 {
     auto opened = std::make_unique<TICCCalculation>();
     TTextInterpretation interpretation;
+    bool empty = false;
+    const std::string file = path.toStdString();
+    const std::string fileName = FileDisplayName(file);
+    const TNumberFormat locale = WindowNumberFormat();
     try {
-        TImportedTable table = ReadRatingFile(path.toStdString(), options, WindowNumberFormat());
-        interpretation = table.Interpretation;
-        if (table.Raters == 0 || table.Codings == 0) {
-            FNoticeBar->ShowNotice({Text(TWindowText::wt_FileNoScores)});
-            return false;
-        }
-        StoreInCalculation(std::move(table), *opened);
+        RunOnWorker(Text(TWindowText::wt_ReadingFile).arg(QString::fromStdString(fileName)),
+                    QStringLiteral("ProgressReadFile"), [&](const std::atomic<bool> &cancel) {
+                        std::string content =
+                            bytes ? std::move(*bytes) : ReadFileBounded(file, fileName);
+                        TImportedTable table = ArrangeTable(
+                            ReadFileContent(std::move(content), fileName, options, locale, &cancel),
+                            options);
+                        // A Cancel too late to stop the reader still keeps the old table.
+                        if (cancel)
+                            throw TCalculationCancelled();
+                        interpretation = table.Interpretation;
+                        empty = table.Raters == 0 || table.Codings == 0;
+                        if (!empty)
+                            StoreInCalculation(std::move(table), *opened);
+                    });
     } catch (const TRatingFileError &error) {
         TModalSeam::ShowMessage(this, QString::fromStdString(error.Message(SettingsLanguage())));
+        return false;
+    } catch (const TCalculationCancelled &) {
+        return false;
+    }
+    if (empty) {
+        FNoticeBar->ShowNotice({Text(TWindowText::wt_FileNoScores)});
         return false;
     }
     MemoMes->clear();
@@ -207,7 +269,7 @@ void TFormMain::ActOpenFileExecute()
          german ? QStringLiteral("Alle Dateien (*)") : QStringLiteral("All files (*)")});
     const QString path = PickedFile(dialog);
     if (!path.isEmpty())
-        OpenFile(path);
+        ImportFile(path);
 }
 
 void TFormMain::ActSaveFileExecute()
@@ -287,6 +349,6 @@ void TFormMain::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     RunGuarded([this, path] {
         if (MaybeSaveChanges())
-            OpenFile(path);
+            ImportFile(path);
     });
 }

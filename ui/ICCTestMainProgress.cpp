@@ -22,17 +22,15 @@ QString Pick(TSelectedLang language, const char16_t *english, const char16_t *ge
 
 // The table is frozen while the worker reads it: every command waits in RunGuarded, and the
 // progress dialog keeps input away from the window.
-void TFormMain::RunCalculation(TICCCalculation &table)
+void TFormMain::RunOnWorker(const QString &label, const QString &objectName,
+                            const std::function<void(const std::atomic<bool> &)> &work)
 {
     std::atomic<bool> cancel{false};
     std::exception_ptr failure;
     bool cancelled = false;
     QEventLoop loop;
-    const TSelectedLang language = SettingsLanguage();
-    QProgressDialog progress(
-        Pick(language, u"Computing the ICCs\u2026", u"Die ICCs werden berechnet \u2026"),
-        Pick(language, u"Cancel", u"Abbrechen"), 0, 0, this);
-    progress.setObjectName(QStringLiteral("ProgressCalculation"));
+    QProgressDialog progress(label, Pick(SettingsLanguage(), u"Cancel", u"Abbrechen"), 0, 0, this);
+    progress.setObjectName(objectName);
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoReset(false);
     progress.setMinimumDuration(ProgressDelay);
@@ -41,7 +39,7 @@ void TFormMain::RunCalculation(TICCCalculation &table)
     FCalculating = true;
     std::thread worker([&] {
         try {
-            table.DoCalculation(&cancel);
+            work(cancel);
         } catch (const TCalculationCancelled &) {
             cancelled = true;
         } catch (...) {
@@ -63,6 +61,14 @@ void TFormMain::RunCalculation(TICCCalculation &table)
         throw TCalculationCancelled();
 }
 
+void TFormMain::RunCalculation(TICCCalculation &table)
+{
+    RunOnWorker(
+        Pick(SettingsLanguage(), u"Computing the ICCs\u2026", u"Die ICCs werden berechnet \u2026"),
+        QStringLiteral("ProgressCalculation"),
+        [&table](const std::atomic<bool> &cancel) { table.DoCalculation(&cancel); });
+}
+
 void TFormMain::ShowCancelledReport()
 {
     const TSelectedLang language = SettingsLanguage();
@@ -75,7 +81,7 @@ void TFormMain::closeEvent(QCloseEvent *event)
     // The worker still reads the table; it stops at the next step and the window closes then.
     if (FCalculating) {
         FCloseRequested = true;
-        if (auto *progress = findChild<QProgressDialog *>(QStringLiteral("ProgressCalculation")))
+        if (auto *progress = findChild<QProgressDialog *>())
             emit progress->canceled();
         event->ignore();
         return;

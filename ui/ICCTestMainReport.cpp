@@ -53,9 +53,12 @@ TReportKind ReportKindOf(const QString &path)
 
 TReportInput ReportInputOf(const TICCCalculation &table, const TICCAnalysis &analysis,
                            const TICCFormChoice &choice, TSelectedLang language,
-                           const TNumberFormat &format)
+                           const TNumberFormat &format, const QString &currentFile)
 {
     TReportInput input;
+    // The name only: a report travels, the folders it came from are nobody's business.
+    if (!currentFile.isEmpty())
+        input.FileName = QFileInfo(currentFile).fileName().toStdString();
     input.Calculation = &table;
     input.Analysis = &analysis;
     input.Choice = choice;
@@ -204,7 +207,7 @@ void TFormMain::ActCopyMethodsExecute()
 QString TFormMain::ReportHtml(bool withPlots)
 {
     TReportInput input = ReportInputOf(*FICCCalculation, *FAnalysis, FFormChoice,
-                                       SettingsLanguage(), WindowNumberFormat());
+                                       SettingsLanguage(), WindowNumberFormat(), FCurrentFile);
     if (withPlots) {
         for (const auto &[title, svg] : TabSheetPlots->ReportSvgs(ReportPlotSize))
             input.Plots.push_back({title.toStdString(), svg.toStdString()});
@@ -218,9 +221,9 @@ bool TFormMain::ExportReport(const QString &path)
         return false;
     switch (ReportKindOf(path)) {
     case TReportKind::rk_Markdown:
-        return WriteFile(path, QByteArray::fromStdString(BuildReportMarkdown(
-                                   ReportInputOf(*FICCCalculation, *FAnalysis, FFormChoice,
-                                                 SettingsLanguage(), WindowNumberFormat()))));
+        return WriteFile(path, QByteArray::fromStdString(BuildReportMarkdown(ReportInputOf(
+                                   *FICCCalculation, *FAnalysis, FFormChoice, SettingsLanguage(),
+                                   WindowNumberFormat(), FCurrentFile))));
     case TReportKind::rk_Html:
         return WriteFile(path, ReportHtml(true).toUtf8());
     case TReportKind::rk_Pdf:

@@ -12,9 +12,11 @@
 #include <QByteArray>
 #include <QMainWindow>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -98,6 +100,9 @@ public:
     // Reads the file into a new table that replaces the shown one only when it was read; a
     // file that cannot be read leaves everything as it was and says why.
     bool OpenFile(const QString &path);
+    // Shows the file in the import dialog, which lets the user change how it is read; OK opens
+    // it as one undo step, Cancel changes nothing.
+    bool ImportFile(const QString &path);
     // Writes the table (and for a workbook the results) to path; false when it failed.
     bool SaveFile(const QString &path);
     QString CurrentFile() const { return FCurrentFile; }
@@ -220,8 +225,12 @@ private:
     void RestoreWindowState();
     void SaveWindowState();
     void FitColumns();
-    // DoCalculation on a worker thread; past ProgressDelay a progress dialog offers Cancel.
-    // Rethrows what the calculation throws, TCalculationCancelled on Cancel.
+    // Runs work on a worker thread; past ProgressDelay a progress dialog named objectName shows
+    // label and offers Cancel, which raises the flag work is given. Rethrows what work throws,
+    // TCalculationCancelled when work stopped on the flag.
+    void RunOnWorker(const QString &label, const QString &objectName,
+                     const std::function<void(const std::atomic<bool> &)> &work);
+    // DoCalculation on a worker thread, through RunOnWorker.
     void RunCalculation(TICCCalculation &table);
     // The grid, the report and the details of the table just computed.
     void ShowResults();
@@ -229,7 +238,13 @@ private:
     void UpdateTitle();
     void RememberRecentFile(const QString &path);
     void RebuildRecentMenu();
-    bool LoadFile(const QString &path, const TReadOptions &options, TWindowText name);
+    // bytes, when given, are the file's content read already (by the import dialog).
+    bool LoadFile(const QString &path, const TReadOptions &options, TWindowText name,
+                  std::optional<std::string> bytes = std::nullopt);
+    bool OpenFileWith(const QString &path, const TReadOptions &options,
+                      std::optional<std::string> bytes);
+    // The file's bytes, read on a worker thread; none when cancelled or unreadable (said why).
+    std::optional<std::string> ReadFileBytes(const QString &path);
     void OpenStartFile();
 
     std::unique_ptr<TICCCalculation> FICCCalculation;

@@ -91,6 +91,25 @@ TEST_F(TCliTest, SaveConvertsAndReadsBack)
     EXPECT_TRUE(csv.starts_with("Coding,,,,\r\n1,1,2,0,1\r\n")) << csv;
 }
 
+// A written report names the file it read, without its folders; standard input has no name.
+TEST_F(TCliTest, WrittenReportNamesTheInputFile)
+{
+    const std::string wines = Fixtures + "/wines.csv";
+    const TCliResult markdown = Run({{"--format", "markdown", wines}, EnglishC});
+    ASSERT_EQ(markdown.ExitStatus, ExitSuccess) << markdown.Err;
+    EXPECT_NE(markdown.Out.find("\n- File: wines.csv\n"), std::string::npos) << markdown.Out;
+    EXPECT_EQ(markdown.Out.find(Fixtures), std::string::npos);
+    const TCliResult html = Run({{"--format", "html", "--lang", "de", wines}, EnglishC});
+    EXPECT_NE(html.Out.find("wines.csv"), std::string::npos);
+    EXPECT_NE(html.Out.find("Datei"), std::string::npos);
+    const TCliResult piped = Run({{"--format", "markdown", "--input-format", "csv"},
+                                  EnglishC,
+                                  TStdinKind::sk_Pipe,
+                                  ReadFileBytes(wines)});
+    ASSERT_EQ(piped.ExitStatus, ExitSuccess) << piped.Err;
+    EXPECT_EQ(piped.Out.find("- File:"), std::string::npos) << piped.Out;
+}
+
 struct TRefusedCase
 {
     const char *Name;

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "NumberFormat.h"
+#include "RatingFileReader.h"
+#include "SelectedLang.h"
+#include "WindowTexts.h"
+
+#include <QDialog>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QComboBox;
+class QDialogButtonBox;
+class QFormLayout;
+class QLabel;
+class QTableWidget;
+
+// Shows how a file will be read before anything changes: the first codings as the table will
+// hold them, under the sheet, layout, header, label, delimiter and decimal choices the user
+// makes. The file's bytes are read once by the caller and kept here for every change.
+class TImportDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static inline int PreviewRows = 20;
+    // More columns than this are left out of the preview; the summary still counts them.
+    static inline int PreviewColumns = 50;
+    // A text file longer than this is previewed from its first lines, so that every change of
+    // a choice stays quick; OK reads it whole.
+    static inline std::size_t PreviewBytes = std::size_t{1} << 20;
+
+    // Runs a read of the bytes, which stops with TCalculationCancelled once the flag it is
+    // given turns true; the window runs it on a worker thread behind a progress dialog.
+    using TRunner = std::function<void(const std::function<void(const std::atomic<bool> &)> &)>;
+
+    TImportDlg(std::string bytes, const QString &fileName, const TNumberFormat &localeFormat,
+               TSelectedLang language, QWidget *parent = nullptr, TRunner runner = {});
+
+    // The choices as the readers take them.
+    TReadOptions Options() const;
+    // The file's bytes, for reading it once more with Options(); empty afterwards.
+    std::string TakeBytes() { return std::move(FBytes); }
+    // The table the current choices give, none when they give an error.
+    const std::optional<TImportedTable> &Table() const { return FTable; }
+
+private:
+    QString Text(TWindowText text) const { return WindowText(text, FLanguage); }
+    QComboBox *NewCombo(const char *name);
+    void AddChoices(QComboBox *combo);
+    // Reads the bytes again: the sheet, the delimiter or the decimal separator changed.
+    void Reread();
+    // Puts the layout, header and labels on the cells read.
+    void Rearrange();
+    void FillSheets();
+    void FillLongColumns();
+    void ShowTable();
+    void ShowError(const QString &message);
+    void UpdateEnabled();
+
+    std::string FBytes;
+    // The bytes the preview reads: all, or the first lines of a long text file.
+    std::size_t FPreviewLength = 0;
+    std::size_t FPreviewLines = 0;
+    std::string FFileName;
+    TNumberFormat FLocaleFormat;
+    TSelectedLang FLanguage;
+    TRunner FRunner;
+    std::optional<TFileContent> FContent;
+    std::optional<TImportedTable> FTable;
+    bool FFilling = false;
+
+    QFormLayout *FormChoices = nullptr;
+    QComboBox *ComboSheet = nullptr;
+    QComboBox *ComboLayout = nullptr;
+    QComboBox *ComboHeader = nullptr;
+    QComboBox *ComboLabels = nullptr;
+    QComboBox *ComboDelimiter = nullptr;
+    QComboBox *ComboDecimal = nullptr;
+    QComboBox *ComboCodingColumn = nullptr;
+    QComboBox *ComboRaterColumn = nullptr;
+    QComboBox *ComboScoreColumn = nullptr;
+    QLabel *LabelPreview = nullptr;
+    QTableWidget *TablePreview = nullptr;
+    QLabel *LabelSummary = nullptr;
+    QDialogButtonBox *ButtonBox = nullptr;
+};

@@ -124,8 +124,7 @@ TTextInterpretation LoadInput(const TCliOptions &options, TInputText input,
     if (options.InputPath == "-" && !options.InputFormat)
         return ReadTable(calculation, input.View(), format, options);
     const TReadOptions read = ReadOptions(options);
-    TFileContent content =
-        ReadFileContent(std::string(input.View()), options.InputPath, read, format);
+    TFileContent content = ReadFileContent(input.View(), options.InputPath, read, format);
     input.Release();
     TImportedTable table = ArrangeTable(content, read);
     TTextInterpretation interpretation = table.Interpretation;

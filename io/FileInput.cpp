@@ -9,6 +9,13 @@
 #include <system_error>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 class TInputStream
@@ -167,13 +174,14 @@ std::string ReadFileBounded(const std::string &path, const std::string &displayN
     return text;
 }
 
-std::string_view DecodeText(std::string &bytes, const std::string &displayName)
+std::string_view DecodeText(std::string_view bytes, std::string &converted,
+                            const std::string &displayName)
 {
     const auto byte = [&](std::size_t at) {
         return static_cast<unsigned char>(bytes[at]);
     };
     if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
-        return std::string_view(bytes).substr(3);
+        return bytes.substr(3);
     if (bytes.size() >= 2) {
         const bool littleBom = byte(0) == 0xFF && byte(1) == 0xFE;
         const bool bigBom = byte(0) == 0xFE && byte(1) == 0xFF;
@@ -182,8 +190,94 @@ std::string_view DecodeText(std::string &bytes, const std::string &displayName)
         const bool big = bigBom || (byte(0) == 0 && byte(1) != 0);
         if (little || big) {
             const std::size_t skip = littleBom || bigBom ? 2 : 0;
-            bytes = Utf16ToUtf8(std::string_view(bytes).substr(skip), big, displayName);
+            converted = Utf16ToUtf8(bytes.substr(skip), big, displayName);
+            return converted;
         }
     }
     return bytes;
+}
+
+std::string_view DecodeText(std::string &bytes, const std::string &displayName)
+{
+    std::string converted;
+    const std::string_view text = DecodeText(std::string_view(bytes), converted, displayName);
+    if (text.data() != converted.data())
+        return text;
+    bytes = std::move(converted);
+    return bytes;
+}
+
+TFileBytes::~TFileBytes()
+{
+    Unmap();
+}
+
+TFileBytes::TFileBytes(TFileBytes &&other) noexcept
+    : FMapped(std::exchange(other.FMapped, nullptr))
+    , FMappedSize(std::exchange(other.FMappedSize, 0))
+    , FRead(std::move(other.FRead))
+{
+}
+
+TFileBytes &TFileBytes::operator=(TFileBytes &&other) noexcept
+{
+    if (this != &other) {
+        Unmap();
+        FMapped = std::exchange(other.FMapped, nullptr);
+        FMappedSize = std::exchange(other.FMappedSize, 0);
+        FRead = std::move(other.FRead);
+    }
+    return *this;
+}
+
+TFileBytes TFileBytes::Mapped(void *address, std::size_t size)
+{
+    TFileBytes bytes;
+    bytes.FMapped = address;
+    bytes.FMappedSize = size;
+    return bytes;
+}
+
+std::string_view TFileBytes::View() const
+{
+    if (FMapped != nullptr)
+        return {static_cast<const char *>(FMapped), FMappedSize};
+    return FRead;
+}
+
+void TFileBytes::Unmap()
+{
+#ifndef _WIN32
+    if (FMapped != nullptr)
+        ::munmap(FMapped, FMappedSize);
+#endif
+    FMapped = nullptr;
+    FMappedSize = 0;
+}
+
+TFileBytes ReadFileBytes(const std::string &path, const std::string &displayName, std::size_t limit)
+{
+#ifndef _WIN32
+    if (path != "-") {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info
+        {
+        };
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+            const auto size = static_cast<std::size_t>(info.st_size);
+            if (size > limit) {
+                ::close(fd);
+                ThrowTooLarge(displayName, limit);
+            }
+            void *address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            ::close(fd);
+            if (address != MAP_FAILED)
+                return TFileBytes::Mapped(address, size);
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+#endif
+    // Standard input, devices, pipes and files the system reports as empty are read.
+    return TFileBytes(ReadFileBounded(path, displayName, limit));
 }

@@ -248,9 +248,9 @@ private:
         const char *r = nullptr;
         for (TXmlAttributes at = a; at[0] != nullptr; at += 2) {
             const std::string_view name = XmlLocalName(at[0]);
-            if (name == "t")
+            if (name == "t" && t == nullptr)
                 t = at[1];
-            else if (name == "r")
+            else if (name == "r" && r == nullptr)
                 r = at[1];
         }
         FType = CellType(t);

@@ -232,8 +232,9 @@ TEST_P(InterpretTest, ScannedNumbersSurveyAsTheirText)
     EXPECT_EQ(result.SeparatorSwitched, expected.SeparatorSwitched);
     EXPECT_EQ(result.Scores, expected.Scores);
     ExpectResult(result, c);
-    if (c.Scores > 0)
+    if (c.Scores > 0) {
         EXPECT_GT(handedOver, 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, InterpretTest, ::testing::ValuesIn(Cases),

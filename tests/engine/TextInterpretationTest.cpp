@@ -232,7 +232,8 @@ TEST_P(InterpretTest, ScannedNumbersSurveyAsTheirText)
     EXPECT_EQ(result.SeparatorSwitched, expected.SeparatorSwitched);
     EXPECT_EQ(result.Scores, expected.Scores);
     ExpectResult(result, c);
-    if (c.Scores > 0) {
+    // Scores in the locale's convention were scanned, so the shortcut was taken.
+    if (c.Scores > 0 && !c.Switched) {
         EXPECT_GT(handedOver, 0u);
     }
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -41,9 +43,17 @@ TOutputFormat ParseFormat(std::string_view value)
         return TOutputFormat::of_Markdown;
     if (value == "html")
         return TOutputFormat::of_Html;
+    if (value == "summary")
+        return TOutputFormat::of_Summary;
+    if (value == "csv")
+        return TOutputFormat::of_Csv;
+    if (value == "tsv")
+        return TOutputFormat::of_Tsv;
+    if (value == "jsonl")
+        return TOutputFormat::of_Jsonl;
     throw TCliError("invalid value " + Quoted(value) +
                     " for '--format' (expected report, details, agreement, data, json, methods, "
-                    "markdown or html)");
+                    "markdown, html, summary, csv, tsv or jsonl)");
 }
 
 TICCFormKind ParseForm(std::string_view value)
@@ -66,6 +76,63 @@ double ParseConfidence(std::string_view value)
                         " for '--confidence' (expected a number between 0 and 1 with '.' as "
                         "decimal point, such as 0.95)");
     return level;
+}
+
+// A planning figure, always with '.' as the level is.
+double ParseDotNumber(std::string_view name, std::string_view value, bool (*valid)(double),
+                      const char *expected)
+{
+    double number = 0.0;
+    const char *end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, number);
+    if (error != std::errc() || stop != end || !valid(number))
+        throw TCliError("invalid value " + Quoted(value) + " for " + Quoted(name) + " (expected " +
+                        expected + ")");
+    return number;
+}
+
+double ParseExpectedIcc(std::string_view value)
+{
+    return ParseDotNumber(
+        "--expected-icc", value, [](double v) { return v >= 0.0 && v < 1.0; },
+        "a number from 0 to below 1 with '.' as decimal point, such as 0.8");
+}
+
+double ParseCiWidth(std::string_view value)
+{
+    return ParseDotNumber(
+        "--ci-width", value, [](double v) { return v > 0.0 && v <= 1.0; },
+        "a number above 0 and at most 1 with '.' as decimal point, such as 0.2");
+}
+
+double ParseWholeAtLeast(std::string_view name, std::string_view value, double least)
+{
+    const double number = ParseDotNumber(
+        name, value, [](double v) { return v >= 1.0 && v <= 1e9 && v == static_cast<int64_t>(v); },
+        "a whole number");
+    if (number < least)
+        throw TCliError("invalid value " + Quoted(value) + " for " + Quoted(name) +
+                        " (expected at least " + std::to_string(static_cast<int>(least)) + ")");
+    return number;
+}
+
+// --plan takes its own options and no table; the table's options take no plan.
+void CheckPlanOptions(const TCliOptions &options, bool haveInput)
+{
+    const bool anyPlanOption =
+        options.ExpectedIcc || options.PlanRaters || options.CiWidth || options.PlanCodings;
+    if (!options.Plan) {
+        if (anyPlanOption)
+            throw TCliError("'--expected-icc', '--raters', '--ci-width' and '--codings' need "
+                            "'--plan'");
+        return;
+    }
+    if (!options.ExpectedIcc || !options.PlanRaters || !options.CiWidth)
+        throw TCliError("'--plan' needs '--expected-icc', '--raters' and '--ci-width'");
+    if (haveInput)
+        throw TCliError("'--plan' reads no FILE");
+    if (options.Format != TOutputFormat::of_Report)
+        throw TCliError("'--plan' prints text only; leave out '--format'");
 }
 
 // Bytes in the UTF-8 sequence that starts with lead, 0 when lead cannot start one.
@@ -206,10 +273,41 @@ bool IsOption(std::string_view arg, std::string_view name)
 
 void SetInputPath(TCliOptions &options, bool &haveInput, std::string_view path)
 {
-    if (haveInput)
-        throw TCliError("unexpected argument " + Quoted(path) + " (only one FILE can be read)");
-    options.InputPath = std::string(path);
+    if (!haveInput)
+        options.InputPath = std::string(path);
+    options.InputPaths.emplace_back(path);
     haveInput = true;
+}
+
+unsigned ParseThreads(std::string_view value)
+{
+    unsigned threads = 0;
+    const char *end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, threads);
+    if (error != std::errc() || stop != end || threads < 1 || threads > 1024)
+        throw TCliError("invalid value " + Quoted(value) +
+                        " for '--threads' (expected a whole number from 1 to 1024)");
+    return threads;
+}
+
+// Items come from files, so each file is read once; standard input can be one of them only.
+void CheckItemOptions(const TCliOptions &options)
+{
+    if (!IsItemBatch(options)) {
+        if (options.InputPaths.size() > 1)
+            throw TCliError("several FILEs need one of the item formats");
+        return;
+    }
+    if (options.ItemColumn && options.Layout != TTableLayout::tl_Long)
+        throw TCliError("'--item-column' needs '--layout long'");
+    if (options.SavePath)
+        throw TCliError("'--save' takes one table; leave it out for items");
+    const bool itemFormat =
+        options.Format == TOutputFormat::of_Report || options.Format == TOutputFormat::of_Summary ||
+        options.Format == TOutputFormat::of_Csv || options.Format == TOutputFormat::of_Tsv ||
+        options.Format == TOutputFormat::of_Jsonl;
+    if (!itemFormat)
+        throw TCliError("items give one row each: use '--format' summary, csv, tsv or jsonl");
 }
 
 } // namespace
@@ -252,13 +350,41 @@ TCliOptions ParseCliOptions(std::span<const std::string_view> args)
             options.Labels = ParseChoice("--labels", reader.ValueOf("--labels", arg));
         else if (IsOption(arg, "--save"))
             options.SavePath = std::string(reader.ValueOf("--save", arg));
+        else if (IsOption(arg, "--item-column"))
+            options.ItemColumn = std::string(reader.ValueOf("--item-column", arg));
+        else if (IsOption(arg, "--threads"))
+            options.Threads = ParseThreads(reader.ValueOf("--threads", arg));
+        else if (arg == "--plan")
+            options.Plan = true;
+        else if (arg == "--measurement-error")
+            options.MeasurementError = true;
+        else if (IsOption(arg, "--expected-icc"))
+            options.ExpectedIcc = ParseExpectedIcc(reader.ValueOf("--expected-icc", arg));
+        else if (IsOption(arg, "--raters"))
+            options.PlanRaters = static_cast<int32_t>(
+                ParseWholeAtLeast("--raters", reader.ValueOf("--raters", arg), 2));
+        else if (IsOption(arg, "--ci-width"))
+            options.CiWidth = ParseCiWidth(reader.ValueOf("--ci-width", arg));
+        else if (IsOption(arg, "--codings"))
+            options.PlanCodings =
+                ParseWholeAtLeast("--codings", reader.ValueOf("--codings", arg), 1);
         else if (IsOption(arg, "--decimal-separator"))
             options.DecimalSeparator =
                 ParseDecimalSeparator(reader.ValueOf("--decimal-separator", arg));
         else
             throw TCliError("unknown option " + Quoted(arg));
     }
+    CheckPlanOptions(options, haveInput);
+    CheckItemOptions(options);
     return options;
+}
+
+bool IsItemBatch(const TCliOptions &options)
+{
+    return options.ItemColumn || options.InputPaths.size() > 1 ||
+           options.Sheet.NameOrNumber == "all" || options.Format == TOutputFormat::of_Summary ||
+           options.Format == TOutputFormat::of_Csv || options.Format == TOutputFormat::of_Tsv ||
+           options.Format == TOutputFormat::of_Jsonl;
 }
 
 std::string CliUsageText()
@@ -289,6 +415,14 @@ std::string CliUsageText()
            "  --format html           the same as one HTML file (without plots)\n"
            "  --form FORM             the ICC form of the methods paragraph: 1, k, A,1, A,k,\n"
            "                          C,1 or C,k (default A,1)\n"
+           "  --measurement-error     the methods paragraph closes with the form's SEM and\n"
+           "                          MDC95 after Weir (2005)\n"
+           "  --format summary        items: one aligned line per item (the default for items)\n"
+           "  --format csv|tsv        items: one line per item with every ICC form, its\n"
+           "                          bounds, SEM and MDC95; numbers with '.'\n"
+           "  --item-column NAME|N    with --layout long: one table per value of this column\n"
+           "  --sheet all             every sheet of a workbook is an item\n"
+           "  --threads N             workers for the items (default: one per core)\n"
            "  --confidence LEVEL      level of the confidence intervals, between 0 and 1,\n"
            "                          always with '.' as decimal point (default 0.95)\n"
            "  --decimal-separator C   read and write numbers with C as decimal separator\n"
@@ -308,10 +442,20 @@ std::string CliUsageText()
            "  --labels auto|yes|no    take the first column as the coding names; auto: when\n"
            "                          it is text beside numbers (default auto)\n"
            "  --save FILE             also write the table read to FILE (.csv, .tsv, .xlsx)\n"
+           "  --plan                  plan a study instead of reading a table (Bonett 2002):\n"
+           "                          the codings needed for a confidence interval of width\n"
+           "                          W around an expected ICC R with K raters, and a table\n"
+           "                          over 2 to 10 raters; numbers with '.' as decimal point\n"
+           "  --expected-icc R        with --plan: the ICC expected, from 0 to below 1\n"
+           "  --raters K              with --plan: the raters, at least 2\n"
+           "  --ci-width W            with --plan: the full width of the interval, up to 1\n"
+           "  --codings N             with --plan, also the width that N codings can expect\n"
            "  -h, --help              show this help and exit\n"
            "  --version               show the version and exit\n"
            "\n"
+           "Several FILEs are items, one each.\n"
+           "\n"
            "Exit status: 0 on success, 1 when the ICC cannot be computed for the table\n"
-           "(--format details and agreement name what is undefined instead), 2 for a bad\n"
-           "option or an unreadable FILE.\n";
+           "(--format details and agreement name what is undefined instead) or for none of\n"
+           "the items, 2 for a bad option or an unreadable FILE.\n";
 }

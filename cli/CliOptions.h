@@ -6,10 +6,12 @@
 #include "SelectedLang.h"
 #include "TextInterpretation.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class TOutputFormat
 {
@@ -20,7 +22,12 @@ enum class TOutputFormat
     of_Agreement,
     of_Methods,
     of_Markdown,
-    of_Html
+    of_Html,
+    // One row per item.
+    of_Summary,
+    of_Csv,
+    of_Tsv,
+    of_Jsonl
 };
 
 struct TCliOptions
@@ -35,8 +42,16 @@ struct TCliOptions
     double Confidence = DefaultConfidence;
     // The form of the methods paragraph and the reports.
     TICCFormKind Form = TICCFormKind::fk_ICCA1;
+    // The paragraph reports the form's measurement error as well.
+    bool MeasurementError = false;
     // "-" reads standard input.
     std::string InputPath = "-";
+    // Every FILE given, in order; several make each file an item.
+    std::vector<std::string> InputPaths;
+    // The long layout's item column: one table per item.
+    std::optional<std::string> ItemColumn;
+    // Workers for the items; none means one per core.
+    std::optional<unsigned> Threads;
     // Not given: standard input is the clipboard layout and a file is recognised.
     std::optional<TInputFormat> InputFormat;
     TSheetChoice Sheet;
@@ -44,9 +59,19 @@ struct TCliOptions
     TLongColumns LongColumns;
     // Where --save writes the table it read.
     std::optional<std::string> SavePath;
+    // --plan: the codings a study needs instead of reading a table.
+    bool Plan = false;
+    std::optional<double> ExpectedIcc;
+    std::optional<int32_t> PlanRaters;
+    std::optional<double> CiWidth;
+    std::optional<double> PlanCodings;
     bool ShowHelp = false;
     bool ShowVersion = false;
 };
+
+// Whether the options ask for one result per item: an item column, several files, every sheet
+// or a format of item rows.
+bool IsItemBatch(const TCliOptions &options);
 
 // The arguments after the program name; throws TCliError naming the first bad one.
 TCliOptions ParseCliOptions(std::span<const std::string_view> args);

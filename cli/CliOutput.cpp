@@ -15,6 +15,7 @@
 #include "RatingFileError.h"
 #include "RatingFileReader.h"
 #include "RatingFileWriter.h"
+#include "StudyPlan.h"
 #include "TextInterpretation.h"
 
 #include <cstddef>
@@ -165,15 +166,15 @@ std::string WrittenReport(const TICCCalculation &calculation, const TCliOptions 
 {
     // The figures of the details: REML's where scores are missing.
     const TICCAnalysis analysis = ComputeICCAnalysis(calculation, options.Confidence);
-    const TICCFormChoice choice = DefaultFormChoice(options.Form);
-    if (options.Format == TOutputFormat::of_Methods)
-        return BuildMethodsParagraph(analysis, choice, options.Language, format) + "\n";
     TReportInput input;
     input.Calculation = &calculation;
     input.Analysis = &analysis;
-    input.Choice = choice;
+    input.Choice = DefaultFormChoice(options.Form);
     input.Language = options.Language;
     input.Format = format;
+    input.MeasurementError = options.MeasurementError;
+    if (options.Format == TOutputFormat::of_Methods)
+        return ReportParagraph(input) + "\n";
     return options.Format == TOutputFormat::of_Html ? BuildReportHtml(input)
                                                     : BuildReportMarkdown(input);
 }
@@ -183,6 +184,8 @@ std::string WrittenReport(const TICCCalculation &calculation, const TCliOptions 
 std::string FormatResults(const TCliOptions &options, TInputText input, std::string &notice)
 {
     const TNumberFormat format = CliNumberFormat(options.DecimalSeparator);
+    if (options.Plan)
+        return PlanText(options, format);
     TICCCalculation calculation;
     TTextInterpretation read;
     try {
@@ -218,11 +221,7 @@ std::string FormatResults(const TCliOptions &options, TInputText input, std::str
     const bool iccsNeeded =
         options.Format == TOutputFormat::of_Report || options.Format == TOutputFormat::of_Json;
     if (iccsNeeded && !calculation.ICCsDefined())
-        throw TICCError(
-            std::string(options.Language == deutschLang
-                            ? "Der ICC ist f\u00fcr diese Tabelle nicht sch\u00e4tzbar: "
-                            : "The ICC cannot be estimated for this table: ") +
-            RemlFailureText(calculation.RemlFailure(), options.Language) + ".");
+        throw TICCError(IccsUndefinedMessage(calculation, options.Language));
     switch (options.Format) {
     case TOutputFormat::of_Data:
         return calculation.GetDataAsClipboardFormat(format);
@@ -237,9 +236,29 @@ std::string FormatResults(const TCliOptions &options, TInputText input, std::str
     case TOutputFormat::of_Html:
         return WrittenReport(calculation, options, format);
     case TOutputFormat::of_Report:
+    // The item formats run through RunItemBatch; one table reports as usual.
+    case TOutputFormat::of_Summary:
+    case TOutputFormat::of_Csv:
+    case TOutputFormat::of_Tsv:
+    case TOutputFormat::of_Jsonl:
         break;
     }
     return ReportText(calculation, options.Language, format);
+}
+
+std::string IccsUndefinedMessage(const TICCCalculation &calculation, TSelectedLang language)
+{
+    return std::string(language == deutschLang
+                           ? "Der ICC ist f\u00fcr diese Tabelle nicht sch\u00e4tzbar: "
+                           : "The ICC cannot be estimated for this table: ") +
+           RemlFailureText(calculation.RemlFailure(), language) + ".";
+}
+
+std::string PlanText(const TCliOptions &options, const TNumberFormat &format)
+{
+    const TStudyPlanInput input{*options.ExpectedIcc, *options.PlanRaters, options.Confidence};
+    return DetailsAsPlainText(BuildStudyPlan(
+        input, *options.CiWidth, options.PlanCodings.value_or(0.0), options.Language, format));
 }
 
 std::string ReportText(const TICCCalculation &calculation, TSelectedLang language,

@@ -14,6 +14,12 @@ class TICCCalculation;
 // A line for standard error, when the table was read other than the options said, goes to notice.
 std::string FormatResults(const TCliOptions &options, TInputText input, std::string &notice);
 
+// Why a table's ICCs are undefined, as raterix-cli reports it.
+std::string IccsUndefinedMessage(const TICCCalculation &calculation, TSelectedLang language);
+
+// The planner's codings and widths for --plan as aligned text.
+std::string PlanText(const TCliOptions &options, const TNumberFormat &format);
+
 // The report lines of the last computation, each ended by LF.
 std::string ReportText(const TICCCalculation &calculation, TSelectedLang language,
                        const TNumberFormat &format);

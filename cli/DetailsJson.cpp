@@ -1,6 +1,7 @@
 #include "DetailsJson.h"
 
 #include "ICCDetails.h"
+#include "MeasurementError.h"
 
 #include <cstdint>
 #include <utility>
@@ -61,6 +62,10 @@ void WriteForms(TJsonWriter &json, const TICCStatistics &statistics)
         WriteValue(json, "lower", form.Lower, reasons);
         WriteValue(json, "upper", form.Upper, reasons);
         WriteTest(json, form.Test, reasons);
+        const TMeasurementError error = ComputeMeasurementError(statistics, kind);
+        WriteValue(json, "sem", error.Sem, reasons);
+        WriteValue(json, "semFromIcc", error.SemFromIcc, reasons);
+        WriteValue(json, "mdc95", error.Mdc95, reasons);
         WriteReasons(json, reasons);
         json.EndObject();
     }

@@ -1,6 +1,7 @@
 #include "CliError.h"
 #include "CliOptions.h"
 #include "CliOutput.h"
+#include "ItemBatch.h"
 #include "RaterixConfig.h"
 
 #include <algorithm>
@@ -45,8 +46,18 @@ int Run(const std::vector<std::string_view> &args)
         WriteOutput("raterix-cli " RATERIX_VERSION "\n");
         return 0;
     }
+    if (IsItemBatch(options)) {
+        const TItemBatchOutput batch = RunItemBatch(options);
+        WriteOutput(batch.Text);
+        if (batch.Computed > 0)
+            return 0;
+        return Fail(ExitComputationError,
+                    batch.Items == 0 ? "the input holds no item" : "no item could be computed");
+    }
     std::string notice;
-    const std::string output = FormatResults(options, ReadAllInput(options.InputPath), notice);
+    // A plan reads no table.
+    const std::string output = FormatResults(
+        options, options.Plan ? TInputText{} : ReadAllInput(options.InputPath), notice);
     if (!notice.empty())
         std::fprintf(stderr, "raterix-cli: %s\n", notice.c_str());
     WriteOutput(output);

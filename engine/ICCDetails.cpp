@@ -1,5 +1,7 @@
 #include "ICCDetails.h"
 
+#include "MeasurementError.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -412,6 +414,8 @@ TDetailsTable BuildRemlDetails(const TICCAnalysis &analysis, TSelectedLang langu
     table.emplace_back();
     AddRatersNeeded(table, analysis.Main, language, format);
     table.emplace_back();
+    AddMeasurementErrorBlock(table, analysis.Main, language, format);
+    table.emplace_back();
     AddKooLiKey(table, texts, format);
     AddSetAsideNote(table, analysis, texts, true);
     if (analysis.Listwise) {
@@ -490,6 +494,8 @@ TDetailsTable BuildICCDetails(const TICCStatistics &statistics, TSelectedLang la
     AddForms(table, statistics, language, format);
     table.emplace_back();
     AddRatersNeeded(table, statistics, language, format);
+    table.emplace_back();
+    AddMeasurementErrorBlock(table, statistics, language, format);
     table.emplace_back();
     AddNotes(table, statistics, texts, format);
     return table;

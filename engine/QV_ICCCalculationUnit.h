@@ -146,7 +146,8 @@ public:
 
     // Replaces the table with tab-separated text (one line per coding), then computes.
     void PasteDataValues(std::string_view clipboardText, const TNumberFormat &format);
-    // PasteDataValues without the computation.
+    // PasteDataValues without the computation, for a caller that computes elsewhere (off the
+    // interface thread).
     void ReadDataValues(std::string_view clipboardText, const TNumberFormat &format);
     // The declared table as tab-separated text, every line ended by CR LF.
     std::string GetDataAsClipboardFormat(const TNumberFormat &format) const;

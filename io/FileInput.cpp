@@ -197,16 +197,6 @@ std::string_view DecodeText(std::string_view bytes, std::string &converted,
     return bytes;
 }
 
-std::string_view DecodeText(std::string &bytes, const std::string &displayName)
-{
-    std::string converted;
-    const std::string_view text = DecodeText(std::string_view(bytes), converted, displayName);
-    if (text.data() != converted.data())
-        return text;
-    bytes = std::move(converted);
-    return bytes;
-}
-
 TFileBytes::~TFileBytes()
 {
     Unmap();

@@ -90,8 +90,8 @@ struct TImportedTable
 // The format of a file from its first bytes, then its name's extension.
 TInputFormat DetectFormat(std::string_view bytes, std::string_view fileName);
 
-// Reads bytes (the whole file) into cells; nothing of them is kept. localeFormat is how the
-// clipboard layout reads numbers and what CSV and TSV fall back to. Throws TRatingFileError.
+// Reads bytes (the whole file) into cells. localeFormat is how the clipboard layout reads
+// numbers and what CSV and TSV fall back to. Throws TRatingFileError.
 TFileContent ReadFileContent(std::string_view bytes, const std::string &fileName,
                              const TReadOptions &options, const TNumberFormat &localeFormat);
 

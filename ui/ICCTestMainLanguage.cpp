@@ -58,6 +58,7 @@ void TFormMain::ApplyLanguage()
     UpdateUndoActions();
     FNoticeBar->SetCloseCaption(WindowText(TWindowText::wt_DismissNotice, language));
     ApplyDetailsLanguage(german);
+    ApplyPlanLanguage(german);
 }
 
 void TFormMain::ActSettingsExecute()

@@ -78,6 +78,7 @@ TFormMain::TFormMain(QWidget *parent)
 
     CreateActions();
     CreateMenus();
+    CreatePlanCommand();
     CreateToolBar();
     CreateClientArea();
     setAcceptDrops(true);

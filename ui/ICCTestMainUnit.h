@@ -124,6 +124,7 @@ public:
     void ActCloseExecute();
     void ActCreateIndividualTableExecute();
     void ActCreateEqualTestDataExecute();
+    void ActPlanStudyExecute();
     void ActCreateRandomTestDataExecute();
     void CreateTestData(bool random);
     void ActUndoExecute();
@@ -177,6 +178,8 @@ private:
     void CreateClientArea();
     void CreateDetailsTab();
     void ApplyDetailsLanguage(bool german);
+    void CreatePlanCommand();
+    void ApplyPlanLanguage(bool german);
     // The details of the table in force at the level set in their tab; never throws.
     void RefreshDetails();
     void ClearDetails();
@@ -280,6 +283,7 @@ private:
     QAction *ActCopyMethods = nullptr;
     QAction *ActExportReport = nullptr;
     QAction *ActPrint = nullptr;
+    QAction *ActPlanStudy = nullptr;
 
     QMenuBar *MainMenu = nullptr;
     QMenu *MnuFile = nullptr;

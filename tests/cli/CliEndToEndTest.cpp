@@ -251,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"--format=xml", Wines}, EnglishC, TStdinKind::sk_Pipe, WinesText},
                    2,
                    "raterix-cli: invalid value 'xml' for '--format' (expected report, details, "
-                   "agreement, data, json, methods, markdown or html)\n"},
+                   "agreement, data, json, methods, markdown, html, summary, csv, tsv or "
+                   "jsonl)\n"},
         TErrorCase{"separator_of_two_characters",
                    {{"--decimal-separator", ",,", Wines}, EnglishC},
                    2,
@@ -261,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Wines, "--decimal-separator"}, EnglishC},
                    2,
                    "raterix-cli: option '--decimal-separator' needs a value\n"},
-        TErrorCase{"two_files", {{Wines, Wines}, EnglishC}, 2, ""},
+        // Several files are items, which take no single-table format.
+        TErrorCase{"two_files", {{"--format", "json", Wines, Wines}, EnglishC}, 2, ""},
         TErrorCase{"confidence_above_one",
                    {{"--confidence", "1.5", Wines}, EnglishC},
                    2,

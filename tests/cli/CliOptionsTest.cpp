@@ -108,7 +108,7 @@ TEST(TCliOptionsErrors, RejectsBadArguments)
         {"--decimal-separator", "e"},
         {"--decimal-separator", "-"},
         {"--decimal-separator", "\t"},
-        {"a.txt", "b.txt"},
+        {"--format", "json", "a.txt", "b.txt"},
     };
     for (const auto &args : cases) {
         SCOPED_TRACE(args.front());

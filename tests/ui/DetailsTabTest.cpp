@@ -188,7 +188,8 @@ void TestDetailsTab::gridsShowEveryCellWhole()
     QCoreApplication::processEvents();
 
     const QList<QTableWidget *> grids = DetailsView(f)->findChildren<QTableWidget *>();
-    QCOMPARE(grids.size(), 3);
+    // ANOVA, forms, raters needed and measurement error.
+    QCOMPARE(grids.size(), 4);
     for (const QTableWidget *grid : grids) {
         QVERIFY(grid->isVisible());
         QCOMPARE(grid->viewport()->width(), grid->horizontalHeader()->length());

@@ -117,12 +117,14 @@ void TestICCTestMainUnit::menusAndContextMenuHoldTheirCommands()
                           "ActExportReport", "ActPrint", "|N5", "ActSettings", "|N4", "ActClose"}));
     QCOMPARE(Captions(menu("MnuEdit")), (QStringList{"ActUndo", "ActRedo"}));
     QStringList data = Captions(menu("MnuData"));
-    QCOMPARE(data.size(), 10);
+    QCOMPARE(data.size(), 11);
     QCOMPARE(data.mid(0, 9),
              (QStringList{"ActCalculate", "|N3", "ActPasteDataValues", "ActCopyResultsToClipboard",
                           "ActCopyDetailsToClipboard", "ActCopyAgreementToClipboard",
                           "ActCopyMethods", "ActFormGuide", "|N1"}));
-    QCOMPARE(menu("MnuData")->actions().last()->menu(), menu("MnuTest"));
+    const QList<QAction *> dataActions = menu("MnuData")->actions();
+    QCOMPARE(dataActions.at(dataActions.size() - 2)->menu(), menu("MnuTest"));
+    QCOMPARE(dataActions.last()->objectName(), QStringLiteral("ActPlanStudy"));
     QCOMPARE(Captions(menu("MnuTest")),
              (QStringList{"ActCreateEqualTestData", "ActCreateRandomTestData"}));
     QCOMPARE(Captions(menu("MnuHelp")), QStringList{"ActAbout"});

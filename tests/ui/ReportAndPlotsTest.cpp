@@ -209,7 +209,7 @@ void TestReportAndPlots::guideChoiceIsRememberedAndEmphasised()
     QVERIFY(ck.ends_with("91"));
     QCOMPARE(Plots(f)->Canvas()->Content().ChosenForm, TICCFormKind::fk_ICCCk);
 
-    // The chosen row is bold in the forms grid, the others not.
+    // The chosen row is bold in the forms grid and in the measurement error, the others not.
     int bold = 0;
     for (const auto *grid : details->findChildren<QTableWidget *>()) {
         for (int r = 0; r < grid->rowCount(); ++r) {
@@ -220,7 +220,7 @@ void TestReportAndPlots::guideChoiceIsRememberedAndEmphasised()
             }
         }
     }
-    QCOMPARE(bold, 1);
+    QCOMPARE(bold, 2);
 
     // A cancelled guide changes nothing; a new window starts from the stored answers.
     TModalSeam::SetNextAnswer(QDialog::Rejected);

@@ -1,0 +1,109 @@
+#include "MeasurementError.h"
+#include "ICCMethods.h"
+#include "QV_ICCCalculationUnit.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <tuple>
+
+namespace {
+
+// Shrout & Fleiss (1979): 6 codings by 4 raters, given as columns.
+const std::vector<std::vector<double>> ShroutFleiss = {
+    {9, 6, 8, 7, 10, 6}, {2, 1, 4, 1, 5, 2}, {5, 3, 6, 2, 6, 4}, {8, 2, 8, 6, 9, 7}};
+
+struct TErrorCase
+{
+    TICCFormKind Kind;
+    double Sem;
+    double SemFromIcc;
+    double Mdc95;
+};
+
+// By hand (R): MSE = 1.019444, MSW = 6.263889, MSC = 11.241667, SST = 168.958333 over 23 df;
+// SEM = sqrt(MS) or sqrt(MS / 4) for averages, MDC95 = 1.96 sqrt(2) SEM, SD of all scores
+// 2.710353, of the coding means sqrt(MSC / 4) = 1.676430.
+const TErrorCase ErrorCases[] = {
+    {TICCFormKind::fk_ICC1, 2.502776236280, 2.475575298793, 6.93734178999},
+    {TICCFormKind::fk_ICCk, 1.251388118140, 1.251388118140, 6.93734178999 / 2.0},
+    {TICCFormKind::fk_ICCA1, 1.009675415391, 2.284164085365, 2.79867746544},
+    {TICCFormKind::fk_ICCAk, 0.504837707695, 1.033351960137, 2.79867746544 / 2.0},
+    {TICCFormKind::fk_ICCC1, 1.009675415391, 1.447336948165, 2.79867746544},
+    {TICCFormKind::fk_ICCCk, 0.504837707695, 0.504837707695, 2.79867746544 / 2.0},
+};
+
+class MeasurementErrorTest : public ::testing::TestWithParam<TErrorCase>
+{
+};
+
+TEST_P(MeasurementErrorTest, ShroutFleissByHand)
+{
+    TICCCalculation table;
+    FillTable(table, ShroutFleiss, 6);
+    const TICCStatistics statistics = ComputeICCStatistics(table);
+    const TErrorCase &c = GetParam();
+    const TMeasurementError error = ComputeMeasurementError(statistics, c.Kind);
+    ASSERT_TRUE(error.Sem.Defined && error.SemFromIcc.Defined && error.Mdc95.Defined);
+    EXPECT_TRUE(NearRelative(c.Sem, error.Sem.Value, 1e-10));
+    EXPECT_TRUE(NearRelative(c.SemFromIcc, error.SemFromIcc.Value, 1e-10));
+    EXPECT_TRUE(NearRelative(c.Mdc95, error.Mdc95.Value, 1e-10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, MeasurementErrorTest, ::testing::ValuesIn(ErrorCases));
+
+// The paragraph's sentence rounds the same figures; the one-way form takes MSW.
+TEST(MeasurementErrorSentenceTest, NamesTheFiguresInBothLanguages)
+{
+    TICCCalculation table;
+    FillTable(table, ShroutFleiss, 6);
+    const TICCStatistics statistics = ComputeICCStatistics(table);
+    const std::string english = MeasurementErrorSentence(statistics, TICCFormKind::fk_ICCA1,
+                                                         defaultLang, TNumberFormat{".", ","});
+    EXPECT_NE(english.find("SEM = 1.01 "), std::string::npos) << english;
+    EXPECT_NE(english.find("MDC95 = 2.80 "), std::string::npos) << english;
+    const std::string german = MeasurementErrorSentence(statistics, TICCFormKind::fk_ICC1,
+                                                        deutschLang, TNumberFormat{",", "."});
+    EXPECT_NE(german.find("SEM = 2,50 "), std::string::npos) << german;
+    EXPECT_NE(german.find("MDC95 = 6,94 "), std::string::npos) << german;
+    EXPECT_TRUE(MeasurementErrorSentence(TICCStatistics{}, TICCFormKind::fk_ICCA1, defaultLang,
+                                         TNumberFormat{".", ","})
+                    .empty());
+}
+
+TEST(MeasurementErrorBlockTest, UndefinedWithoutAnAnalysis)
+{
+    TICCCalculation table;
+    FillTable(table, {{1, 2, 3}}, 3);
+    const TMeasurementError error =
+        ComputeMeasurementError(ComputeICCStatistics(table), TICCFormKind::fk_ICCA1);
+    EXPECT_FALSE(error.Sem.Defined);
+    EXPECT_EQ(TICCUndefinedReason::ur_TooFewRaters, error.Sem.Reason);
+    EXPECT_FALSE(error.Mdc95.Defined);
+    EXPECT_FALSE(error.SemFromIcc.Defined);
+}
+
+TEST(MeasurementErrorBlockTest, DetailsCarryTheBlockInBothLanguages)
+{
+    TICCCalculation table;
+    FillTable(table, ShroutFleiss, 6);
+    const TICCStatistics statistics = ComputeICCStatistics(table);
+    for (const auto &[language, format, header, row] :
+         {std::tuple{defaultLang, EnglishFormat, std::string("Measurement error after Weir"),
+                     TDetailsRow{"ICC(C,1)", "1.010", "1.447", "2.799"}},
+          std::tuple{deutschLang, GermanFormat, std::string("Messfehler nach Weir"),
+                     TDetailsRow{"ICC(C,1)", "1,010", "1,447", "2,799"}}}) {
+        const TDetailsTable details = BuildICCDetails(statistics, language, format);
+        auto at = std::find_if(details.begin(), details.end(), [&](const TDetailsRow &r) {
+            return !r.empty() && r.front().starts_with(header);
+        });
+        ASSERT_NE(details.end(), at);
+        ASSERT_LT(std::distance(details.begin(), at) + 7, std::ssize(details));
+        EXPECT_EQ(row, *(at + 6));
+    }
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "StudyPlanDlg.h"
+#include "MainWindowFixture.h"
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+class TestStudyPlanDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ShowsBonettsExampleAndTheTable();
+    void SpeaksGerman();
+    void OpensFromTheDataMenu();
+};
+
+void TestStudyPlanDlg::ShowsBonettsExampleAndTheTable()
+{
+    TStudyPlanDlg dialog(defaultLang, TNumberFormat{".", ","});
+    dialog.EditExpectedIcc->setValue(0.85);
+    dialog.EditRaters->setValue(4);
+    dialog.EditCiWidth->setValue(0.2);
+    dialog.EditCodings->setValue(20);
+    QCOMPARE(dialog.LabelResult->text(),
+             QStringLiteral("Codings needed for a CI width of 0.200: 20\n"
+                            "Expected CI width with 20 codings: 0.195"));
+    QCOMPARE(dialog.GridPlan->rowCount(), 9);
+    QCOMPARE(dialog.GridPlan->horizontalHeaderItem(1)->text(), QStringLiteral("Codings needed"));
+    QCOMPARE(dialog.GridPlan->item(2, 0)->text(), QStringLiteral("4"));
+    QCOMPARE(dialog.GridPlan->item(2, 1)->text(), QStringLiteral("20"));
+    QCOMPARE(dialog.GridPlan->item(2, 2)->text(), QStringLiteral("80"));
+    // A wider interval needs fewer codings, at once.
+    dialog.EditCiWidth->setValue(0.3);
+    QVERIFY(dialog.GridPlan->item(2, 1)->text().toInt() < 20);
+    dialog.EditCodings->setValue(0);
+    QVERIFY(!dialog.LabelResult->text().contains(QStringLiteral("Expected CI width")));
+}
+
+void TestStudyPlanDlg::SpeaksGerman()
+{
+    TStudyPlanDlg dialog(deutschLang, TNumberFormat{",", "."});
+    dialog.EditExpectedIcc->setValue(0.8);
+    dialog.EditRaters->setValue(2);
+    dialog.EditCiWidth->setValue(0.2);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Studie planen"));
+    QCOMPARE(dialog.LabelResult->text(),
+             QString::fromUtf8("Benötigte Kodierungen für eine KI-Breite von 0,200: 55"));
+    QCOMPARE(dialog.GridPlan->horizontalHeaderItem(0)->text(), QStringLiteral("Rater"));
+    QVERIFY(dialog.LabelSource->text().startsWith(QStringLiteral("Nach Bonett (2002)")));
+}
+
+void TestStudyPlanDlg::OpensFromTheDataMenu()
+{
+    TMainWindowFixture fixture;
+    QAction *action = fixture.Action("ActPlanStudy");
+    QVERIFY(action);
+    QString seen;
+    TModalSeam::SetNextAnswer([&seen](QDialog &dialog) {
+        seen = dialog.findChild<QLabel *>(QStringLiteral("LabelResult"))->text();
+        return int(QDialog::Accepted);
+    });
+    action->trigger();
+    QVERIFY(seen.contains(QStringLiteral("55")));
+    QCOMPARE(TModalSeam::Dialogs(), QStringList{QStringLiteral("TStudyPlanDlg")});
+}
+
+QTEST_MAIN(TestStudyPlanDlg)
+#include "StudyPlanDlgTest.moc"

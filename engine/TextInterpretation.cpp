@@ -168,6 +168,15 @@ void TBlockSurvey::AddText(size_t line, size_t field, std::string_view text)
     Add(line, field, value == MissingValue ? fk_Empty : kind, value);
 }
 
+void TBlockSurvey::AddLocaleNumber(size_t line, size_t field, std::string_view text, double value)
+{
+    const bool separatorFree =
+        !Contains(text, FLocale.DecimalSeparator) && !Contains(text, FOther.DecimalSeparator);
+    const bool other =
+        separatorFree || ReadNumber(text, FOther).Status == TNumberReadStatus::nr_Number;
+    Add(line, field, value == MissingValue ? fk_Empty : other ? fk_Both : fk_Locale, value);
+}
+
 void TBlockSurvey::AddNumber(size_t line, size_t field, double value)
 {
     Add(line, field, value == MissingValue ? fk_Empty : fk_Both, value);

@@ -103,16 +103,10 @@ private:
             FOptions.Survey->AddText(FRow, FField, text);
     }
 
-    // A number without a decimal mark reads the same in either convention, and needs no second
-    // look at its text.
     void SurveyNumber(std::string_view text, double value)
     {
-        if (FOptions.Survey == nullptr)
-            return;
-        if (text.find_first_of(".,") == std::string_view::npos)
-            FOptions.Survey->AddNumber(FRow, FField, value);
-        else
-            FOptions.Survey->AddText(FRow, FField, text);
+        if (FOptions.Survey != nullptr)
+            FOptions.Survey->AddLocaleNumber(FRow, FField, text, value);
     }
 
     void ParsePlain()

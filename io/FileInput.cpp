@@ -9,6 +9,13 @@
 #include <system_error>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 class TInputStream
@@ -188,4 +195,79 @@ std::string_view DecodeText(std::string_view bytes, std::string &converted,
         }
     }
     return bytes;
+}
+
+TFileBytes::~TFileBytes()
+{
+    Unmap();
+}
+
+TFileBytes::TFileBytes(TFileBytes &&other) noexcept
+    : FMapped(std::exchange(other.FMapped, nullptr))
+    , FMappedSize(std::exchange(other.FMappedSize, 0))
+    , FRead(std::move(other.FRead))
+{
+}
+
+TFileBytes &TFileBytes::operator=(TFileBytes &&other) noexcept
+{
+    if (this != &other) {
+        Unmap();
+        FMapped = std::exchange(other.FMapped, nullptr);
+        FMappedSize = std::exchange(other.FMappedSize, 0);
+        FRead = std::move(other.FRead);
+    }
+    return *this;
+}
+
+TFileBytes TFileBytes::Mapped(void *address, std::size_t size)
+{
+    TFileBytes bytes;
+    bytes.FMapped = address;
+    bytes.FMappedSize = size;
+    return bytes;
+}
+
+std::string_view TFileBytes::View() const
+{
+    if (FMapped != nullptr)
+        return {static_cast<const char *>(FMapped), FMappedSize};
+    return FRead;
+}
+
+void TFileBytes::Unmap()
+{
+#ifndef _WIN32
+    if (FMapped != nullptr)
+        ::munmap(FMapped, FMappedSize);
+#endif
+    FMapped = nullptr;
+    FMappedSize = 0;
+}
+
+TFileBytes ReadFileBytes(const std::string &path, const std::string &displayName, std::size_t limit)
+{
+#ifndef _WIN32
+    if (path != "-") {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info
+        {
+        };
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+            const auto size = static_cast<std::size_t>(info.st_size);
+            if (size > limit) {
+                ::close(fd);
+                ThrowTooLarge(displayName, limit);
+            }
+            void *address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            ::close(fd);
+            if (address != MAP_FAILED)
+                return TFileBytes::Mapped(address, size);
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+#endif
+    // Standard input, devices, pipes and files the system reports as empty are read.
+    return TFileBytes(ReadFileBounded(path, displayName, limit));
 }

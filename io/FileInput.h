@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The largest file read at all; past it a file is refused rather than read until memory runs
 // out (a device such as /dev/zero never ends).
@@ -21,6 +22,36 @@ std::size_t RegularFileSize(const std::string &path);
 // displayName when the file cannot be read or is larger than limit.
 std::string ReadFileBounded(const std::string &path, const std::string &displayName,
                             std::size_t limit = MaxFileBytes);
+
+// A file's bytes: a regular file is mapped whole, its pages taken from the page cache at once
+// (nothing is zeroed or copied); anything else is read into memory.
+class TFileBytes
+{
+public:
+    TFileBytes() = default;
+    explicit TFileBytes(std::string read)
+        : FRead(std::move(read))
+    {
+    }
+    ~TFileBytes();
+    TFileBytes(TFileBytes &&other) noexcept;
+    TFileBytes &operator=(TFileBytes &&other) noexcept;
+    TFileBytes(const TFileBytes &) = delete;
+    TFileBytes &operator=(const TFileBytes &) = delete;
+
+    static TFileBytes Mapped(void *address, std::size_t size);
+    std::string_view View() const;
+
+private:
+    void Unmap();
+    void *FMapped = nullptr;
+    std::size_t FMappedSize = 0;
+    std::string FRead;
+};
+
+// As ReadFileBounded, mapping a regular file instead of copying it.
+TFileBytes ReadFileBytes(const std::string &path, const std::string &displayName,
+                         std::size_t limit = MaxFileBytes);
 
 // The file's text as UTF-8: a UTF-8 byte-order mark is skipped, UTF-16 (with a byte-order mark,
 // or recognised by its zero bytes) is converted into `converted`. The view is of bytes or of

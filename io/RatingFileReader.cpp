@@ -183,8 +183,12 @@ TImportedTable ReadRatingFile(const std::string &path, const TReadOptions &optio
                               const TNumberFormat &localeFormat)
 {
     const std::string name = FileDisplayName(path);
-    return ArrangeTable(ReadFileContent(ReadFileBounded(path, name), name, options, localeFormat),
-                        options);
+    TFileContent content;
+    {
+        const TFileBytes bytes = ReadFileBytes(path, name);
+        content = ReadFileContent(bytes.View(), name, options, localeFormat);
+    }
+    return ArrangeTable(content, options);
 }
 
 void StoreInCalculation(TImportedTable &&table, TICCCalculation &calculation)

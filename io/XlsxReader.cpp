@@ -156,6 +156,28 @@ std::optional<uint64_t> ParseRowNumber(const char *text)
     return row - 1;
 }
 
+enum class TCellType
+{
+    ct_Number,
+    ct_Shared,
+    ct_Inline,
+    ct_Other // formula text, boolean, error, date: kept as text
+};
+
+TCellType CellType(const char *t)
+{
+    if (t == nullptr)
+        return TCellType::ct_Number;
+    const std::string_view type(t);
+    if (type == "n")
+        return TCellType::ct_Number;
+    if (type == "s")
+        return TCellType::ct_Shared;
+    if (type == "inlineStr")
+        return TCellType::ct_Inline;
+    return TCellType::ct_Other;
+}
+
 class TSheetHandler : public TXmlHandler
 {
 public:
@@ -221,9 +243,17 @@ private:
         FInCell = true;
         FValue.clear();
         FInline.clear();
-        const char *t = XmlAttribute(a, "t");
-        FType = t != nullptr ? t : "n";
-        const char *r = XmlAttribute(a, "r");
+        // One look at each attribute: a sheet has a cell start for every cell it holds.
+        const char *t = nullptr;
+        const char *r = nullptr;
+        for (TXmlAttributes at = a; at[0] != nullptr; at += 2) {
+            const std::string_view name = XmlLocalName(at[0]);
+            if (name == "t" && t == nullptr)
+                t = at[1];
+            else if (name == "r" && r == nullptr)
+                r = at[1];
+        }
+        FType = CellType(t);
         FColumn = FNextColumn;
         if (r != nullptr) {
             const std::optional<TCellReference> reference = ParseReference(r);
@@ -240,7 +270,7 @@ private:
     {
         FInCell = false;
         FCapture = nullptr;
-        if (FType == "s") {
+        if (FType == TCellType::ct_Shared) {
             if (FValue.empty())
                 return;
             std::size_t index = 0;
@@ -251,9 +281,9 @@ private:
                 Fail({"the shared text " + FValue + " does not exist",
                       "der gemeinsame Text " + FValue + " existiert nicht"});
             FBuilder.PutText(FRow, FColumn, FShared[index]);
-        } else if (FType == "inlineStr") {
+        } else if (FType == TCellType::ct_Inline) {
             FBuilder.PutText(FRow, FColumn, FInline);
-        } else if (FType == "n") {
+        } else if (FType == TCellType::ct_Number) {
             PutNumberText();
         } else if (!FValue.empty()) {
             // Formula text results, booleans, errors and dates as their text.
@@ -282,7 +312,7 @@ private:
     bool FRowSeen = false;
     bool FInCell = false;
     bool FInInline = false;
-    std::string FType;
+    TCellType FType = TCellType::ct_Number;
     std::string FValue;
     std::string FInline;
     std::string *FCapture = nullptr;

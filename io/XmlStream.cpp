@@ -67,6 +67,12 @@ struct TXmlCallbacks
     }
 };
 
+std::string_view XmlLocalName(const char *qualified)
+{
+    const char *separator = std::strrchr(qualified, NamespaceSeparator);
+    return separator != nullptr ? std::string_view(separator + 1) : std::string_view(qualified);
+}
+
 const char *XmlAttribute(TXmlAttributes attributes, std::string_view local,
                          std::string_view namespaceUri)
 {

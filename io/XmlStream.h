@@ -10,6 +10,9 @@ struct XML_ParserStruct;
 // An attribute list as expat hands it over: name, value, name, value, ..., null.
 using TXmlAttributes = const char **;
 
+// An element's or attribute's name as expat hands it over, without its namespace.
+std::string_view XmlLocalName(const char *qualified);
+
 // The value of the attribute whose local name (after the namespace) is local, or nullptr; with
 // namespaceUri, only one of that namespace.
 const char *XmlAttribute(TXmlAttributes attributes, std::string_view local,

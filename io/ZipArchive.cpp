@@ -81,7 +81,8 @@ void TZipArchive::Stream(const std::string &entry,
         zip_fopen_index(FArchive, static_cast<zip_uint64_t>(index), 0));
     if (!file)
         ThrowNotAnArchive(FFileName, zip_strerror(FArchive));
-    std::vector<char> buffer(std::size_t{1} << 16);
+    // Large pieces: each costs a call into the XML parser and a copy into its buffer.
+    std::vector<char> buffer(std::size_t{1} << 18);
     std::size_t unpacked = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());

@@ -3,6 +3,7 @@
 #include "TextInterpretation.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -185,6 +186,56 @@ TEST_P(InterpretTest, ReadsFileCellsByTheSameRule)
         ReadInterpretedCells(table, CellsOf(c.Text), *c.Locale, c.Options);
     ExpectResult(result, c);
     ExpectTable(table, c);
+}
+
+// A reader that scanned a field as a number in the locale's convention hands the survey the
+// value; the survey must decide as if it had read the text itself.
+TEST_P(InterpretTest, ScannedNumbersSurveyAsTheirText)
+{
+    const TInterpretCase &c = GetParam();
+    if (c.Text.find('"') != std::string::npos)
+        GTEST_SKIP() << "quoting belongs to the text, not to fields";
+    TBlockSurvey scanned(*c.Locale);
+    size_t handedOver = 0;
+    const TCellRows rows = CellsOf(c.Text);
+    size_t line = 0;
+    for (size_t p = 0; p < c.Text.size(); ++line) {
+        const size_t e = std::min(c.Text.find_first_of("\r\n", p), c.Text.size());
+        const std::string text = c.Text.substr(p, e - p);
+        for (size_t q = 0, field = 0;; ++field) {
+            const size_t tab = std::min(text.find('\t', q), text.size());
+            const std::string_view cell(text.data() + q, tab - q);
+            const TNumberScan scan = ScanNumber(cell.data(), cell.data() + cell.size(), *c.Locale);
+            if (scan.Read.Status == TNumberReadStatus::nr_Number &&
+                scan.Stop == cell.data() + cell.size()) {
+                scanned.AddLocaleNumber(line, field, cell, scan.Read.Value);
+                ++handedOver;
+            } else {
+                scanned.AddText(line, field, cell);
+            }
+            if (tab == text.size())
+                break;
+            q = tab + 1;
+        }
+        p = e;
+        if (p < c.Text.size() && c.Text[p] == '\r')
+            ++p;
+        if (p < c.Text.size() && c.Text[p] == '\n')
+            ++p;
+    }
+    EXPECT_EQ(line, rows.size());
+    const TTextInterpretation result = scanned.Decide(c.Options);
+    const TTextInterpretation expected = SurveyText(c.Text, *c.Locale).Decide(c.Options);
+    EXPECT_EQ(result.HeaderUsed, expected.HeaderUsed);
+    EXPECT_EQ(result.LabelsUsed, expected.LabelsUsed);
+    EXPECT_EQ(result.LabelsOffered, expected.LabelsOffered);
+    EXPECT_EQ(result.SeparatorSwitched, expected.SeparatorSwitched);
+    EXPECT_EQ(result.Scores, expected.Scores);
+    ExpectResult(result, c);
+    // Scores in the locale's convention were scanned, so the shortcut was taken.
+    if (c.Scores > 0 && !c.Switched) {
+        EXPECT_GT(handedOver, 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, InterpretTest, ::testing::ValuesIn(Cases),

@@ -78,6 +78,33 @@ class TMadeUpArchiveTest : public TTempDirTest
 {
 };
 
+class TFileBytesTest : public TTempDirTest
+{
+};
+
+// A regular file is mapped rather than copied; devices and empty files are read; the limit
+// holds for both.
+TEST_F(TFileBytesTest, MappedOrReadWithinTheLimit)
+{
+    const std::string text = "1,2\r\n3,4\r\n";
+    WriteFile("scores.csv", text);
+    WriteFile("empty.csv", "");
+    EXPECT_EQ(ReadFileBytes(PathOf("scores.csv"), "scores.csv").View(), text);
+    EXPECT_EQ(ReadFileBytes(PathOf("empty.csv"), "empty.csv").View(), "");
+    TFileBytes moved = ReadFileBytes(PathOf("scores.csv"), "scores.csv");
+    const TFileBytes kept = std::move(moved);
+    EXPECT_EQ(kept.View(), text);
+    WriteFile("large.csv", std::string((std::size_t{1} << 20) + 1, '1'));
+    const TBilingual large =
+        FileErrorOf([&] { ReadFileBytes(PathOf("large.csv"), "large.csv", std::size_t{1} << 20); });
+    EXPECT_EQ(large.English, "large.csv: is larger than 1 MB and is not read");
+    const TBilingual endless =
+        FileErrorOf([] { ReadFileBytes("/dev/zero", "zero", std::size_t{1} << 20); });
+    EXPECT_EQ(endless.English, "zero: is larger than 1 MB and is not read");
+    const TBilingual missing = FileErrorOf([&] { ReadFileBytes(PathOf("none.csv"), "none.csv"); });
+    EXPECT_EQ(missing.English, "none.csv: cannot be read (No such file or directory)");
+}
+
 TEST_F(TMadeUpArchiveTest, ArchivesThatAreNoWorkbooks)
 {
     struct TCase

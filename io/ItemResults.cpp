@@ -5,6 +5,7 @@
 #include "ICCReport.h"
 #include "ItemSplit.h"
 #include "QV_ICCCalculationUnit.h"
+#include "RatingFileError.h"
 
 #include <algorithm>
 #include <atomic>
@@ -173,8 +174,13 @@ std::vector<TNamedItemTable> ReadItemTables(const std::string &path,
     const std::string name = FileDisplayName(path);
     TReadOptions options;
     options.Layout = TTableLayout::tl_Long;
-    const TFileContent content =
-        ReadFileContent(ReadFileBounded(path, name), name, options, localeFormat);
+    TFileContent content;
+    // A file that cannot be read is no file of items; the plain reader says what is wrong.
+    try {
+        content = ReadFileContent(ReadFileBounded(path, name), name, options, localeFormat);
+    } catch (const TRatingFileError &) {
+        return {};
+    }
     if (!NamesItemColumn(content))
         return {};
     const TItemSplit split = SplitByItem(content, options, "item");

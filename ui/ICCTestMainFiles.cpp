@@ -113,8 +113,14 @@ void TFormMain::RebuildRecentMenu()
 
 bool TFormMain::OpenFile(const QString &path)
 {
-    if (!LoadFile(path, TReadOptions{}, TWindowText::wt_StepOpenFile))
+    const TItemsOpen items = OpenItemFile(path);
+    if (items == TItemsOpen::io_Failed)
         return false;
+    if (items == TItemsOpen::io_NotItems) {
+        if (!LoadFile(path, TReadOptions{}, TWindowText::wt_StepOpenFile))
+            return false;
+        LeaveItems();
+    }
     FCurrentFile = path;
     UpdateTitle();
     MarkSaved();
@@ -212,7 +218,8 @@ void TFormMain::ActOpenFileExecute()
 
 void TFormMain::ActSaveFileExecute()
 {
-    if (FCurrentFile.isEmpty() || !OutputFormatFor(FCurrentFile.toStdString()))
+    // A file of items would be overwritten by the one table on screen: the user names the file.
+    if (HasItems() || FCurrentFile.isEmpty() || !OutputFormatFor(FCurrentFile.toStdString()))
         ActSaveFileAsExecute();
     else
         SaveFile(FCurrentFile);

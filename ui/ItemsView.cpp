@@ -31,7 +31,7 @@ public:
     {
         QStyleOptionViewItem textOption = option;
         const QVariantList interval = index.data(TItemsView::IntervalRole).toList();
-        const int barWidth = std::min(90, option.rect.width() / 3);
+        const int barWidth = std::min(56, option.rect.width() / 3);
         if (interval.size() == 3)
             textOption.rect.setRight(option.rect.right() - barWidth - 6);
         QStyledItemDelegate::paint(painter, textOption, index);
@@ -60,7 +60,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.rwidth() += 96;
+        size.rwidth() += 62;
         return size;
     }
 };

@@ -134,7 +134,7 @@ TFileContent ItemContent(const TFileContent &content, const TItemSplit &split, s
     part.Grid.PlaceKind = content.Grid.PlaceKind;
     part.Grid.SheetName = content.Grid.SheetName;
     const std::vector<std::size_t> &rows = split.Items[item].Rows;
-    part.Grid.Reserve((rows.size() + 1) * split.ColumnCount);
+    part.Grid.Reserve((rows.size() + 1) * split.ColumnCount, rows.size() + 1);
     if (split.Header && content.Grid.RowCount() > 0)
         CopyRow(part.Grid, content.Grid, 0);
     for (const std::size_t row : rows)

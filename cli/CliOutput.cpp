@@ -250,14 +250,6 @@ std::string FormatResults(const TCliOptions &options, TInputText input, std::str
     return ReportText(calculation, options.Language, format);
 }
 
-std::string IccsUndefinedMessage(const TICCCalculation &calculation, TSelectedLang language)
-{
-    return std::string(language == deutschLang
-                           ? "Der ICC ist f\u00fcr diese Tabelle nicht sch\u00e4tzbar: "
-                           : "The ICC cannot be estimated for this table: ") +
-           RemlFailureText(calculation.RemlFailure(), language) + ".";
-}
-
 std::string PlanText(const TCliOptions &options, const TNumberFormat &format)
 {
     const TStudyPlanInput input{*options.ExpectedIcc, *options.PlanRaters, options.Confidence};

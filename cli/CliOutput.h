@@ -2,6 +2,7 @@
 
 #include "CliInput.h"
 #include "CliOptions.h"
+#include "ItemResults.h"
 #include "NumberFormat.h"
 #include "SelectedLang.h"
 
@@ -13,9 +14,6 @@ class TICCCalculation;
 // undefined, except for the details and the agreement, which name what is undefined themselves.
 // A line for standard error, when the table was read other than the options said, goes to notice.
 std::string FormatResults(const TCliOptions &options, TInputText input, std::string &notice);
-
-// Why a table's ICCs are undefined, as raterix-cli reports it.
-std::string IccsUndefinedMessage(const TICCCalculation &calculation, TSelectedLang language);
 
 // The planner's codings and widths for --plan as aligned text.
 std::string PlanText(const TCliOptions &options, const TNumberFormat &format);

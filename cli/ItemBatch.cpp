@@ -6,6 +6,7 @@
 #include "CliOutput.h"
 #include "ICCDetails.h"
 #include "ICCStatistics.h"
+#include "ItemResults.h"
 #include "ItemSplit.h"
 #include "JsonWriter.h"
 #include "MeasurementError.h"
@@ -14,14 +15,12 @@
 #include "RatingFileReader.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -35,16 +34,10 @@ struct TItemJob
     std::size_t Index = 0;
 };
 
-struct TItemResult
+// The figures the window's Items tab shows too, and the JSON object of --format jsonl.
+struct TCliItemResult : TItemResult
 {
-    bool Computed = false;
-    std::string Error;
-    int32_t Codings = 0;
-    int32_t Raters = 0;
-    int64_t Missing = 0;
-    TICCMethod Method = TICCMethod::im_Anova;
-    std::optional<TICCAnalysis> Analysis;
-    std::string Json; // --format jsonl only
+    std::string Json;
 };
 
 TReadOptions BatchReadOptions(const TCliOptions &options)
@@ -121,9 +114,9 @@ std::vector<TItemJob> CollectJobs(const TCliOptions &options, const TNumberForma
     return jobs;
 }
 
-TItemResult RunItem(const TItemJob &job, const TCliOptions &options, const TReadOptions &read)
+TCliItemResult RunItem(const TItemJob &job, const TCliOptions &options, const TReadOptions &read)
 {
-    TItemResult result;
+    TCliItemResult result;
     TICCCalculation calculation;
     try {
         TReadOptions arrange = read;
@@ -135,21 +128,11 @@ TItemResult RunItem(const TItemJob &job, const TCliOptions &options, const TRead
             table = ArrangeTable(*job.Content, arrange);
         }
         StoreInCalculation(std::move(table), calculation);
-        result.Codings = calculation.maxcoding();
-        result.Raters = calculation.maxrater();
-        calculation.DoCalculation();
-        // The message a single run of this table ends with.
-        if (!calculation.ICCsDefined())
-            throw TICCError(IccsUndefinedMessage(calculation, options.Language));
-        result.Missing = calculation.ScoresMissing();
-        result.Method = calculation.Method();
-        if (options.Format == TOutputFormat::of_Jsonl)
+        static_cast<TItemResult &>(result) =
+            ComputeItemResult(calculation, options.Confidence, options.Language);
+        // Whatever has ICCs has its object, as a single run of the table would print it.
+        if (result.Analysis && options.Format == TOutputFormat::of_Jsonl)
             result.Json = ResultsAsJson(calculation, options.Confidence);
-        result.Analysis = ComputeICCAnalysis(calculation, options.Confidence);
-        // A table with nothing to analyse reports zeros; as an item it names why it has no ICC.
-        result.Computed = result.Analysis->Main.AnovaDefined;
-        if (!result.Computed)
-            result.Error = UndefinedReasonText(result.Analysis->Main.AnovaReason, options.Language);
     } catch (const TRatingFileError &error) {
         result.Error = error.Message(options.Language);
     } catch (const std::bad_alloc &) {
@@ -160,23 +143,13 @@ TItemResult RunItem(const TItemJob &job, const TCliOptions &options, const TRead
     return result;
 }
 
-std::vector<TItemResult> RunJobs(const std::vector<TItemJob> &jobs, const TCliOptions &options)
+std::vector<TCliItemResult> RunJobs(const std::vector<TItemJob> &jobs, const TCliOptions &options)
 {
     const TReadOptions read = BatchReadOptions(options);
-    std::vector<TItemResult> results(jobs.size());
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t workers = std::min<std::size_t>(options.Threads.value_or(cores),
-                                                      std::max<std::size_t>(jobs.size(), 1));
-    std::atomic<std::size_t> next{0};
+    std::vector<TCliItemResult> results(jobs.size());
     // Each item is written by exactly one worker into its own slot: the order stays the input's.
-    const auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++)
-            results[i] = RunItem(jobs[i], options, read);
-    };
-    std::vector<std::jthread> pool;
-    for (std::size_t w = 1; w < workers; ++w)
-        pool.emplace_back(work);
-    work();
+    RunItemsInParallel(jobs.size(), options.Threads.value_or(0),
+                       [&](std::size_t i) { results[i] = RunItem(jobs[i], options, read); });
     return results;
 }
 
@@ -194,83 +167,14 @@ const TBatchTexts GermanBatchTexts{
     {"Item", "Kodierungen", "Rater", "Fehlend", "Methode", "SEM", "MDC95", "Hinweis"},
     "nicht berechnet: "};
 
-const char *MethodName(TICCMethod method)
-{
-    return method == TICCMethod::im_Reml ? "reml" : "anova";
-}
-
-// SEM and MDC95 of the two-way single forms: sqrt(MSE) is the same for agreement and consistency.
-TMeasurementError ItemError(const TItemResult &result)
-{
-    return ComputeMeasurementError(result.Analysis->Main, TICCFormKind::fk_ICCA1);
-}
-
-std::string CsvField(const std::string &text, char delimiter)
-{
-    if (delimiter == '\t') {
-        std::string plain = text;
-        std::replace_if(
-            plain.begin(), plain.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; },
-            ' ');
-        return plain;
-    }
-    if (text.find_first_of(",\"\n\r") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-std::string CsvNumber(const TICCValue &value)
-{
-    return value.Defined ? ShortestNumberText(value.Value) : std::string();
-}
-
 std::string DelimitedText(const std::vector<TItemJob> &jobs,
-                          const std::vector<TItemResult> &results, char delimiter)
+                          const std::vector<TCliItemResult> &results, char delimiter)
 {
-    std::vector<std::string> header{"item", "codings", "raters", "scores_missing", "method"};
-    for (const TICCFormKind kind : ICCFormKinds) {
-        const std::string name = ICCFormName(kind);
-        header.insert(header.end(), {name, name + " lower", name + " upper"});
-    }
-    header.insert(header.end(), {"sem", "mdc95", "error"});
-    std::string text;
-    const auto line = [&](const std::vector<std::string> &cells) {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (i > 0)
-                text += delimiter;
-            text += CsvField(cells[i], delimiter);
-        }
-        text += '\n';
-    };
-    line(header);
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const TItemResult &r = results[i];
-        std::vector<std::string> cells{jobs[i].Name, std::to_string(r.Codings),
-                                       std::to_string(r.Raters)};
-        if (!r.Computed) {
-            cells.resize(header.size());
-            cells.back() = r.Error;
-            line(cells);
-            continue;
-        }
-        cells.push_back(std::to_string(r.Missing));
-        cells.emplace_back(MethodName(r.Method));
-        for (const TICCFormKind kind : ICCFormKinds) {
-            const TICCForm &form = r.Analysis->Main.Form(kind);
-            cells.insert(cells.end(),
-                         {CsvNumber(form.Estimate), CsvNumber(form.Lower), CsvNumber(form.Upper)});
-        }
-        const TMeasurementError error = ItemError(r);
-        cells.insert(cells.end(), {CsvNumber(error.Sem), CsvNumber(error.Mdc95), std::string()});
-        line(cells);
-    }
-    return text;
+    std::vector<std::string> names;
+    names.reserve(jobs.size());
+    for (const TItemJob &job : jobs)
+        names.push_back(job.Name);
+    return ItemsDelimitedText(names, {results.begin(), results.end()}, delimiter);
 }
 
 std::string FormCell(const TICCForm &form, const TNumberFormat &format)
@@ -289,8 +193,9 @@ std::string ValueCell(const TICCValue &value, const TNumberFormat &format)
     return value.Defined ? FormatICCValue(value.Value, format) : "-";
 }
 
-std::string SummaryText(const std::vector<TItemJob> &jobs, const std::vector<TItemResult> &results,
-                        const TCliOptions &options, const TNumberFormat &format)
+std::string SummaryText(const std::vector<TItemJob> &jobs,
+                        const std::vector<TCliItemResult> &results, const TCliOptions &options,
+                        const TNumberFormat &format)
 {
     const TBatchTexts &texts =
         options.Language == deutschLang ? GermanBatchTexts : EnglishBatchTexts;
@@ -301,7 +206,7 @@ std::string SummaryText(const std::vector<TItemJob> &jobs, const std::vector<TIt
     header.insert(header.end(), {texts.Columns[5], texts.Columns[6], texts.Columns[7]});
     table.push_back(std::move(header));
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const TItemResult &r = results[i];
+        const TCliItemResult &r = results[i];
         TDetailsRow row{jobs[i].Name, std::to_string(r.Codings), std::to_string(r.Raters)};
         if (!r.Computed) {
             row.resize(13, "-");
@@ -310,10 +215,10 @@ std::string SummaryText(const std::vector<TItemJob> &jobs, const std::vector<TIt
             continue;
         }
         row.push_back(std::to_string(r.Missing));
-        row.emplace_back(MethodName(r.Method));
+        row.emplace_back(ItemMethodName(r.Method));
         for (const TICCFormKind kind : ICCFormKinds)
             row.push_back(FormCell(r.Analysis->Main.Form(kind), format));
-        const TMeasurementError error = ItemError(r);
+        const TMeasurementError error = ItemMeasurementError(r);
         row.push_back(ValueCell(error.Sem, format));
         row.push_back(ValueCell(error.Mdc95, format));
         table.push_back(std::move(row));
@@ -329,11 +234,11 @@ std::string JsonString(const std::string &text)
 }
 
 std::string JsonLinesText(const std::vector<TItemJob> &jobs,
-                          const std::vector<TItemResult> &results)
+                          const std::vector<TCliItemResult> &results)
 {
     std::string text;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const TItemResult &r = results[i];
+        const TCliItemResult &r = results[i];
         text += "{\"item\":" + JsonString(jobs[i].Name);
         if (r.Json.empty()) {
             text += ",\"error\":" + JsonString(r.Error) + "}\n";
@@ -357,11 +262,11 @@ TItemBatchOutput RunItemBatch(const TCliOptions &options)
     } catch (const TRatingFileError &error) {
         throw TCliError(error.Message(options.Language));
     }
-    const std::vector<TItemResult> results = RunJobs(jobs, options);
+    const std::vector<TCliItemResult> results = RunJobs(jobs, options);
     TItemBatchOutput output;
     output.Items = jobs.size();
     output.Computed = static_cast<std::size_t>(std::count_if(
-        results.begin(), results.end(), [](const TItemResult &r) { return r.Computed; }));
+        results.begin(), results.end(), [](const TCliItemResult &r) { return r.Computed; }));
     switch (options.Format) {
     case TOutputFormat::of_Csv:
         output.Text = DelimitedText(jobs, results, ',');

@@ -47,6 +47,7 @@ void TFormMain::ApplyDetailsLanguage(bool german)
         CaptionText(TCaption::cp_CopyDetailsToClipboard, german ? deutschLang : defaultLang));
     ApplyAgreementLanguage(german);
     ApplyReportLanguage(german);
+    ApplyItemsLanguage(german);
 }
 
 void TFormMain::RefreshDetails()

@@ -122,8 +122,14 @@ bool TFormMain::OpenFile(const QString &path)
 bool TFormMain::OpenFileWith(const QString &path, const TReadOptions &options,
                              std::optional<std::string> bytes)
 {
-    if (!LoadFile(path, options, TWindowText::wt_StepOpenFile, std::move(bytes)))
+    const TItemsOpen items = OpenItemFile(path);
+    if (items == TItemsOpen::io_Failed)
         return false;
+    if (items == TItemsOpen::io_NotItems) {
+        if (!LoadFile(path, options, TWindowText::wt_StepOpenFile, std::move(bytes)))
+            return false;
+        LeaveItems();
+    }
     FCurrentFile = path;
     UpdateTitle();
     MarkSaved();
@@ -274,7 +280,8 @@ void TFormMain::ActOpenFileExecute()
 
 void TFormMain::ActSaveFileExecute()
 {
-    if (FCurrentFile.isEmpty() || !OutputFormatFor(FCurrentFile.toStdString()))
+    // A file of items would be overwritten by the one table on screen: the user names the file.
+    if (HasItems() || FCurrentFile.isEmpty() || !OutputFormatFor(FCurrentFile.toStdString()))
         ActSaveFileAsExecute();
     else
         SaveFile(FCurrentFile);

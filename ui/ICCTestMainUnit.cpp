@@ -1,6 +1,7 @@
 #include "ICCTestMainUnit.h"
 
 #include "ICCReport.h"
+#include "ItemSet.h"
 #include "LocaleNumberFormat.h"
 #include "ModalSeam.h"
 #include "NoticeBar.h"
@@ -97,6 +98,9 @@ TFormMain::TFormMain(QWidget *parent)
 
 TFormMain::~TFormMain()
 {
+    // The undo stacks outlive the widgets their signals reach; clearing them signals.
+    for (QUndoStack *stack : findChildren<QUndoStack *>(Qt::FindDirectChildrenOnly))
+        disconnect(stack, nullptr, this, nullptr);
     // The grid reads the table while it lives, so it goes before the table does.
     delete takeCentralWidget();
     delete FGridModel;
@@ -353,6 +357,7 @@ void TFormMain::CreateClientArea()
     gridLayout->setSpacing(0);
     FNoticeBar = new TNoticeBar(gridPanel);
     gridLayout->addWidget(FNoticeBar);
+    CreateItemSelector(*gridLayout);
 
     FGridModel = new TRatingTableModel(*FICCCalculation, this);
     StringGridData = new TRatingGridView(gridPanel);
@@ -406,6 +411,7 @@ void TFormMain::CreateClientArea()
     CreateDetailsTab();
     CreateAgreementTab();
     CreateReportTabs();
+    CreateItemsTab();
     TabResults->setCurrentWidget(MemoMes);
 
     Splitter1->addWidget(gridPanel);

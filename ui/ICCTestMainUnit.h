@@ -36,6 +36,11 @@ class TICCDetailsView;
 class TNoticeBar;
 class QUndoStack;
 class TICCPlotsView;
+class QComboBox;
+class QVBoxLayout;
+class TItemSet;
+class TItemsRunner;
+class TItemsView;
 class TQVInfoForm;
 class TRatingGridView;
 class TRatingTableModel;
@@ -158,6 +163,16 @@ public:
     bool ExportReport(const QString &path);
     void PrintReport(QPagedPaintDevice &device);
 
+    // Items: a long file naming an item column "item" and a rater column holds one table per
+    // item; the selector switches the table and undo history the window works on.
+    bool HasItems() const { return FItems != nullptr; }
+    void SelectItem(int index);
+    // Whether the Items tab waits for figures being computed.
+    bool ItemsComputing() const;
+    bool ExportItems(const QString &path);
+    void ActCopyItemsExecute();
+    void ActExportItemsExecute();
+
     // Opened once the window is on screen and its language is set; empty opens nothing.
     void SetStartFile(const QString &path) { FStartFile = path; }
     // Reads a table of scores from a file; a file that cannot be read changes nothing and
@@ -184,6 +199,23 @@ private:
     void CreateDetailsTab();
     void ApplyDetailsLanguage(bool german);
     void CreatePlanCommand();
+    void CreateItemSelector(QVBoxLayout &layout);
+    void CreateItemsTab();
+    void ApplyItemsLanguage(bool german);
+    enum class TItemsOpen
+    {
+        io_NotItems,
+        io_Opened,
+        io_Failed
+    };
+    TItemsOpen OpenItemFile(const QString &path);
+    // Back to one table: the shown item's, with its history.
+    void LeaveItems();
+    void ItemStackIndexChanged();
+    void ItemStackCleanChanged(bool clean);
+    void MarkItemsStale();
+    void RefreshItems();
+    void ShowItemResults();
     void ApplyPlanLanguage(bool german);
     // The details of the table in force at the level set in their tab; never throws.
     void RefreshDetails();
@@ -280,6 +312,11 @@ private:
     // The figures the details show; the methods paragraph, the plots and the report use them.
     std::optional<TICCAnalysis> FAnalysis;
 
+    std::unique_ptr<TItemSet> FItems;
+    TItemsRunner *FItemsRunner = nullptr;
+    bool FItemsStale = false;
+    bool FItemsRefreshQueued = false;
+
     QAction *ActClose = nullptr;
     QAction *ActCreateRandomTestData = nullptr;
     QAction *ActCopyDataToClipboard = nullptr;
@@ -330,6 +367,10 @@ private:
     TICCDetailsView *TabSheetDetails = nullptr;
     TICCDetailsView *TabSheetAgreement = nullptr;
     TICCPlotsView *TabSheetPlots = nullptr;
+    QWidget *PanelItems = nullptr;
+    QLabel *LabelItems = nullptr;
+    QComboBox *ComboItems = nullptr;
+    TItemsView *TabSheetItems = nullptr;
     QWidget *TabSheetMethods = nullptr;
     QLabel *LabelFormChoice = nullptr;
     QPushButton *ButtonFormGuide = nullptr;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ICCStatistics.h"
+#include "MeasurementError.h"
+#include "RatingFileReader.h"
+#include "SelectedLang.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TICCCalculation;
+
+// The figures of one item's table, as raterix-cli's item rows and the window's Items tab show
+// them.
+struct TItemResult
+{
+    bool Computed = false;
+    std::string Error;
+    int32_t Codings = 0;
+    int32_t Raters = 0;
+    int64_t Missing = 0;
+    TICCMethod Method = TICCMethod::im_Anova;
+    std::optional<TICCAnalysis> Analysis;
+};
+
+// The sentence a single run ends with when the table has no ICC.
+std::string IccsUndefinedMessage(const TICCCalculation &calculation, TSelectedLang language);
+
+// Computes the table and names why it has no ICC where it has none; the engine's errors reach
+// the caller.
+TItemResult ComputeItemResult(TICCCalculation &calculation, double confidence,
+                              TSelectedLang language);
+
+// SEM and MDC95 of the two-way single forms: sqrt(MSE) is the same for agreement and consistency.
+TMeasurementError ItemMeasurementError(const TItemResult &result);
+
+const char *ItemMethodName(TICCMethod method);
+
+// One line per item after a header: item, codings, raters, scores missing, method, every form
+// with its bounds, SEM, MDC95 and the reason an item was not computed.
+std::string ItemsDelimitedText(const std::vector<std::string> &names,
+                               const std::vector<TItemResult> &results, char delimiter);
+
+// Calls work(i) for i in [0, count) on up to `threads` threads (one per core when 0); each
+// index runs exactly once, so results written by index keep the input's order.
+void RunItemsInParallel(std::size_t count, std::size_t threads,
+                        const std::function<void(std::size_t)> &work);
+
+// A long file that names an item column "item" and a rater column in its first row, cut into
+// one table per item in order of first appearance; empty for any other file.
+struct TNamedItemTable
+{
+    std::string Name;
+    TImportedTable Table;
+};
+std::vector<TNamedItemTable> ReadItemTables(const std::string &path,
+                                            const TNumberFormat &localeFormat);

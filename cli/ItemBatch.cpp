@@ -47,6 +47,14 @@ struct TItemResult
     std::string Json; // --format jsonl only
 };
 
+// An item's part of the output, formatted by the worker that computed it.
+struct TItemOutput
+{
+    bool Computed = false;
+    std::string Line; // csv, tsv and jsonl
+    TDetailsRow Row;  // summary
+};
+
 TReadOptions BatchReadOptions(const TCliOptions &options)
 {
     TReadOptions read;
@@ -160,26 +168,6 @@ TItemResult RunItem(const TItemJob &job, const TCliOptions &options, const TRead
     return result;
 }
 
-std::vector<TItemResult> RunJobs(const std::vector<TItemJob> &jobs, const TCliOptions &options)
-{
-    const TReadOptions read = BatchReadOptions(options);
-    std::vector<TItemResult> results(jobs.size());
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t workers = std::min<std::size_t>(options.Threads.value_or(cores),
-                                                      std::max<std::size_t>(jobs.size(), 1));
-    std::atomic<std::size_t> next{0};
-    // Each item is written by exactly one worker into its own slot: the order stays the input's.
-    const auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++)
-            results[i] = RunItem(jobs[i], options, read);
-    };
-    std::vector<std::jthread> pool;
-    for (std::size_t w = 1; w < workers; ++w)
-        pool.emplace_back(work);
-    work();
-    return results;
-}
-
 // ---- output
 
 struct TBatchTexts
@@ -225,13 +213,13 @@ std::string CsvField(const std::string &text, char delimiter)
     return quoted + '"';
 }
 
-std::string CsvNumber(const TICCValue &value)
+void AppendCsvNumber(std::string &text, const TICCValue &value)
 {
-    return value.Defined ? ShortestNumberText(value.Value) : std::string();
+    if (value.Defined)
+        AppendShortestNumber(text, value.Value);
 }
 
-std::string DelimitedText(const std::vector<TItemJob> &jobs,
-                          const std::vector<TItemResult> &results, char delimiter)
+std::vector<std::string> DelimitedHeader()
 {
     std::vector<std::string> header{"item", "codings", "raters", "scores_missing", "method"};
     for (const TICCFormKind kind : ICCFormKinds) {
@@ -239,37 +227,49 @@ std::string DelimitedText(const std::vector<TItemJob> &jobs,
         header.insert(header.end(), {name, name + " lower", name + " upper"});
     }
     header.insert(header.end(), {"sem", "mdc95", "error"});
+    return header;
+}
+
+void AppendDelimited(std::string &text, const std::string &field, char delimiter)
+{
+    text += CsvField(field, delimiter);
+    text += delimiter;
+}
+
+// One line of --format csv or tsv, numbers appended in place: the batch writes 26 per item.
+std::string DelimitedLine(const std::string &name, const TItemResult &r, char delimiter)
+{
     std::string text;
-    const auto line = [&](const std::vector<std::string> &cells) {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (i > 0)
-                text += delimiter;
-            text += CsvField(cells[i], delimiter);
-        }
+    text.reserve(512);
+    AppendDelimited(text, name, delimiter);
+    text += std::to_string(r.Codings);
+    text += delimiter;
+    text += std::to_string(r.Raters);
+    text += delimiter;
+    if (!r.Computed) {
+        // scores_missing, method, the forms, sem and mdc95 stay empty.
+        text.append(2 + 3 * ICCFormKinds.size() + 2, delimiter);
+        text += CsvField(r.Error, delimiter);
         text += '\n';
-    };
-    line(header);
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const TItemResult &r = results[i];
-        std::vector<std::string> cells{jobs[i].Name, std::to_string(r.Codings),
-                                       std::to_string(r.Raters)};
-        if (!r.Computed) {
-            cells.resize(header.size());
-            cells.back() = r.Error;
-            line(cells);
-            continue;
-        }
-        cells.push_back(std::to_string(r.Missing));
-        cells.emplace_back(MethodName(r.Method));
-        for (const TICCFormKind kind : ICCFormKinds) {
-            const TICCForm &form = r.Analysis->Main.Form(kind);
-            cells.insert(cells.end(),
-                         {CsvNumber(form.Estimate), CsvNumber(form.Lower), CsvNumber(form.Upper)});
-        }
-        const TMeasurementError error = ItemError(r);
-        cells.insert(cells.end(), {CsvNumber(error.Sem), CsvNumber(error.Mdc95), std::string()});
-        line(cells);
+        return text;
     }
+    text += std::to_string(r.Missing);
+    text += delimiter;
+    text += MethodName(r.Method);
+    for (const TICCFormKind kind : ICCFormKinds) {
+        const TICCForm &form = r.Analysis->Main.Form(kind);
+        for (const TICCValue *value : {&form.Estimate, &form.Lower, &form.Upper}) {
+            text += delimiter;
+            AppendCsvNumber(text, *value);
+        }
+    }
+    const TMeasurementError error = ItemError(r);
+    text += delimiter;
+    AppendCsvNumber(text, error.Sem);
+    text += delimiter;
+    AppendCsvNumber(text, error.Mdc95);
+    text += delimiter;
+    text += '\n';
     return text;
 }
 
@@ -289,36 +289,28 @@ std::string ValueCell(const TICCValue &value, const TNumberFormat &format)
     return value.Defined ? FormatICCValue(value.Value, format) : "-";
 }
 
-std::string SummaryText(const std::vector<TItemJob> &jobs, const std::vector<TItemResult> &results,
-                        const TCliOptions &options, const TNumberFormat &format)
+const TBatchTexts &BatchTexts(const TCliOptions &options)
 {
-    const TBatchTexts &texts =
-        options.Language == deutschLang ? GermanBatchTexts : EnglishBatchTexts;
-    TDetailsTable table;
-    TDetailsRow header(texts.Columns, texts.Columns + 5);
-    for (const TICCFormKind kind : ICCFormKinds)
-        header.emplace_back(ICCFormName(kind));
-    header.insert(header.end(), {texts.Columns[5], texts.Columns[6], texts.Columns[7]});
-    table.push_back(std::move(header));
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const TItemResult &r = results[i];
-        TDetailsRow row{jobs[i].Name, std::to_string(r.Codings), std::to_string(r.Raters)};
-        if (!r.Computed) {
-            row.resize(13, "-");
-            row.push_back(texts.Failed + r.Error);
-            table.push_back(std::move(row));
-            continue;
-        }
-        row.push_back(std::to_string(r.Missing));
-        row.emplace_back(MethodName(r.Method));
-        for (const TICCFormKind kind : ICCFormKinds)
-            row.push_back(FormCell(r.Analysis->Main.Form(kind), format));
-        const TMeasurementError error = ItemError(r);
-        row.push_back(ValueCell(error.Sem, format));
-        row.push_back(ValueCell(error.Mdc95, format));
-        table.push_back(std::move(row));
+    return options.Language == deutschLang ? GermanBatchTexts : EnglishBatchTexts;
+}
+
+TDetailsRow SummaryRow(const std::string &name, const TItemResult &r, const TCliOptions &options,
+                       const TNumberFormat &format)
+{
+    TDetailsRow row{name, std::to_string(r.Codings), std::to_string(r.Raters)};
+    if (!r.Computed) {
+        row.resize(13, "-");
+        row.push_back(BatchTexts(options).Failed + r.Error);
+        return row;
     }
-    return DetailsAsPlainText(table);
+    row.push_back(std::to_string(r.Missing));
+    row.emplace_back(MethodName(r.Method));
+    for (const TICCFormKind kind : ICCFormKinds)
+        row.push_back(FormCell(r.Analysis->Main.Form(kind), format));
+    const TMeasurementError error = ItemError(r);
+    row.push_back(ValueCell(error.Sem, format));
+    row.push_back(ValueCell(error.Mdc95, format));
+    return row;
 }
 
 std::string JsonString(const std::string &text)
@@ -328,22 +320,94 @@ std::string JsonString(const std::string &text)
     return json.TakeText();
 }
 
-std::string JsonLinesText(const std::vector<TItemJob> &jobs,
-                          const std::vector<TItemResult> &results)
+std::string JsonLine(const std::string &name, const TItemResult &r)
+{
+    std::string text = "{\"item\":" + JsonString(name);
+    if (r.Json.empty())
+        return text + ",\"error\":" + JsonString(r.Error) + "}\n";
+    // The object of --format json for the item's table, with the item's name in front.
+    text += ',';
+    text.append(r.Json, 1);
+    return text;
+}
+
+TItemOutput ItemOutput(const std::string &name, const TItemResult &r, const TCliOptions &options,
+                       const TNumberFormat &format)
+{
+    TItemOutput output;
+    output.Computed = r.Computed;
+    switch (options.Format) {
+    case TOutputFormat::of_Csv:
+        output.Line = DelimitedLine(name, r, ',');
+        break;
+    case TOutputFormat::of_Tsv:
+        output.Line = DelimitedLine(name, r, '\t');
+        break;
+    case TOutputFormat::of_Jsonl:
+        output.Line = JsonLine(name, r);
+        break;
+    default:
+        output.Row = SummaryRow(name, r, options, format);
+        break;
+    }
+    return output;
+}
+
+std::vector<TItemOutput> RunJobs(const std::vector<TItemJob> &jobs, const TCliOptions &options,
+                                 const TNumberFormat &format)
+{
+    const TReadOptions read = BatchReadOptions(options);
+    std::vector<TItemOutput> outputs(jobs.size());
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workers = std::min<std::size_t>(options.Threads.value_or(cores),
+                                                      std::max<std::size_t>(jobs.size(), 1));
+    std::atomic<std::size_t> next{0};
+    // Each item is written by exactly one worker into its own slot: the order stays the input's.
+    const auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+            outputs[i] = ItemOutput(jobs[i].Name, RunItem(jobs[i], options, read), options, format);
+    };
+    std::vector<std::jthread> pool;
+    for (std::size_t w = 1; w < workers; ++w)
+        pool.emplace_back(work);
+    work();
+    pool.clear();
+    return outputs;
+}
+
+std::string JoinedLines(const std::vector<TItemOutput> &outputs, std::string first)
+{
+    std::size_t size = first.size();
+    for (const TItemOutput &output : outputs)
+        size += output.Line.size();
+    first.reserve(size);
+    for (const TItemOutput &output : outputs)
+        first += output.Line;
+    return first;
+}
+
+std::string DelimitedHeaderLine(char delimiter)
 {
     std::string text;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const TItemResult &r = results[i];
-        text += "{\"item\":" + JsonString(jobs[i].Name);
-        if (r.Json.empty()) {
-            text += ",\"error\":" + JsonString(r.Error) + "}\n";
-            continue;
-        }
-        // The object of --format json for the item's table, with the item's name in front.
-        text += ',';
-        text.append(r.Json, 1);
-    }
+    for (const std::string &field : DelimitedHeader())
+        AppendDelimited(text, field, delimiter);
+    text.back() = '\n';
     return text;
+}
+
+std::string SummaryText(std::vector<TItemOutput> &outputs, const TCliOptions &options)
+{
+    const TBatchTexts &texts = BatchTexts(options);
+    TDetailsTable table;
+    table.reserve(outputs.size() + 1);
+    TDetailsRow header(texts.Columns, texts.Columns + 5);
+    for (const TICCFormKind kind : ICCFormKinds)
+        header.emplace_back(ICCFormName(kind));
+    header.insert(header.end(), {texts.Columns[5], texts.Columns[6], texts.Columns[7]});
+    table.push_back(std::move(header));
+    for (TItemOutput &output : outputs)
+        table.push_back(std::move(output.Row));
+    return DetailsAsPlainText(table);
 }
 
 } // namespace
@@ -357,23 +421,23 @@ TItemBatchOutput RunItemBatch(const TCliOptions &options)
     } catch (const TRatingFileError &error) {
         throw TCliError(error.Message(options.Language));
     }
-    const std::vector<TItemResult> results = RunJobs(jobs, options);
+    std::vector<TItemOutput> outputs = RunJobs(jobs, options, format);
     TItemBatchOutput output;
     output.Items = jobs.size();
     output.Computed = static_cast<std::size_t>(std::count_if(
-        results.begin(), results.end(), [](const TItemResult &r) { return r.Computed; }));
+        outputs.begin(), outputs.end(), [](const TItemOutput &o) { return o.Computed; }));
     switch (options.Format) {
     case TOutputFormat::of_Csv:
-        output.Text = DelimitedText(jobs, results, ',');
+        output.Text = JoinedLines(outputs, DelimitedHeaderLine(','));
         break;
     case TOutputFormat::of_Tsv:
-        output.Text = DelimitedText(jobs, results, '\t');
+        output.Text = JoinedLines(outputs, DelimitedHeaderLine('\t'));
         break;
     case TOutputFormat::of_Jsonl:
-        output.Text = JsonLinesText(jobs, results);
+        output.Text = JoinedLines(outputs, std::string());
         break;
     default:
-        output.Text = SummaryText(jobs, results, options, format);
+        output.Text = SummaryText(outputs, options);
         break;
     }
     return output;

@@ -30,8 +30,9 @@ namespace {
 struct TItemJob
 {
     std::string Name;
-    std::shared_ptr<const TFileContent> Content;
-    std::shared_ptr<const TItemSplit> Split; // null for a whole file
+    std::shared_ptr<const TFileContent> Content; // null for an item
+    std::shared_ptr<const TLongContent> Long;
+    std::shared_ptr<const TItemSplit> Split;
     std::size_t Index = 0;
 };
 
@@ -76,6 +77,22 @@ std::string SourceName(const std::string &path, bool several, const std::string 
     return part.empty() ? path : path + ":" + part;
 }
 
+std::size_t Threads(const TCliOptions &options)
+{
+    return options.Threads.value_or(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void AddItemJobs(std::vector<TItemJob> &jobs, const std::string &source,
+                 std::shared_ptr<const TLongContent> content, const TCliOptions &options)
+{
+    auto split = std::make_shared<const TItemSplit>(
+        SplitByItem(*content, BatchReadOptions(options), *options.ItemColumn, Threads(options)));
+    for (std::size_t i = 0; i < split->Items.size(); ++i) {
+        const std::string &item = split->Items[i].Name;
+        jobs.push_back({source.empty() ? item : source + ":" + item, nullptr, content, split, i});
+    }
+}
+
 // Reads every FILE (and sheet) once and lists its items in input order.
 std::vector<TItemJob> CollectJobs(const TCliOptions &options, const TNumberFormat &format)
 {
@@ -87,6 +104,15 @@ std::vector<TItemJob> CollectJobs(const TCliOptions &options, const TNumberForma
         paths.emplace_back("-");
     std::vector<TItemJob> jobs;
     for (const std::string &path : paths) {
+        if (options.ItemColumn && !everySheet) {
+            const std::string source = SourceName(path, severalFiles, {});
+            AddItemJobs(jobs, source,
+                        std::make_shared<const TLongContent>(
+                            ReadLongContent(std::string(ReadAllInput(path).View()), path, read,
+                                            format, Threads(options))),
+                        options);
+            continue;
+        }
         const std::string bytes(ReadAllInput(path).View());
         TReadOptions first = read;
         if (everySheet)
@@ -114,16 +140,12 @@ std::vector<TItemJob> CollectJobs(const TCliOptions &options, const TNumberForma
         for (std::size_t c = 0; c < contents.size(); ++c) {
             const std::string source = SourceName(path, named, partNames[c]);
             if (!options.ItemColumn) {
-                jobs.push_back({source.empty() ? path : source, contents[c], nullptr, 0});
+                jobs.push_back({source.empty() ? path : source, contents[c], nullptr, nullptr, 0});
                 continue;
             }
-            auto split = std::make_shared<const TItemSplit>(
-                SplitByItem(*contents[c], read, *options.ItemColumn));
-            for (std::size_t i = 0; i < split->Items.size(); ++i) {
-                const std::string &item = split->Items[i].Name;
-                jobs.push_back(
-                    {source.empty() ? item : source + ":" + item, contents[c], split, i});
-            }
+            AddItemJobs(jobs, source,
+                        std::make_shared<const TLongContent>(WholeLongContent(contents[c])),
+                        options);
         }
     }
     return jobs;
@@ -137,7 +159,7 @@ TItemResult RunItem(const TItemJob &job, const TCliOptions &options, const TRead
         TReadOptions arrange = read;
         TImportedTable table;
         if (job.Split) {
-            const TFileContent part = ItemContent(*job.Content, *job.Split, job.Index, arrange);
+            const TFileContent part = ItemContent(*job.Long, *job.Split, job.Index, arrange);
             table = ArrangeTable(part, arrange);
         } else {
             table = ArrangeTable(*job.Content, arrange);
@@ -358,9 +380,8 @@ std::vector<TItemOutput> RunJobs(const std::vector<TItemJob> &jobs, const TCliOp
 {
     const TReadOptions read = BatchReadOptions(options);
     std::vector<TItemOutput> outputs(jobs.size());
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t workers = std::min<std::size_t>(options.Threads.value_or(cores),
-                                                      std::max<std::size_t>(jobs.size(), 1));
+    const std::size_t workers =
+        std::min<std::size_t>(Threads(options), std::max<std::size_t>(jobs.size(), 1));
     std::atomic<std::size_t> next{0};
     // Each item is written by exactly one worker into its own slot: the order stays the input's.
     const auto work = [&] {

@@ -81,10 +81,8 @@ void CopyRow(TCellGrid &to, const TCellGrid &from, std::size_t row, uint64_t lin
         CopyCell(to, from, cell);
 }
 
-
 // Calls job(i) for every i below count on up to threads threads, the calling one among them.
-template<class TJob>
-void ForEachOnThreads(std::size_t count, std::size_t threads, TJob &&job)
+template<class TJob> void ForEachOnThreads(std::size_t count, std::size_t threads, TJob &&job)
 {
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
@@ -139,7 +137,9 @@ bool IsPlainText(const std::string &bytes, TInputFormat format)
     if (bytes.size() < 2 || bytes.starts_with(zipMagic) || bytes.starts_with(oleMagic))
         return false;
     // UTF-16, with or without its mark, is converted whole.
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    const auto byte = [&](std::size_t at) {
+        return static_cast<unsigned char>(bytes[at]);
+    };
     if (byte(0) == 0 || byte(1) == 0 || (byte(0) == 0xFF && byte(1) == 0xFE) ||
         (byte(0) == 0xFE && byte(1) == 0xFF))
         return false;

@@ -103,11 +103,10 @@ constexpr std::size_t PiecesPerThread = 4;
 // Line breaks as the reader counts them: CR LF, CR or LF.
 uint64_t LineBreaks(std::string_view text)
 {
-    uint64_t breaks = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '\n')
-            ++breaks;
-        else if (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))
+    auto breaks = static_cast<uint64_t>(std::count(text.begin(), text.end(), '\n'));
+    for (std::size_t at = text.find('\r'); at != std::string_view::npos;
+         at = text.find('\r', at + 1)) {
+        if (at + 1 == text.size() || text[at + 1] != '\n')
             ++breaks;
     }
     return breaks;
@@ -182,6 +181,7 @@ std::optional<TLongContent> ReadPieces(std::string_view text, const TFileContent
         std::clamp<std::size_t>(text.size() / MinPieceBytes, 1, threads * PiecesPerThread);
     const std::vector<std::string_view> pieces = Pieces(text, count);
     std::vector<std::shared_ptr<TFileContent>> parts(pieces.size());
+    std::vector<uint64_t> breaks(pieces.size(), 0);
     std::atomic<bool> failed{false};
     ForEachOnThreads(pieces.size(), threads, [&](std::size_t i) {
         if (failed)
@@ -193,6 +193,7 @@ std::optional<TLongContent> ReadPieces(std::string_view text, const TFileContent
             part->NumberFormat = shape.NumberFormat;
             part->Delimiter = shape.Delimiter;
             part->Grid = ReadDelimited(pieces[i], delimited);
+            breaks[i] = LineBreaks(pieces[i]);
             parts[i] = std::move(part);
         } catch (const std::exception &) {
             failed = true;
@@ -208,7 +209,7 @@ std::optional<TLongContent> ReadPieces(std::string_view text, const TFileContent
     for (std::size_t i = 0; i < parts.size(); ++i) {
         cells += parts[i]->Grid.CellCount();
         content.LineOffsets.push_back(lines);
-        lines += LineBreaks(pieces[i]);
+        lines += breaks[i];
         content.Parts.push_back(std::move(parts[i]));
     }
     if (cells > delimited.MaxCells)

@@ -356,6 +356,8 @@ TCliOptions ParseCliOptions(std::span<const std::string_view> args)
             options.Threads = ParseThreads(reader.ValueOf("--threads", arg));
         else if (arg == "--plan")
             options.Plan = true;
+        else if (arg == "--measurement-error")
+            options.MeasurementError = true;
         else if (IsOption(arg, "--expected-icc"))
             options.ExpectedIcc = ParseExpectedIcc(reader.ValueOf("--expected-icc", arg));
         else if (IsOption(arg, "--raters"))
@@ -413,6 +415,8 @@ std::string CliUsageText()
            "  --format html           the same as one HTML file (without plots)\n"
            "  --form FORM             the ICC form of the methods paragraph: 1, k, A,1, A,k,\n"
            "                          C,1 or C,k (default A,1)\n"
+           "  --measurement-error     the methods paragraph closes with the form's SEM and\n"
+           "                          MDC95 after Weir (2005)\n"
            "  --format summary        items: one aligned line per item (the default for items)\n"
            "  --format csv|tsv        items: one line per item with every ICC form, its\n"
            "                          bounds, SEM and MDC95; numbers with '.'\n"

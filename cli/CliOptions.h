@@ -42,6 +42,8 @@ struct TCliOptions
     double Confidence = DefaultConfidence;
     // The form of the methods paragraph and the reports.
     TICCFormKind Form = TICCFormKind::fk_ICCA1;
+    // The paragraph reports the form's measurement error as well.
+    bool MeasurementError = false;
     // "-" reads standard input.
     std::string InputPath = "-";
     // Every FILE given, in order; several make each file an item.

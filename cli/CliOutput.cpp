@@ -125,8 +125,7 @@ TTextInterpretation LoadInput(const TCliOptions &options, TInputText input,
     if (options.InputPath == "-" && !options.InputFormat)
         return ReadTable(calculation, input.View(), format, options);
     const TReadOptions read = ReadOptions(options);
-    TFileContent content =
-        ReadFileContent(std::string(input.View()), options.InputPath, read, format);
+    TFileContent content = ReadFileContent(input.View(), options.InputPath, read, format);
     input.Release();
     TImportedTable table = ArrangeTable(content, read);
     TTextInterpretation interpretation = table.Interpretation;
@@ -167,15 +166,15 @@ std::string WrittenReport(const TICCCalculation &calculation, const TCliOptions 
 {
     // The figures of the details: REML's where scores are missing.
     const TICCAnalysis analysis = ComputeICCAnalysis(calculation, options.Confidence);
-    const TICCFormChoice choice = DefaultFormChoice(options.Form);
-    if (options.Format == TOutputFormat::of_Methods)
-        return BuildMethodsParagraph(analysis, choice, options.Language, format) + "\n";
     TReportInput input;
     input.Calculation = &calculation;
     input.Analysis = &analysis;
-    input.Choice = choice;
+    input.Choice = DefaultFormChoice(options.Form);
     input.Language = options.Language;
     input.Format = format;
+    input.MeasurementError = options.MeasurementError;
+    if (options.Format == TOutputFormat::of_Methods)
+        return ReportParagraph(input) + "\n";
     return options.Format == TOutputFormat::of_Html ? BuildReportHtml(input)
                                                     : BuildReportMarkdown(input);
 }

@@ -1,6 +1,7 @@
 #include "ICCMethods.h"
 
 #include "ICCDetails.h"
+#include "MeasurementError.h"
 #include "RaterixConfig.h"
 
 #include <charconv>
@@ -330,6 +331,25 @@ std::string BuildMethodsParagraph(const TICCAnalysis &analysis, const TICCFormCh
     return BuildMethodsParagraph(analysis.Main, MethodsDataOf(analysis), choice, language, format);
 }
 
+std::string MeasurementErrorSentence(const TICCStatistics &statistics, TICCFormKind form,
+                                     TSelectedLang language, const TNumberFormat &format)
+{
+    const TMeasurementError error = ComputeMeasurementError(statistics, form);
+    if (!error.Sem.Defined || !error.Mdc95.Defined)
+        return {};
+    const std::string sem = ApaNumber(error.Sem.Value, 2, false, format);
+    const std::string mdc = ApaNumber(error.Mdc95.Value, 2, false, format);
+    if (language == deutschLang)
+        return "Der Standardmessfehler betrug SEM = " + sem +
+               " (Wurzel des mittleren Fehlerquadrats nach Weir 2005), die kleinste "
+               "nachweisbare Ver\u00e4nderung MDC95 = " +
+               mdc + " (1,96 x Wurzel aus 2 x SEM).";
+    return "The standard error of measurement was SEM = " + sem +
+           " (the square root of the error mean square, as Weir 2005 recommends), and the minimal "
+           "detectable change MDC95 = " +
+           mdc + " (1.96 x square root of 2 x SEM).";
+}
+
 std::vector<std::string> MethodsReferences()
 {
     return {
@@ -342,5 +362,7 @@ std::vector<std::string> MethodsReferences()
         "coefficients. Psychological Methods, 1(1), 30-46.",
         "Shrout, P. E., & Fleiss, J. L. (1979). Intraclass correlations: Uses in assessing rater "
         "reliability. Psychological Bulletin, 86(2), 420-428.",
+        "Weir, J. P. (2005). Quantifying test-retest reliability using the intraclass correlation "
+        "coefficient and the SEM. Journal of Strength and Conditioning Research, 19(1), 231-240.",
     };
 }

@@ -86,6 +86,11 @@ std::string BuildMethodsParagraph(const TICCStatistics &statistics, const TICCFo
 std::string BuildMethodsParagraph(const TICCAnalysis &analysis, const TICCFormChoice &choice,
                                   TSelectedLang language, const TNumberFormat &format);
 
+// The standard error of measurement and the minimal detectable change of the form (Weir 2005),
+// for a paragraph that reports them; empty where they are undefined.
+std::string MeasurementErrorSentence(const TICCStatistics &statistics, TICCFormKind form,
+                                     TSelectedLang language, const TNumberFormat &format);
+
 // The sentence on what was set aside, empty for a complete table.
 std::string MethodsDataSentence(const TMethodsData &data, TSelectedLang language);
 

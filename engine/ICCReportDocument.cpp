@@ -231,6 +231,17 @@ std::string ReportTitle(TSelectedLang language)
     return Texts(language).Title;
 }
 
+std::string ReportParagraph(const TReportInput &input)
+{
+    std::string text =
+        BuildMethodsParagraph(*input.Analysis, input.Choice, input.Language, input.Format);
+    if (!input.MeasurementError)
+        return text;
+    const std::string error = MeasurementErrorSentence(input.Analysis->Main, input.Choice.Form,
+                                                       input.Language, input.Format);
+    return error.empty() ? text : text + " " + error;
+}
+
 std::string EscapeHtml(const std::string &text)
 {
     std::string escaped;
@@ -262,9 +273,8 @@ std::string BuildReportMarkdown(const TReportInput &input)
     std::string text = std::string("# ") + texts.Title + "\n\n## " + texts.Summary + "\n\n";
     for (const auto &[label, value] : SummaryRows(input))
         text += "- " + label + ": " + EscapeMarkdownCell(value) + "\n";
-    text += std::string("\n## ") + texts.Methods + "\n\n" +
-            BuildMethodsParagraph(*input.Analysis, input.Choice, input.Language, input.Format) +
-            "\n\n## " + texts.Report + "\n\n```\n";
+    text += std::string("\n## ") + texts.Methods + "\n\n" + ReportParagraph(input) + "\n\n## " +
+            texts.Report + "\n\n```\n";
     for (const std::string &line : BuildICCReport(*input.Calculation, input.Language, input.Format))
         text += line + "\n";
     text += std::string("```\n\n## ") + texts.Details + "\n\n";
@@ -290,9 +300,8 @@ std::string BuildReportHtml(const TReportInput &input)
     for (const auto &[label, value] : SummaryRows(input))
         text += "<tr><th>" + EscapeHtml(label) + "</th><td>" + EscapeHtml(value) + "</td></tr>\n";
     text += "</table>\n<h2>" + EscapeHtml(texts.Methods) + "</h2>\n<blockquote><p>" +
-            EscapeHtml(BuildMethodsParagraph(*input.Analysis, input.Choice, input.Language,
-                                             input.Format)) +
-            "</p></blockquote>\n<h2>" + EscapeHtml(texts.Report) + "</h2>\n<pre>";
+            EscapeHtml(ReportParagraph(input)) + "</p></blockquote>\n<h2>" +
+            EscapeHtml(texts.Report) + "</h2>\n<pre>";
     for (const std::string &line : BuildICCReport(*input.Calculation, input.Language, input.Format))
         text += EscapeHtml(line) + "\n";
     text += "</pre>\n<h2>" + EscapeHtml(texts.Details) + "</h2>\n";

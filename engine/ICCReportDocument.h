@@ -42,8 +42,13 @@ struct TReportInput
     TSelectedLang Language = defaultLang;
     TNumberFormat Format;
     std::string FileName;
+    // The paragraph closes with the form's SEM and MDC95.
+    bool MeasurementError = false;
     std::vector<TReportPlot> Plots;
 };
+
+// The methods paragraph of the report, with the measurement error where asked for.
+std::string ReportParagraph(const TReportInput &input);
 
 // "Inter-rater reliability report" or its German title.
 std::string ReportTitle(TSelectedLang language);

@@ -1,3 +1,4 @@
+#include "FreshPages.h"
 #include "QV_ICCCalculationUnit.h"
 #include "TextFields.h"
 
@@ -167,6 +168,10 @@ private:
             capacity = FLineCount;
         FCapacity += capacity - column.capacity();
         column.reserve(capacity);
+        // A full column is about to be written end to end.
+        if (capacity == FLineCount)
+            BackFreshPages(column.data() + column.size(),
+                           (capacity - column.size()) * sizeof(double));
     }
 
     std::vector<std::vector<double>> &FColumns;

@@ -1,5 +1,6 @@
 #include "QV_ICCCalculationUnit.h"
 
+#include "FreshPages.h"
 #include "ReliabilityTarget.h"
 
 #include <algorithm>
@@ -297,17 +298,13 @@ void TICCCalculation::CalcIncomplete(const std::atomic<bool> *cancel)
 {
     const auto n = static_cast<size_t>(std::max(Fmaxcoding, 0));
     const auto k = static_cast<size_t>(Fmaxrater);
-    std::vector<int64_t> perCoding(n, 0);
     std::vector<char> raterTakesPart(k, 0);
     int64_t present = 0;
     for (size_t r = 0; r < k; ++r) {
         const std::span<const double> column = DeclaredColumn(static_cast<int32_t>(r));
         int64_t scores = 0;
-        for (size_t i = 0; i < column.size(); ++i) {
-            const bool has = IsPresent(column[i]);
-            perCoding[i] += has;
-            scores += has;
-        }
+        for (const double x : column)
+            scores += IsPresent(x);
         raterTakesPart[r] = scores > 0;
         present += scores;
     }
@@ -320,12 +317,17 @@ void TICCCalculation::CalcIncomplete(const std::atomic<bool> *cancel)
         SetAnovaComponents();
         return;
     }
+    // Only a table with gaps needs to know which codings have a score: a complete one is spared a
+    // list of the table's length, fresh pages that cost more than the sums themselves.
     std::vector<char> codingTakesPart(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        codingTakesPart[i] = perCoding[i] > 0;
+    for (size_t r = 0; r < k; ++r) {
+        const std::span<const double> column = DeclaredColumn(static_cast<int32_t>(r));
+        for (size_t i = 0; i < column.size(); ++i)
+            codingTakesPart[i] |= static_cast<char>(IsPresent(column[i]));
+    }
+    for (size_t i = 0; i < n; ++i)
         if (!codingTakesPart[i])
             FSetAsideCodings.push_back(static_cast<int32_t>(i));
-    }
     for (size_t r = 0; r < k; ++r)
         if (!raterTakesPart[r])
             FSetAsideRaters.push_back(static_cast<int32_t>(r));
@@ -546,8 +548,11 @@ void TICCCalculation::CalcAverages()
     // The coding sums run in the averages' own list and are divided in place at the end, which
     // spares a second list of the table's length.
     const size_t listed = FAveragesPerCase.size();
-    if (listed < n)
+    if (listed < n) {
+        FAveragesPerCase.reserve(n);
+        BackFreshPages(FAveragesPerCase.data() + listed, (n - listed) * sizeof(double));
         FAveragesPerCase.resize(n, 0.0);
+    }
     std::fill_n(FAveragesPerCase.begin(), std::min(listed, n), 0.0);
     double *const codingSums = FAveragesPerCase.data();
     std::vector<TRaterSums> raters(static_cast<size_t>(k));

@@ -1,9 +1,23 @@
 #include "CellGrid.h"
 
+#include "FreshPages.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+
+void TCellGrid::Reserve(size_t cells, size_t rows)
+{
+    FCells.reserve(cells);
+    FRowStart.reserve(rows);
+    FRowPlace.reserve(rows);
+    BackFreshPages(FCells.data() + FCells.size(), (cells - FCells.size()) * sizeof(TCell));
+    BackFreshPages(FRowStart.data() + FRowStart.size(),
+                   (rows - FRowStart.size()) * sizeof(FRowStart.front()));
+    BackFreshPages(FRowPlace.data() + FRowPlace.size(),
+                   (rows - FRowPlace.size()) * sizeof(FRowPlace.front()));
+}
 
 void TCellGrid::BeginRow(uint64_t place)
 {

@@ -66,7 +66,8 @@ public:
     // For readers whose numbers are finite already (an overflow never reads as a number).
     void AddFiniteNumber(double value) { FCells.push_back(TCell::Number(value)); }
     void AddText(std::string_view text);
-    void Reserve(size_t cells) { FCells.reserve(cells); }
+    // Room for this many cells and rows in all, backed by memory at once.
+    void Reserve(size_t cells, size_t rows);
 
     size_t RowCount() const { return FRowStart.size(); }
     size_t CellCount() const { return FCells.size(); }

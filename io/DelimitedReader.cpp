@@ -34,10 +34,11 @@ public:
         // Every cell ends at a delimiter or a line break: counting them (a fast, vectorised
         // pass) lets the cells land in one allocation instead of being copied as they grow.
         const std::string_view all(FP, static_cast<std::size_t>(FEnd - FP));
+        const auto lines = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n'));
         const std::size_t ends =
-            static_cast<std::size_t>(std::count(all.begin(), all.end(), FDelimiter) +
-                                     std::count(all.begin(), all.end(), '\n'));
-        FGrid.Reserve(std::min(ends + 1, FOptions.MaxCells));
+            static_cast<std::size_t>(std::count(all.begin(), all.end(), FDelimiter)) + lines;
+        FGrid.Reserve(std::min(ends + 1, FOptions.MaxCells),
+                      std::min(lines + 1, FOptions.MaxCells));
         while (FP < FEnd) {
             FGrid.BeginRow(FLine);
             FField = 0;

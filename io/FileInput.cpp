@@ -167,13 +167,14 @@ std::string ReadFileBounded(const std::string &path, const std::string &displayN
     return text;
 }
 
-std::string_view DecodeText(std::string &bytes, const std::string &displayName)
+std::string_view DecodeText(std::string_view bytes, std::string &converted,
+                            const std::string &displayName)
 {
     const auto byte = [&](std::size_t at) {
         return static_cast<unsigned char>(bytes[at]);
     };
     if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
-        return std::string_view(bytes).substr(3);
+        return bytes.substr(3);
     if (bytes.size() >= 2) {
         const bool littleBom = byte(0) == 0xFF && byte(1) == 0xFE;
         const bool bigBom = byte(0) == 0xFE && byte(1) == 0xFF;
@@ -182,7 +183,8 @@ std::string_view DecodeText(std::string &bytes, const std::string &displayName)
         const bool big = bigBom || (byte(0) == 0 && byte(1) != 0);
         if (little || big) {
             const std::size_t skip = littleBom || bigBom ? 2 : 0;
-            bytes = Utf16ToUtf8(std::string_view(bytes).substr(skip), big, displayName);
+            converted = Utf16ToUtf8(bytes.substr(skip), big, displayName);
+            return converted;
         }
     }
     return bytes;

@@ -23,9 +23,10 @@ std::string ReadFileBounded(const std::string &path, const std::string &displayN
                             std::size_t limit = MaxFileBytes);
 
 // The file's text as UTF-8: a UTF-8 byte-order mark is skipped, UTF-16 (with a byte-order mark,
-// or recognised by its zero bytes) is converted into bytes. Throws TRatingFileError on UTF-16
-// that cannot be converted.
-std::string_view DecodeText(std::string &bytes, const std::string &displayName);
+// or recognised by its zero bytes) is converted into `converted`. The view is of bytes or of
+// converted; UTF-8 is never copied. Throws TRatingFileError on UTF-16 that cannot be converted.
+std::string_view DecodeText(std::string_view bytes, std::string &converted,
+                            const std::string &displayName);
 
 // The name a message gives a file: its last path component, "standard input" for "-".
 std::string FileDisplayName(const std::string &path);

@@ -78,10 +78,11 @@ void ReadWorkbook(TFileContent &content, std::string_view bytes, const TReadOpti
     }
 }
 
-void ReadText(TFileContent &content, std::string &bytes, const TReadOptions &options,
+void ReadText(TFileContent &content, std::string_view bytes, const TReadOptions &options,
               const TNumberFormat &localeFormat)
 {
-    const std::string_view text = DecodeText(bytes, content.FileName);
+    std::string converted;
+    const std::string_view text = DecodeText(bytes, converted, content.FileName);
     if (content.Format == TInputFormat::if_Auto)
         content.Format =
             GuessDelimiter(text) == '\t' ? TInputFormat::if_Text : TInputFormat::if_Csv;
@@ -154,7 +155,7 @@ TInputFormat DetectFormat(std::string_view bytes, std::string_view fileName)
     return TInputFormat::if_Auto;
 }
 
-TFileContent ReadFileContent(std::string bytes, const std::string &fileName,
+TFileContent ReadFileContent(std::string_view bytes, const std::string &fileName,
                              const TReadOptions &options, const TNumberFormat &localeFormat)
 {
     TFileContent content;

@@ -92,7 +92,7 @@ TInputFormat DetectFormat(std::string_view bytes, std::string_view fileName);
 
 // Reads bytes (the whole file) into cells. localeFormat is how the clipboard layout reads
 // numbers and what CSV and TSV fall back to. Throws TRatingFileError.
-TFileContent ReadFileContent(std::string bytes, const std::string &fileName,
+TFileContent ReadFileContent(std::string_view bytes, const std::string &fileName,
                              const TReadOptions &options, const TNumberFormat &localeFormat);
 
 // Puts the layout, header row and label column on the cells. Throws TRatingFileError naming

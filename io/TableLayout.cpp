@@ -1,4 +1,5 @@
 #include "DelimitedReader.h"
+#include "FreshPages.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingFileError.h"
 #include "RatingFileReader.h"
@@ -10,6 +11,18 @@
 #include <unordered_map>
 
 namespace {
+
+// Columns of missing scores, each backed by memory at once: every cell is about to be written.
+std::vector<std::vector<double>> MissingColumns(size_t raters, size_t codings)
+{
+    std::vector<std::vector<double>> columns(raters);
+    for (std::vector<double> &column : columns) {
+        column.reserve(codings);
+        BackFreshPages(column.data(), codings * sizeof(double));
+        column.assign(codings, MissingValue);
+    }
+    return columns;
+}
 
 bool IsNumber(std::string_view text, const TNumberFormat &format)
 {
@@ -105,7 +118,7 @@ TImportedTable ArrangeGrid(const TFileContent &content, const TReadOptions &opti
     CheckSize(raters, codings, content.FileName);
     table.Raters = static_cast<int32_t>(raters);
     table.Codings = static_cast<int32_t>(codings);
-    table.Columns.assign(raters, std::vector<double>(codings, MissingValue));
+    table.Columns = MissingColumns(raters, codings);
 
     // Row by row, so the grid is read in the order it lies in memory.
     for (size_t line = 0; line < lines; ++line) {
@@ -275,7 +288,7 @@ TImportedTable ArrangeLong(const TFileContent &content, const TReadOptions &opti
     CheckSize(k, n, file);
     table.Raters = static_cast<int32_t>(k);
     table.Codings = static_cast<int32_t>(n);
-    table.Columns.assign(k, std::vector<double>(n, MissingValue));
+    table.Columns = MissingColumns(k, n);
     // The row that gave each pair, plus one; 0 where none has yet.
     std::vector<std::vector<uint32_t>> source(k, std::vector<uint32_t>(n, 0));
     for (const TEntry &entry : entries) {

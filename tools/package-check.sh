@@ -76,6 +76,16 @@ installed_report=$(/usr/bin/raterix-cli samples/wines.txt)
 built_report=$("$BUILD_DIR"/cli/raterix-cli samples/wines.txt)
 [ "$installed_report" = "$built_report" ] && grep -q ICC <<<"$installed_report" ||
     { echo "the installed raterix-cli computed samples/wines.txt differently" >&2; exit 1; }
+# A table with gaps takes the REML fit, whose library the program opens only then.
+gaps=$'3\t3\t1\t1\n6\t\t6\t6\n4\t1\t3\t2\n7\t9\t\t8\n6\t6\t6\t9\n'
+installed_reml=$(/usr/bin/raterix-cli - <<<"$gaps")
+built_reml=$("$BUILD_DIR"/cli/raterix-cli - <<<"$gaps")
+[ "$installed_reml" = "$built_reml" ] && grep -q REML <<<"$installed_reml" ||
+    { echo "the installed raterix-cli computed a table with gaps differently" >&2; exit 1; }
+# A workbook takes libzip and expat, which the program also opens only then.
+installed_workbook=$(/usr/bin/raterix-cli tests/io/fixtures/wines.xlsx)
+[ "$installed_workbook" = "$built_report" ] ||
+    { echo "the installed raterix-cli read tests/io/fixtures/wines.xlsx differently" >&2; exit 1; }
 window_version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen /usr/bin/raterix --version)
 [ "$window_version" = "Raterix $version" ] ||
     { echo "installed raterix --version: '$window_version', expected $version" >&2; exit 1; }

@@ -1,13 +1,16 @@
 // raterix-cli against a bare reader of the same files, whole processes, all in one run: each
 // round starts every command once in turn, so a busy machine slows all sides alike. Prints the
-// fastest and the median wall time of each and how the goals stand.
-//   raterix_bench_cli [ROUNDS]      (default 40)
+// fastest and the median wall time of each and how the goals stand. Where R is installed, the same
+// run times psych::ICC on the small table and irr::icc on the large one once each (the calls
+// alone, without R's start or reading the file), and a package that is missing is skipped.
+//   raterix_bench_cli [ROUNDS] [--without-r]      (default 40 rounds)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <spawn.h>
 #include <string>
@@ -89,6 +92,38 @@ TTiming TimeRun(const std::vector<std::string> &args)
             millis(usage.ru_utime) + millis(usage.ru_stime)};
 }
 
+// Seconds R spends in `call` on the table in `path` (as matrix x), or nothing where Rscript or the
+// package is missing or the call fails.
+std::optional<double> TimeInR(const char *package, const char *call, const std::string &path)
+{
+    const std::string script = std::string("if (!requireNamespace('") + package +
+                               "', quietly = TRUE)) quit(status = 3); x <- as.matrix(read.delim('" +
+                               path + "', header = FALSE)); cat(system.time(" + call +
+                               ")[['elapsed']], '\\n')";
+    const std::string command = "Rscript -e \"" + script + "\" 2>/dev/null";
+    std::FILE *pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return std::nullopt;
+    double seconds = 0.0;
+    const bool read = std::fscanf(pipe, "%lf", &seconds) == 1;
+    const int status = ::pclose(pipe);
+    if (!read || status != 0 || seconds <= 0.0)
+        return std::nullopt;
+    return seconds;
+}
+
+void RatioGoal(const char *what, const std::optional<double> &seconds, double millis,
+               double atLeast, const char *missing)
+{
+    if (!seconds) {
+        std::printf("%-58s %s: skipped\n", what, missing);
+        return;
+    }
+    const double ratio = *seconds * 1e3 / millis;
+    std::printf("%-58s %8.0f x   (goal >= %.0f; R %.2f s): %s\n", what, ratio, atLeast, *seconds,
+                ratio >= atLeast ? "met" : "NOT met");
+}
+
 double Fastest(const std::vector<double> &millis)
 {
     return *std::min_element(millis.begin(), millis.end());
@@ -110,7 +145,14 @@ void Goal(const char *what, double value, double limit, const char *unit)
 
 int main(int argc, char *argv[])
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
+    int rounds = 40;
+    bool withR = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--without-r")
+            withR = false;
+        else
+            rounds = std::max(1, std::atoi(argv[i]));
+    }
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("raterix-bench-cli-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -137,6 +179,13 @@ int main(int argc, char *argv[])
             command.Millis.push_back(timing.Wall);
             command.CpuMillis.push_back(timing.Cpu);
         }
+    // Once each, after the rounds, so that R's minutes leave the timings above alone.
+    std::optional<double> psych;
+    std::optional<double> irr;
+    if (withR) {
+        psych = TimeInR("psych", "psych::ICC(x)", small);
+        irr = TimeInR("irr", "irr::icc(x, model = 'twoway', type = 'agreement')", large);
+    }
     std::filesystem::remove_all(dir);
 
     std::printf("%d rounds, whole processes, in ms: wall time and user + system time\n", rounds);
@@ -148,6 +197,11 @@ int main(int argc, char *argv[])
     const TCommand &smallReport = commands[2];
     const TCommand &largeReport = commands[4];
     const TCommand &largeBare = commands[6];
+    // Where starting any program takes most of the budget, these show what raterix-cli adds.
+    std::printf("%-58s %8.2f ms\n", "report of 2,000 x 4 beyond /bin/true, fastest wall",
+                Fastest(smallReport.Millis) - Fastest(commands[0].Millis));
+    std::printf("%-58s %8.2f ms\n", "report of 2,000 x 4 beyond the bare reader, fastest wall",
+                Fastest(smallReport.Millis) - Fastest(commands[3].Millis));
     Goal("report of 2,000 x 4, fastest wall", Fastest(smallReport.Millis), 3.0, "ms");
     Goal("report of 2,000 x 4, median cpu", Median(smallReport.CpuMillis), 3.0, "ms");
     Goal("report of 100,000 x 4 / bare reader, fastest wall",
@@ -156,5 +210,10 @@ int main(int argc, char *argv[])
          Median(largeReport.Millis) / Median(largeBare.Millis), 2.0, "x");
     Goal("report of 100,000 x 4 / bare reader, median cpu",
          Median(largeReport.CpuMillis) / Median(largeBare.CpuMillis), 2.0, "x");
+    const char *missing = withR ? "R or the package is not installed" : "--without-r";
+    RatioGoal("psych::ICC / report of 2,000 x 4 (fastest wall)", psych, Fastest(smallReport.Millis),
+              5'000.0, missing);
+    RatioGoal("irr::icc / report of 100,000 x 4 (fastest wall)", irr, Fastest(largeReport.Millis),
+              50.0, missing);
     return 0;
 }

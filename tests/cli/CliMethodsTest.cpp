@@ -114,6 +114,24 @@ TEST_F(TCliMethodsTest, MethodsParagraphInBothLanguages)
         << german.Out;
 }
 
+// Asked for, the measurement error closes the paragraph and the report's copy of it.
+TEST_F(TCliMethodsTest, MeasurementErrorClosesTheParagraphWhenAsked)
+{
+    const std::string sentence =
+        " The standard error of measurement was SEM = 1.01 (the square root of the error mean "
+        "square, as Weir 2005 recommends), and the minimal detectable change MDC95 = 2.80 (1.96 x "
+        "square root of 2 x SEM).\n";
+    const TCliResult plain = Run(FromStdin({"--format", "methods"}, ShroutFleiss));
+    const TCliResult asked =
+        Run(FromStdin({"--format", "methods", "--measurement-error"}, ShroutFleiss));
+    ASSERT_EQ(asked.ExitStatus, 0) << asked.Err;
+    EXPECT_EQ(asked.Out, plain.Out.substr(0, plain.Out.size() - 1) + sentence);
+    const TCliResult markdown =
+        Run(FromStdin({"--format", "markdown", "--measurement-error"}, ShroutFleiss));
+    EXPECT_NE(markdown.Out.find(sentence.substr(1, sentence.size() - 2)), std::string::npos);
+    EXPECT_NE(markdown.Out.find("Weir, J. P. (2005)"), std::string::npos);
+}
+
 // The paragraph, the Markdown and the HTML carry the figures of the details' first (REML) part.
 TEST_F(TCliMethodsTest, IncompleteTableReportsTheRemlFiguresOfTheDetails)
 {

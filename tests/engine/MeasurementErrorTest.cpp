@@ -1,4 +1,5 @@
 #include "MeasurementError.h"
+#include "ICCMethods.h"
 #include "QV_ICCCalculationUnit.h"
 #include "TestSupport.h"
 
@@ -53,6 +54,25 @@ TEST_P(MeasurementErrorTest, ShroutFleissByHand)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, MeasurementErrorTest, ::testing::ValuesIn(ErrorCases));
+
+// The paragraph's sentence rounds the same figures; the one-way form takes MSW.
+TEST(MeasurementErrorSentenceTest, NamesTheFiguresInBothLanguages)
+{
+    TICCCalculation table;
+    FillTable(table, ShroutFleiss, 6);
+    const TICCStatistics statistics = ComputeICCStatistics(table);
+    const std::string english = MeasurementErrorSentence(statistics, TICCFormKind::fk_ICCA1,
+                                                         defaultLang, TNumberFormat{".", ","});
+    EXPECT_NE(english.find("SEM = 1.01 "), std::string::npos) << english;
+    EXPECT_NE(english.find("MDC95 = 2.80 "), std::string::npos) << english;
+    const std::string german = MeasurementErrorSentence(statistics, TICCFormKind::fk_ICC1,
+                                                        deutschLang, TNumberFormat{",", "."});
+    EXPECT_NE(german.find("SEM = 2,50 "), std::string::npos) << german;
+    EXPECT_NE(german.find("MDC95 = 6,94 "), std::string::npos) << german;
+    EXPECT_TRUE(MeasurementErrorSentence(TICCStatistics{}, TICCFormKind::fk_ICCA1, defaultLang,
+                                         TNumberFormat{".", ","})
+                    .empty());
+}
 
 TEST(MeasurementErrorBlockTest, UndefinedWithoutAnAnalysis)
 {

@@ -154,12 +154,13 @@ TEST(DecodeText, ByteOrderMarksAndUtf16)
         {"plain", "plain"},
     };
     for (const TCase &c : cases) {
-        std::string bytes = c.Bytes;
-        EXPECT_EQ(DecodeText(bytes, "f"), c.Text);
+        std::string converted;
+        EXPECT_EQ(DecodeText(c.Bytes, converted, "f"), c.Text);
     }
-    std::string lone = "\xFF\xFE"
-                       "a\0\n\0\x00\xD8"s;
-    const TBilingual message = FileErrorOf([&] { DecodeText(lone, "u.txt"); });
+    const std::string lone = "\xFF\xFE"
+                             "a\0\n\0\x00\xD8"s;
+    std::string converted;
+    const TBilingual message = FileErrorOf([&] { DecodeText(lone, converted, "u.txt"); });
     EXPECT_EQ(message.English, "u.txt, line 2: the UTF-16 text is not valid");
 }
 

@@ -106,14 +106,14 @@ std::vector<TItemJob> CollectJobs(const TCliOptions &options, const TNumberForma
     for (const std::string &path : paths) {
         if (options.ItemColumn && !everySheet) {
             const std::string source = SourceName(path, severalFiles, {});
-            AddItemJobs(
-                jobs, source,
-                std::make_shared<const TLongContent>(ReadLongContent(
-                    std::string(ReadAllInput(path).View()), path, read, format, Threads(options))),
-                options);
+            AddItemJobs(jobs, source,
+                        std::make_shared<const TLongContent>(ReadLongContent(
+                            ReadAllInput(path).View(), path, read, format, Threads(options))),
+                        options);
             continue;
         }
-        const std::string bytes(ReadAllInput(path).View());
+        const TInputText input = ReadAllInput(path);
+        const std::string_view bytes = input.View();
         TReadOptions first = read;
         if (everySheet)
             first.Sheet.NameOrNumber.clear();

@@ -127,7 +127,7 @@ std::vector<std::string_view> Pieces(std::string_view text, std::size_t pieces)
     return result;
 }
 
-bool IsPlainText(const std::string &bytes, TInputFormat format)
+bool IsPlainText(std::string_view bytes, TInputFormat format)
 {
     constexpr std::string_view zipMagic = "PK\x03\x04";
     constexpr std::string_view oleMagic = "\xD0\xCF\x11\xE0";
@@ -143,7 +143,7 @@ bool IsPlainText(const std::string &bytes, TInputFormat format)
         (byte(0) == 0xFE && byte(1) == 0xFF))
         return false;
     // A quoted field may hold a line break: only the whole text tells where rows end.
-    return bytes.find('"') == std::string::npos;
+    return bytes.find('"') == std::string_view::npos;
 }
 
 // The delimiter and number format ReadFileContent chooses for a text file.
@@ -227,7 +227,7 @@ TLongContent WholeLongContent(std::shared_ptr<const TFileContent> content)
     return whole;
 }
 
-TLongContent ReadLongContent(std::string bytes, const std::string &fileName,
+TLongContent ReadLongContent(std::string_view bytes, const std::string &fileName,
                              const TReadOptions &options, const TNumberFormat &localeFormat,
                              std::size_t threads)
 {
@@ -236,7 +236,8 @@ TLongContent ReadLongContent(std::string bytes, const std::string &fileName,
     shape.Format =
         options.Format == TInputFormat::if_Auto ? DetectFormat(bytes, fileName) : options.Format;
     if (IsPlainText(bytes, shape.Format)) {
-        const std::string_view text = DecodeText(bytes, fileName);
+        std::string converted;
+        const std::string_view text = DecodeText(bytes, converted, fileName);
         if (!text.empty()) {
             const TDelimitedOptions delimited = TextOptions(text, shape, options, localeFormat);
             if (std::optional<TLongContent> pieces = ReadPieces(text, shape, delimited, threads))
@@ -244,7 +245,7 @@ TLongContent ReadLongContent(std::string bytes, const std::string &fileName,
         }
     }
     return WholeLongContent(std::make_shared<const TFileContent>(
-        ReadFileContent(std::move(bytes), fileName, options, localeFormat)));
+        ReadFileContent(bytes, fileName, options, localeFormat)));
 }
 
 namespace {
@@ -344,7 +345,7 @@ TFileContent ItemContent(const TLongContent &content, const TItemSplit &split, s
     part.Grid.PlaceKind = first.Grid.PlaceKind;
     part.Grid.SheetName = first.Grid.SheetName;
     const std::vector<TRowRef> &rows = split.Items[item].Rows;
-    part.Grid.Reserve((rows.size() + 1) * split.ColumnCount);
+    part.Grid.Reserve((rows.size() + 1) * split.ColumnCount, rows.size() + 1);
     if (split.Header && first.Grid.RowCount() > 0)
         CopyRow(part.Grid, first.Grid, 0, 0);
     for (const TRowRef row : rows)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A long table's cells, read whole or in pieces cut at line breaks: the rows of the parts one
@@ -24,7 +25,7 @@ TLongContent WholeLongContent(std::shared_ptr<const TFileContent> content);
 // a CSV or TSV text without quotes is cut at line breaks and its pieces read at once. Anything
 // else (workbooks, quoted fields, UTF-16) is read whole. The pieces skip the header and label
 // survey, which the long layout never asks. Throws TRatingFileError as ReadFileContent does.
-TLongContent ReadLongContent(std::string bytes, const std::string &fileName,
+TLongContent ReadLongContent(std::string_view bytes, const std::string &fileName,
                              const TReadOptions &options, const TNumberFormat &localeFormat,
                              std::size_t threads);
 

@@ -6,7 +6,6 @@
 #include "CliOutput.h"
 #include "ICCDetails.h"
 #include "ICCStatistics.h"
-#include "ItemResults.h"
 #include "ItemSplit.h"
 #include "JsonWriter.h"
 #include "MeasurementError.h"
@@ -15,12 +14,14 @@
 #include "RatingFileReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -29,15 +30,30 @@ namespace {
 struct TItemJob
 {
     std::string Name;
-    std::shared_ptr<const TFileContent> Content;
-    std::shared_ptr<const TItemSplit> Split; // null for a whole file
+    std::shared_ptr<const TFileContent> Content; // null for an item
+    std::shared_ptr<const TLongContent> Long;
+    std::shared_ptr<const TItemSplit> Split;
     std::size_t Index = 0;
 };
 
-// The figures the window's Items tab shows too, and the JSON object of --format jsonl.
-struct TCliItemResult : TItemResult
+struct TCliItemResult
 {
-    std::string Json;
+    bool Computed = false;
+    std::string Error;
+    int32_t Codings = 0;
+    int32_t Raters = 0;
+    int64_t Missing = 0;
+    TICCMethod Method = TICCMethod::im_Anova;
+    std::optional<TICCAnalysis> Analysis;
+    std::string Json; // --format jsonl only
+};
+
+// An item's part of the output, formatted by the worker that computed it.
+struct TItemOutput
+{
+    bool Computed = false;
+    std::string Line; // csv, tsv and jsonl
+    TDetailsRow Row;  // summary
 };
 
 TReadOptions BatchReadOptions(const TCliOptions &options)
@@ -61,6 +77,22 @@ std::string SourceName(const std::string &path, bool several, const std::string 
     return part.empty() ? path : path + ":" + part;
 }
 
+std::size_t Threads(const TCliOptions &options)
+{
+    return options.Threads.value_or(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void AddItemJobs(std::vector<TItemJob> &jobs, const std::string &source,
+                 std::shared_ptr<const TLongContent> content, const TCliOptions &options)
+{
+    auto split = std::make_shared<const TItemSplit>(
+        SplitByItem(*content, BatchReadOptions(options), *options.ItemColumn, Threads(options)));
+    for (std::size_t i = 0; i < split->Items.size(); ++i) {
+        const std::string &item = split->Items[i].Name;
+        jobs.push_back({source.empty() ? item : source + ":" + item, nullptr, content, split, i});
+    }
+}
+
 // Reads every FILE (and sheet) once and lists its items in input order.
 std::vector<TItemJob> CollectJobs(const TCliOptions &options, const TNumberFormat &format)
 {
@@ -72,7 +104,16 @@ std::vector<TItemJob> CollectJobs(const TCliOptions &options, const TNumberForma
         paths.emplace_back("-");
     std::vector<TItemJob> jobs;
     for (const std::string &path : paths) {
-        const std::string bytes(ReadAllInput(path).View());
+        if (options.ItemColumn && !everySheet) {
+            const std::string source = SourceName(path, severalFiles, {});
+            AddItemJobs(jobs, source,
+                        std::make_shared<const TLongContent>(ReadLongContent(
+                            ReadAllInput(path).View(), path, read, format, Threads(options))),
+                        options);
+            continue;
+        }
+        const TInputText input = ReadAllInput(path);
+        const std::string_view bytes = input.View();
         TReadOptions first = read;
         if (everySheet)
             first.Sheet.NameOrNumber.clear();
@@ -99,16 +140,12 @@ std::vector<TItemJob> CollectJobs(const TCliOptions &options, const TNumberForma
         for (std::size_t c = 0; c < contents.size(); ++c) {
             const std::string source = SourceName(path, named, partNames[c]);
             if (!options.ItemColumn) {
-                jobs.push_back({source.empty() ? path : source, contents[c], nullptr, 0});
+                jobs.push_back({source.empty() ? path : source, contents[c], nullptr, nullptr, 0});
                 continue;
             }
-            auto split = std::make_shared<const TItemSplit>(
-                SplitByItem(*contents[c], read, *options.ItemColumn));
-            for (std::size_t i = 0; i < split->Items.size(); ++i) {
-                const std::string &item = split->Items[i].Name;
-                jobs.push_back(
-                    {source.empty() ? item : source + ":" + item, contents[c], split, i});
-            }
+            AddItemJobs(jobs, source,
+                        std::make_shared<const TLongContent>(WholeLongContent(contents[c])),
+                        options);
         }
     }
     return jobs;
@@ -122,17 +159,27 @@ TCliItemResult RunItem(const TItemJob &job, const TCliOptions &options, const TR
         TReadOptions arrange = read;
         TImportedTable table;
         if (job.Split) {
-            const TFileContent part = ItemContent(*job.Content, *job.Split, job.Index, arrange);
+            const TFileContent part = ItemContent(*job.Long, *job.Split, job.Index, arrange);
             table = ArrangeTable(part, arrange);
         } else {
             table = ArrangeTable(*job.Content, arrange);
         }
         StoreInCalculation(std::move(table), calculation);
-        static_cast<TItemResult &>(result) =
-            ComputeItemResult(calculation, options.Confidence, options.Language);
-        // Whatever has ICCs has its object, as a single run of the table would print it.
-        if (result.Analysis && options.Format == TOutputFormat::of_Jsonl)
+        result.Codings = calculation.maxcoding();
+        result.Raters = calculation.maxrater();
+        calculation.DoCalculation();
+        // The message a single run of this table ends with.
+        if (!calculation.ICCsDefined())
+            throw TICCError(IccsUndefinedMessage(calculation, options.Language));
+        result.Missing = calculation.ScoresMissing();
+        result.Method = calculation.Method();
+        if (options.Format == TOutputFormat::of_Jsonl)
             result.Json = ResultsAsJson(calculation, options.Confidence);
+        result.Analysis = ComputeICCAnalysis(calculation, options.Confidence);
+        // A table with nothing to analyse reports zeros; as an item it names why it has no ICC.
+        result.Computed = result.Analysis->Main.AnovaDefined;
+        if (!result.Computed)
+            result.Error = UndefinedReasonText(result.Analysis->Main.AnovaReason, options.Language);
     } catch (const TRatingFileError &error) {
         result.Error = error.Message(options.Language);
     } catch (const std::bad_alloc &) {
@@ -141,16 +188,6 @@ TCliItemResult RunItem(const TItemJob &job, const TCliOptions &options, const TR
         result.Error = error.what();
     }
     return result;
-}
-
-std::vector<TCliItemResult> RunJobs(const std::vector<TItemJob> &jobs, const TCliOptions &options)
-{
-    const TReadOptions read = BatchReadOptions(options);
-    std::vector<TCliItemResult> results(jobs.size());
-    // Each item is written by exactly one worker into its own slot: the order stays the input's.
-    RunItemsInParallel(jobs.size(), options.Threads.value_or(0),
-                       [&](std::size_t i) { results[i] = RunItem(jobs[i], options, read); });
-    return results;
 }
 
 // ---- output
@@ -167,14 +204,95 @@ const TBatchTexts GermanBatchTexts{
     {"Item", "Kodierungen", "Rater", "Fehlend", "Methode", "SEM", "MDC95", "Hinweis"},
     "nicht berechnet: "};
 
-std::string DelimitedText(const std::vector<TItemJob> &jobs,
-                          const std::vector<TCliItemResult> &results, char delimiter)
+const char *MethodName(TICCMethod method)
 {
-    std::vector<std::string> names;
-    names.reserve(jobs.size());
-    for (const TItemJob &job : jobs)
-        names.push_back(job.Name);
-    return ItemsDelimitedText(names, {results.begin(), results.end()}, delimiter);
+    return method == TICCMethod::im_Reml ? "reml" : "anova";
+}
+
+// SEM and MDC95 of the two-way single forms: sqrt(MSE) is the same for agreement and consistency.
+TMeasurementError ItemError(const TCliItemResult &result)
+{
+    return ComputeMeasurementError(result.Analysis->Main, TICCFormKind::fk_ICCA1);
+}
+
+std::string CsvField(const std::string &text, char delimiter)
+{
+    if (delimiter == '\t') {
+        std::string plain = text;
+        std::replace_if(
+            plain.begin(), plain.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; },
+            ' ');
+        return plain;
+    }
+    if (text.find_first_of(",\"\n\r") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+void AppendCsvNumber(std::string &text, const TICCValue &value)
+{
+    if (value.Defined)
+        AppendShortestNumber(text, value.Value);
+}
+
+std::vector<std::string> DelimitedHeader()
+{
+    std::vector<std::string> header{"item", "codings", "raters", "scores_missing", "method"};
+    for (const TICCFormKind kind : ICCFormKinds) {
+        const std::string name = ICCFormName(kind);
+        header.insert(header.end(), {name, name + " lower", name + " upper"});
+    }
+    header.insert(header.end(), {"sem", "mdc95", "error"});
+    return header;
+}
+
+void AppendDelimited(std::string &text, const std::string &field, char delimiter)
+{
+    text += CsvField(field, delimiter);
+    text += delimiter;
+}
+
+// One line of --format csv or tsv, numbers appended in place: the batch writes 26 per item.
+std::string DelimitedLine(const std::string &name, const TCliItemResult &r, char delimiter)
+{
+    std::string text;
+    text.reserve(512);
+    AppendDelimited(text, name, delimiter);
+    text += std::to_string(r.Codings);
+    text += delimiter;
+    text += std::to_string(r.Raters);
+    text += delimiter;
+    if (!r.Computed) {
+        // scores_missing, method, the forms, sem and mdc95 stay empty.
+        text.append(2 + 3 * ICCFormKinds.size() + 2, delimiter);
+        text += CsvField(r.Error, delimiter);
+        text += '\n';
+        return text;
+    }
+    text += std::to_string(r.Missing);
+    text += delimiter;
+    text += MethodName(r.Method);
+    for (const TICCFormKind kind : ICCFormKinds) {
+        const TICCForm &form = r.Analysis->Main.Form(kind);
+        for (const TICCValue *value : {&form.Estimate, &form.Lower, &form.Upper}) {
+            text += delimiter;
+            AppendCsvNumber(text, *value);
+        }
+    }
+    const TMeasurementError error = ItemError(r);
+    text += delimiter;
+    AppendCsvNumber(text, error.Sem);
+    text += delimiter;
+    AppendCsvNumber(text, error.Mdc95);
+    text += delimiter;
+    text += '\n';
+    return text;
 }
 
 std::string FormCell(const TICCForm &form, const TNumberFormat &format)
@@ -193,37 +311,28 @@ std::string ValueCell(const TICCValue &value, const TNumberFormat &format)
     return value.Defined ? FormatICCValue(value.Value, format) : "-";
 }
 
-std::string SummaryText(const std::vector<TItemJob> &jobs,
-                        const std::vector<TCliItemResult> &results, const TCliOptions &options,
-                        const TNumberFormat &format)
+const TBatchTexts &BatchTexts(const TCliOptions &options)
 {
-    const TBatchTexts &texts =
-        options.Language == deutschLang ? GermanBatchTexts : EnglishBatchTexts;
-    TDetailsTable table;
-    TDetailsRow header(texts.Columns, texts.Columns + 5);
-    for (const TICCFormKind kind : ICCFormKinds)
-        header.emplace_back(ICCFormName(kind));
-    header.insert(header.end(), {texts.Columns[5], texts.Columns[6], texts.Columns[7]});
-    table.push_back(std::move(header));
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const TCliItemResult &r = results[i];
-        TDetailsRow row{jobs[i].Name, std::to_string(r.Codings), std::to_string(r.Raters)};
-        if (!r.Computed) {
-            row.resize(13, "-");
-            row.push_back(texts.Failed + r.Error);
-            table.push_back(std::move(row));
-            continue;
-        }
-        row.push_back(std::to_string(r.Missing));
-        row.emplace_back(ItemMethodName(r.Method));
-        for (const TICCFormKind kind : ICCFormKinds)
-            row.push_back(FormCell(r.Analysis->Main.Form(kind), format));
-        const TMeasurementError error = ItemMeasurementError(r);
-        row.push_back(ValueCell(error.Sem, format));
-        row.push_back(ValueCell(error.Mdc95, format));
-        table.push_back(std::move(row));
+    return options.Language == deutschLang ? GermanBatchTexts : EnglishBatchTexts;
+}
+
+TDetailsRow SummaryRow(const std::string &name, const TCliItemResult &r, const TCliOptions &options,
+                       const TNumberFormat &format)
+{
+    TDetailsRow row{name, std::to_string(r.Codings), std::to_string(r.Raters)};
+    if (!r.Computed) {
+        row.resize(13, "-");
+        row.push_back(BatchTexts(options).Failed + r.Error);
+        return row;
     }
-    return DetailsAsPlainText(table);
+    row.push_back(std::to_string(r.Missing));
+    row.emplace_back(MethodName(r.Method));
+    for (const TICCFormKind kind : ICCFormKinds)
+        row.push_back(FormCell(r.Analysis->Main.Form(kind), format));
+    const TMeasurementError error = ItemError(r);
+    row.push_back(ValueCell(error.Sem, format));
+    row.push_back(ValueCell(error.Mdc95, format));
+    return row;
 }
 
 std::string JsonString(const std::string &text)
@@ -233,22 +342,93 @@ std::string JsonString(const std::string &text)
     return json.TakeText();
 }
 
-std::string JsonLinesText(const std::vector<TItemJob> &jobs,
-                          const std::vector<TCliItemResult> &results)
+std::string JsonLine(const std::string &name, const TCliItemResult &r)
+{
+    std::string text = "{\"item\":" + JsonString(name);
+    if (r.Json.empty())
+        return text + ",\"error\":" + JsonString(r.Error) + "}\n";
+    // The object of --format json for the item's table, with the item's name in front.
+    text += ',';
+    text.append(r.Json, 1);
+    return text;
+}
+
+TItemOutput ItemOutput(const std::string &name, const TCliItemResult &r, const TCliOptions &options,
+                       const TNumberFormat &format)
+{
+    TItemOutput output;
+    output.Computed = r.Computed;
+    switch (options.Format) {
+    case TOutputFormat::of_Csv:
+        output.Line = DelimitedLine(name, r, ',');
+        break;
+    case TOutputFormat::of_Tsv:
+        output.Line = DelimitedLine(name, r, '\t');
+        break;
+    case TOutputFormat::of_Jsonl:
+        output.Line = JsonLine(name, r);
+        break;
+    default:
+        output.Row = SummaryRow(name, r, options, format);
+        break;
+    }
+    return output;
+}
+
+std::vector<TItemOutput> RunJobs(const std::vector<TItemJob> &jobs, const TCliOptions &options,
+                                 const TNumberFormat &format)
+{
+    const TReadOptions read = BatchReadOptions(options);
+    std::vector<TItemOutput> outputs(jobs.size());
+    const std::size_t workers =
+        std::min<std::size_t>(Threads(options), std::max<std::size_t>(jobs.size(), 1));
+    std::atomic<std::size_t> next{0};
+    // Each item is written by exactly one worker into its own slot: the order stays the input's.
+    const auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+            outputs[i] = ItemOutput(jobs[i].Name, RunItem(jobs[i], options, read), options, format);
+    };
+    std::vector<std::jthread> pool;
+    for (std::size_t w = 1; w < workers; ++w)
+        pool.emplace_back(work);
+    work();
+    pool.clear();
+    return outputs;
+}
+
+std::string JoinedLines(const std::vector<TItemOutput> &outputs, std::string first)
+{
+    std::size_t size = first.size();
+    for (const TItemOutput &output : outputs)
+        size += output.Line.size();
+    first.reserve(size);
+    for (const TItemOutput &output : outputs)
+        first += output.Line;
+    return first;
+}
+
+std::string DelimitedHeaderLine(char delimiter)
 {
     std::string text;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const TCliItemResult &r = results[i];
-        text += "{\"item\":" + JsonString(jobs[i].Name);
-        if (r.Json.empty()) {
-            text += ",\"error\":" + JsonString(r.Error) + "}\n";
-            continue;
-        }
-        // The object of --format json for the item's table, with the item's name in front.
-        text += ',';
-        text.append(r.Json, 1);
-    }
+    for (const std::string &field : DelimitedHeader())
+        AppendDelimited(text, field, delimiter);
+    text.back() = '\n';
     return text;
+}
+
+std::string SummaryText(std::vector<TItemOutput> &outputs, const TCliOptions &options)
+{
+    const TBatchTexts &texts = BatchTexts(options);
+    TDetailsTable table;
+    table.reserve(outputs.size() + 1);
+    TDetailsRow header(texts.Columns, texts.Columns + 5);
+    for (const TICCFormKind kind : ICCFormKinds)
+        header.emplace_back(ICCFormName(kind));
+    header.insert(header.end(), {texts.Columns[5], texts.Columns[6], texts.Columns[7]});
+    table.push_back(std::move(header));
+    for (TItemOutput &output : outputs)
+        table.push_back(std::move(output.Row));
+    return DetailsAsPlainText(table);
 }
 
 } // namespace
@@ -262,23 +442,23 @@ TItemBatchOutput RunItemBatch(const TCliOptions &options)
     } catch (const TRatingFileError &error) {
         throw TCliError(error.Message(options.Language));
     }
-    const std::vector<TCliItemResult> results = RunJobs(jobs, options);
+    std::vector<TItemOutput> outputs = RunJobs(jobs, options, format);
     TItemBatchOutput output;
     output.Items = jobs.size();
     output.Computed = static_cast<std::size_t>(std::count_if(
-        results.begin(), results.end(), [](const TCliItemResult &r) { return r.Computed; }));
+        outputs.begin(), outputs.end(), [](const TItemOutput &o) { return o.Computed; }));
     switch (options.Format) {
     case TOutputFormat::of_Csv:
-        output.Text = DelimitedText(jobs, results, ',');
+        output.Text = JoinedLines(outputs, DelimitedHeaderLine(','));
         break;
     case TOutputFormat::of_Tsv:
-        output.Text = DelimitedText(jobs, results, '\t');
+        output.Text = JoinedLines(outputs, DelimitedHeaderLine('\t'));
         break;
     case TOutputFormat::of_Jsonl:
-        output.Text = JsonLinesText(jobs, results);
+        output.Text = JoinedLines(outputs, std::string());
         break;
     default:
-        output.Text = SummaryText(jobs, results, options, format);
+        output.Text = SummaryText(outputs, options);
         break;
     }
     return output;

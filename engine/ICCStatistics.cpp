@@ -5,6 +5,7 @@
 #include <boost/math/distributions/fisher_f.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -159,6 +160,43 @@ std::optional<double> UpperQuantile(double alpha, double df1, double df2)
     return std::nullopt;
 }
 
+// The last quantiles this thread computed for whole degrees of freedom. The one-way and
+// consistency bounds depend on n, k and the confidence only, so a batch of equally sized tables
+// computes them once instead of per table.
+class TQuantileMemo
+{
+public:
+    std::optional<double> Get(double alpha, double df1, double df2)
+    {
+        for (const TEntry &entry : FEntries) {
+            if (entry.Used && entry.Alpha == alpha && entry.Df1 == df1 && entry.Df2 == df2)
+                return entry.Quantile;
+        }
+        TEntry &slot = FEntries[FNext];
+        FNext = (FNext + 1) % FEntries.size();
+        slot = {true, alpha, df1, df2, UpperQuantile(alpha, df1, df2)};
+        return slot.Quantile;
+    }
+
+private:
+    struct TEntry
+    {
+        bool Used = false;
+        double Alpha = 0.0;
+        double Df1 = 0.0;
+        double Df2 = 0.0;
+        std::optional<double> Quantile;
+    };
+    std::array<TEntry, 8> FEntries{};
+    std::size_t FNext = 0;
+};
+
+std::optional<double> MemoisedUpperQuantile(double alpha, double df1, double df2)
+{
+    thread_local TQuantileMemo memo;
+    return memo.Get(alpha, df1, df2);
+}
+
 TICCValue Quotient(double numerator, double denominator, TReason zeroReason)
 {
     if (denominator == 0.0)
@@ -206,8 +244,8 @@ void SetConsistencyBounds(TICCForm &single, TICCForm &average, const TModel &mod
         return;
     }
     const double f0 = model.MSC / denominatorMS;
-    const auto qLower = UpperQuantile(model.Alpha, model.N - 1.0, df2);
-    const auto qUpper = UpperQuantile(model.Alpha, df2, model.N - 1.0);
+    const auto qLower = MemoisedUpperQuantile(model.Alpha, model.N - 1.0, df2);
+    const auto qUpper = MemoisedUpperQuantile(model.Alpha, df2, model.N - 1.0);
     if (!qLower || !qUpper) {
         single.Lower = single.Upper = average.Lower = average.Upper =
             TICCValue::Undefined(TReason::ur_NoQuantile);
@@ -310,7 +348,8 @@ void SetForms(TICCStatistics &statistics, const TModel &model)
     TICCForm &ck = statistics.Form(TICCFormKind::fk_ICCCk);
     c1.Estimate = Quotient(msc - mse, msc + (k - 1.0) * mse, divisionByZero);
     ck.Estimate = Quotient(msc - mse, msc, noCodingVariance);
-    c1.Test = ck.Test = FTest(msc, mse, dfC, dfE, TReason::ur_NoErrorVariance);
+    // The same test as the agreement forms'.
+    c1.Test = ck.Test = a1.Test;
     SetConsistencyBounds(c1, ck, model, mse, dfE, TReason::ur_NoErrorVariance);
 
     statistics.RaterBias = FTest(model.MSR, mse, k - 1.0, dfE, TReason::ur_NoErrorVariance);

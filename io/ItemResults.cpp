@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <thread>
@@ -174,21 +175,22 @@ std::vector<TNamedItemTable> ReadItemTables(const std::string &path,
     const std::string name = FileDisplayName(path);
     TReadOptions options;
     options.Layout = TTableLayout::tl_Long;
-    TFileContent content;
+    auto content = std::make_shared<TFileContent>();
     // A file that cannot be read is no file of items; the plain reader says what is wrong.
     try {
-        content = ReadFileContent(ReadFileBounded(path, name), name, options, localeFormat);
+        *content = ReadFileContent(ReadFileBounded(path, name), name, options, localeFormat);
     } catch (const TRatingFileError &) {
         return {};
     }
-    if (!NamesItemColumn(content))
+    if (!NamesItemColumn(*content))
         return {};
-    const TItemSplit split = SplitByItem(content, options, "item");
+    const TLongContent whole = WholeLongContent(content);
+    const TItemSplit split = SplitByItem(whole, options, "item");
     std::vector<TNamedItemTable> items;
     items.reserve(split.Items.size());
     for (std::size_t i = 0; i < split.Items.size(); ++i) {
         TReadOptions arrange = options;
-        const TFileContent part = ItemContent(content, split, i, arrange);
+        const TFileContent part = ItemContent(whole, split, i, arrange);
         items.push_back({split.Items[i].Name, ArrangeTable(part, arrange)});
     }
     return items;

@@ -151,8 +151,8 @@ void TestDetailsTab::detailsBesideTheReport()
 {
     TMainWindowFixture f;
     auto *tabs = f.Form->findChild<QTabWidget *>(QStringLiteral("TabResults"));
-    // Agreement, Plots and Methods follow.
-    QCOMPARE(tabs->count(), 5);
+    // Agreement, Plots, Methods and Items follow.
+    QCOMPARE(tabs->count(), 6);
     QCOMPARE(tabs->widget(0), f.Memo);
     QCOMPARE(tabs->widget(1), DetailsView(f));
     QCOMPARE(tabs->widget(2)->objectName(), QStringLiteral("TabSheetAgreement"));

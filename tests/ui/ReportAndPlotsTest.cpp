@@ -144,9 +144,10 @@ void TestReportAndPlots::tabsAndCommandsInBothLanguages()
     const int plots = tabs->indexOf(Plots(f));
     const int methods =
         tabs->indexOf(f.Form->findChild<QWidget *>(QStringLiteral("TabSheetMethods")));
-    // The last two tabs, after the results, the details and what else comes before them.
-    QCOMPARE(plots, tabs->count() - 2);
-    QCOMPARE(methods, tabs->count() - 1);
+    // Side by side, after the results, the details and the agreement.
+    QVERIFY(plots >
+            tabs->indexOf(f.Form->findChild<QWidget *>(QStringLiteral("TabSheetAgreement"))));
+    QCOMPARE(methods, plots + 1);
     f.Form->show();
     QCOMPARE(tabs->tabText(plots), QStringLiteral("Plots"));
     QCOMPARE(tabs->tabText(methods), QStringLiteral("Methods"));

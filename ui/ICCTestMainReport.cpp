@@ -7,8 +7,10 @@
 #include "ModalSeam.h"
 #include "QV_ICCCalculationUnit.h"
 #include "ReportPrinter.h"
+#include "SettingsStore.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSettings>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -51,11 +54,16 @@ TReportKind ReportKindOf(const QString &path)
     return TReportKind::rk_Html;
 }
 
+// Whether the methods paragraph reports the measurement error too.
+const QString MeasurementErrorKey = QStringLiteral("Report/MeasurementError");
+
 TReportInput ReportInputOf(const TICCCalculation &table, const TICCAnalysis &analysis,
                            const TICCFormChoice &choice, TSelectedLang language,
-                           const TNumberFormat &format, const QString &currentFile)
+                           const TNumberFormat &format, const QString &currentFile,
+                           bool measurementError)
 {
     TReportInput input;
+    input.MeasurementError = measurementError;
     // The name only: a report travels, the folders it came from are nobody's business.
     if (!currentFile.isEmpty())
         input.FileName = QFileInfo(currentFile).fileName().toStdString();
@@ -111,10 +119,15 @@ void TFormMain::CreateReportTabs()
     MemoMethods->setReadOnly(true);
     ButtonCopyMethods = new QPushButton(TabSheetMethods);
     ButtonCopyMethods->setObjectName(QStringLiteral("ButtonCopyMethods"));
+    CheckMeasurementError = new QCheckBox(TabSheetMethods);
+    CheckMeasurementError->setObjectName(QStringLiteral("CheckMeasurementError"));
+    CheckMeasurementError->setChecked(
+        TSettingsStore::Instance().Settings().value(MeasurementErrorKey, false).toBool());
     auto *top = new QHBoxLayout;
     top->addWidget(LabelFormChoice, 1);
     top->addWidget(ButtonFormGuide);
     auto *bottom = new QHBoxLayout;
+    bottom->addWidget(CheckMeasurementError);
     bottom->addStretch(1);
     bottom->addWidget(ButtonCopyMethods);
     auto *layout = new QVBoxLayout(TabSheetMethods);
@@ -125,6 +138,10 @@ void TFormMain::CreateReportTabs()
     TabResults->addTab(TabSheetMethods, QStringLiteral("Methods"));
     connect(ButtonFormGuide, &QPushButton::clicked, ActFormGuide, &QAction::trigger);
     connect(ButtonCopyMethods, &QPushButton::clicked, ActCopyMethods, &QAction::trigger);
+    connect(CheckMeasurementError, &QCheckBox::toggled, this, [this](bool checked) {
+        TSettingsStore::Instance().Settings().setValue(MeasurementErrorKey, checked);
+        RefreshReportViews();
+    });
 
     FFormChoice = GuideFormChoice(ReadFormGuideAnswers());
     TabSheetDetails->SetEmphasisedRow(ICCFormName(FFormChoice.Form));
@@ -143,6 +160,8 @@ void TFormMain::ApplyReportLanguage(bool german)
     ActPrint->setText(Pick(german, u"Print...", u"Drucken..."));
     ButtonFormGuide->setText(ActFormGuide->text());
     ButtonCopyMethods->setText(Pick(german, u"Copy", u"Kopieren"));
+    CheckMeasurementError->setText(Pick(german, u"With the measurement error (SEM, MDC95)",
+                                        u"Mit dem Messfehler (SEM, MDC95)"));
     LabelFormChoice->setText(
         Pick(german, u"Form: <b>%1</b> \u2013 %2", u"Form: <b>%1</b> \u2013 %2")
             .arg(QString::fromLatin1(ICCFormName(FFormChoice.Form)),
@@ -157,8 +176,9 @@ void TFormMain::RefreshReportViews()
         return;
     }
     const TSelectedLang language = SettingsLanguage();
-    MemoMethods->setPlainText(QString::fromStdString(
-        BuildMethodsParagraph(*FAnalysis, FFormChoice, language, WindowNumberFormat())));
+    MemoMethods->setPlainText(QString::fromStdString(ReportParagraph(
+        ReportInputOf(*FICCCalculation, *FAnalysis, FFormChoice, language, WindowNumberFormat(),
+                      FCurrentFile, CheckMeasurementError->isChecked()))));
     TabSheetPlots->ShowTable(*FICCCalculation, *FAnalysis, FFormChoice.Form,
                              language == deutschLang, WindowNumberFormat());
     for (QAction *action : {ActCopyMethods, ActExportReport, ActPrint})
@@ -206,8 +226,9 @@ void TFormMain::ActCopyMethodsExecute()
 
 QString TFormMain::ReportHtml(bool withPlots)
 {
-    TReportInput input = ReportInputOf(*FICCCalculation, *FAnalysis, FFormChoice,
-                                       SettingsLanguage(), WindowNumberFormat(), FCurrentFile);
+    TReportInput input =
+        ReportInputOf(*FICCCalculation, *FAnalysis, FFormChoice, SettingsLanguage(),
+                      WindowNumberFormat(), FCurrentFile, CheckMeasurementError->isChecked());
     if (withPlots) {
         for (const auto &[title, svg] : TabSheetPlots->ReportSvgs(ReportPlotSize))
             input.Plots.push_back({title.toStdString(), svg.toStdString()});
@@ -221,9 +242,10 @@ bool TFormMain::ExportReport(const QString &path)
         return false;
     switch (ReportKindOf(path)) {
     case TReportKind::rk_Markdown:
-        return WriteFile(path, QByteArray::fromStdString(BuildReportMarkdown(ReportInputOf(
-                                   *FICCCalculation, *FAnalysis, FFormChoice, SettingsLanguage(),
-                                   WindowNumberFormat(), FCurrentFile))));
+        return WriteFile(
+            path, QByteArray::fromStdString(BuildReportMarkdown(ReportInputOf(
+                      *FICCCalculation, *FAnalysis, FFormChoice, SettingsLanguage(),
+                      WindowNumberFormat(), FCurrentFile, CheckMeasurementError->isChecked()))));
     case TReportKind::rk_Html:
         return WriteFile(path, ReportHtml(true).toUtf8());
     case TReportKind::rk_Pdf:

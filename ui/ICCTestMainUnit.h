@@ -25,6 +25,7 @@ class QMenu;
 class QLabel;
 class QMenuBar;
 class QPagedPaintDevice;
+class QCheckBox;
 class QPushButton;
 class QPlainTextEdit;
 class QSplitter;
@@ -376,6 +377,7 @@ private:
     QPushButton *ButtonFormGuide = nullptr;
     QPlainTextEdit *MemoMethods = nullptr;
     QPushButton *ButtonCopyMethods = nullptr;
+    QCheckBox *CheckMeasurementError = nullptr;
     QWidget *Panel1 = nullptr;
     TWebLinkLabel *LabelWeblink = nullptr;
 };

@@ -6,7 +6,9 @@
 #include "ICCPlotsView.h"
 #include "ICCStatistics.h"
 #include "LocaleNumberFormat.h"
+#include "SettingsStore.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -127,6 +129,7 @@ class TestReportAndPlots : public QObject
 private slots:
     void tabsAndCommandsInBothLanguages();
     void methodsParagraphMatchesTheEngineAndCopies();
+    void measurementErrorIsAddedWhenAsked();
     void guideChoiceIsRememberedAndEmphasised();
     void plotSeriesComeFromTheEngine();
     void incompleteTableReportsTheRemlFigures();
@@ -188,6 +191,26 @@ void TestReportAndPlots::methodsParagraphMatchesTheEngineAndCopies()
         f.Form->findChild<QPushButton *>(QStringLiteral("ButtonCopyMethods"))->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), f.Form->MethodsParagraph());
     }
+}
+
+// Asked for, the paragraph closes with the engine's measurement error, and the next window
+// remembers the choice.
+void TestReportAndPlots::measurementErrorIsAddedWhenAsked()
+{
+    TMainWindowFixture f;
+    f.Paste(ShroutFleiss);
+    const QString plain = f.Form->MethodsParagraph();
+    auto *check = f.Form->findChild<QCheckBox *>(QStringLiteral("CheckMeasurementError"));
+    QVERIFY(!check->isChecked());
+    check->setChecked(true);
+    const std::string sentence = MeasurementErrorSentence(
+        EngineAnalysis(f).Main, TICCFormKind::fk_ICCA1, TSettingsStore::Instance().Language(),
+        TFormMain::WindowNumberFormat());
+    QVERIFY(!sentence.empty());
+    QCOMPARE(f.Form->MethodsParagraph(), plain + u' ' + QString::fromStdString(sentence));
+
+    TFormMain next;
+    QVERIFY(next.findChild<QCheckBox *>(QStringLiteral("CheckMeasurementError"))->isChecked());
 }
 
 void TestReportAndPlots::guideChoiceIsRememberedAndEmphasised()

@@ -26,7 +26,10 @@ bool NeedsQuotes(std::string_view field, char delimiter)
 {
     if (field.empty())
         return false;
-    if (field.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string_view::npos)
+    // Every delimiter a reader may guess, not only the one written: a name holding a ';' in a
+    // comma file would otherwise make the file read back as semicolon-separated.
+    if (field.find_first_of(std::string{delimiter, ',', ';', '\t', '"', '\r', '\n'}) !=
+        std::string_view::npos)
         return true;
     if (field.front() == ' ' || field.back() == ' ' || field.front() == '\t' ||
         field.back() == '\t')

@@ -36,15 +36,8 @@ struct TItemJob
     std::size_t Index = 0;
 };
 
-struct TCliItemResult
+struct TCliItemResult : TItemResult
 {
-    bool Computed = false;
-    std::string Error;
-    int32_t Codings = 0;
-    int32_t Raters = 0;
-    int64_t Missing = 0;
-    TICCMethod Method = TICCMethod::im_Anova;
-    std::optional<TICCAnalysis> Analysis;
     std::string Json; // --format jsonl only
 };
 
@@ -204,97 +197,6 @@ const TBatchTexts GermanBatchTexts{
     {"Item", "Kodierungen", "Rater", "Fehlend", "Methode", "SEM", "MDC95", "Hinweis"},
     "nicht berechnet: "};
 
-const char *MethodName(TICCMethod method)
-{
-    return method == TICCMethod::im_Reml ? "reml" : "anova";
-}
-
-// SEM and MDC95 of the two-way single forms: sqrt(MSE) is the same for agreement and consistency.
-TMeasurementError ItemError(const TCliItemResult &result)
-{
-    return ComputeMeasurementError(result.Analysis->Main, TICCFormKind::fk_ICCA1);
-}
-
-std::string CsvField(const std::string &text, char delimiter)
-{
-    if (delimiter == '\t') {
-        std::string plain = text;
-        std::replace_if(
-            plain.begin(), plain.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; },
-            ' ');
-        return plain;
-    }
-    if (text.find_first_of(",\"\n\r") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-void AppendCsvNumber(std::string &text, const TICCValue &value)
-{
-    if (value.Defined)
-        AppendShortestNumber(text, value.Value);
-}
-
-std::vector<std::string> DelimitedHeader()
-{
-    std::vector<std::string> header{"item", "codings", "raters", "scores_missing", "method"};
-    for (const TICCFormKind kind : ICCFormKinds) {
-        const std::string name = ICCFormName(kind);
-        header.insert(header.end(), {name, name + " lower", name + " upper"});
-    }
-    header.insert(header.end(), {"sem", "mdc95", "error"});
-    return header;
-}
-
-void AppendDelimited(std::string &text, const std::string &field, char delimiter)
-{
-    text += CsvField(field, delimiter);
-    text += delimiter;
-}
-
-// One line of --format csv or tsv, numbers appended in place: the batch writes 26 per item.
-std::string DelimitedLine(const std::string &name, const TCliItemResult &r, char delimiter)
-{
-    std::string text;
-    text.reserve(512);
-    AppendDelimited(text, name, delimiter);
-    text += std::to_string(r.Codings);
-    text += delimiter;
-    text += std::to_string(r.Raters);
-    text += delimiter;
-    if (!r.Computed) {
-        // scores_missing, method, the forms, sem and mdc95 stay empty.
-        text.append(2 + 3 * ICCFormKinds.size() + 2, delimiter);
-        text += CsvField(r.Error, delimiter);
-        text += '\n';
-        return text;
-    }
-    text += std::to_string(r.Missing);
-    text += delimiter;
-    text += MethodName(r.Method);
-    for (const TICCFormKind kind : ICCFormKinds) {
-        const TICCForm &form = r.Analysis->Main.Form(kind);
-        for (const TICCValue *value : {&form.Estimate, &form.Lower, &form.Upper}) {
-            text += delimiter;
-            AppendCsvNumber(text, *value);
-        }
-    }
-    const TMeasurementError error = ItemError(r);
-    text += delimiter;
-    AppendCsvNumber(text, error.Sem);
-    text += delimiter;
-    AppendCsvNumber(text, error.Mdc95);
-    text += delimiter;
-    text += '\n';
-    return text;
-}
-
 std::string FormCell(const TICCForm &form, const TNumberFormat &format)
 {
     if (!form.Estimate.Defined)
@@ -326,10 +228,10 @@ TDetailsRow SummaryRow(const std::string &name, const TCliItemResult &r, const T
         return row;
     }
     row.push_back(std::to_string(r.Missing));
-    row.emplace_back(MethodName(r.Method));
+    row.emplace_back(ItemMethodName(r.Method));
     for (const TICCFormKind kind : ICCFormKinds)
         row.push_back(FormCell(r.Analysis->Main.Form(kind), format));
-    const TMeasurementError error = ItemError(r);
+    const TMeasurementError error = ItemMeasurementError(r);
     row.push_back(ValueCell(error.Sem, format));
     row.push_back(ValueCell(error.Mdc95, format));
     return row;
@@ -360,10 +262,10 @@ TItemOutput ItemOutput(const std::string &name, const TCliItemResult &r, const T
     output.Computed = r.Computed;
     switch (options.Format) {
     case TOutputFormat::of_Csv:
-        output.Line = DelimitedLine(name, r, ',');
+        output.Line = ItemDelimitedLine(name, r, ',');
         break;
     case TOutputFormat::of_Tsv:
-        output.Line = DelimitedLine(name, r, '\t');
+        output.Line = ItemDelimitedLine(name, r, '\t');
         break;
     case TOutputFormat::of_Jsonl:
         output.Line = JsonLine(name, r);
@@ -407,15 +309,6 @@ std::string JoinedLines(const std::vector<TItemOutput> &outputs, std::string fir
     return first;
 }
 
-std::string DelimitedHeaderLine(char delimiter)
-{
-    std::string text;
-    for (const std::string &field : DelimitedHeader())
-        AppendDelimited(text, field, delimiter);
-    text.back() = '\n';
-    return text;
-}
-
 std::string SummaryText(std::vector<TItemOutput> &outputs, const TCliOptions &options)
 {
     const TBatchTexts &texts = BatchTexts(options);
@@ -449,10 +342,10 @@ TItemBatchOutput RunItemBatch(const TCliOptions &options)
         outputs.begin(), outputs.end(), [](const TItemOutput &o) { return o.Computed; }));
     switch (options.Format) {
     case TOutputFormat::of_Csv:
-        output.Text = JoinedLines(outputs, DelimitedHeaderLine(','));
+        output.Text = JoinedLines(outputs, ItemsDelimitedHeader(','));
         break;
     case TOutputFormat::of_Tsv:
-        output.Text = JoinedLines(outputs, DelimitedHeaderLine('\t'));
+        output.Text = JoinedLines(outputs, ItemsDelimitedHeader('\t'));
         break;
     case TOutputFormat::of_Jsonl:
         output.Text = JoinedLines(outputs, std::string());

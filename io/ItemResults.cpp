@@ -1,5 +1,6 @@
 #include "ItemResults.h"
 
+#include "CellGrid.h"
 #include "FileInput.h"
 #include "ICCDetails.h"
 #include "ICCReport.h"
@@ -37,9 +38,16 @@ std::string CsvField(const std::string &text, char delimiter)
     return quoted + '"';
 }
 
-std::string CsvNumber(const TICCValue &value)
+void AppendCsvNumber(std::string &text, const TICCValue &value)
 {
-    return value.Defined ? ShortestNumberText(value.Value) : std::string();
+    if (value.Defined)
+        AppendShortestNumber(text, value.Value);
+}
+
+void AppendDelimited(std::string &text, const std::string &field, char delimiter)
+{
+    text += CsvField(field, delimiter);
+    text += delimiter;
 }
 
 bool SameName(std::string_view text, std::string_view name)
@@ -109,8 +117,7 @@ const char *ItemMethodName(TICCMethod method)
     return method == TICCMethod::im_Reml ? "reml" : "anova";
 }
 
-std::string ItemsDelimitedText(const std::vector<std::string> &names,
-                               const std::vector<TItemResult> &results, char delimiter)
+std::string ItemsDelimitedHeader(char delimiter)
 {
     std::vector<std::string> header{"item", "codings", "raters", "scores_missing", "method"};
     for (const TICCFormKind kind : ICCFormKinds) {
@@ -119,36 +126,55 @@ std::string ItemsDelimitedText(const std::vector<std::string> &names,
     }
     header.insert(header.end(), {"sem", "mdc95", "error"});
     std::string text;
-    const auto line = [&](const std::vector<std::string> &cells) {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (i > 0)
-                text += delimiter;
-            text += CsvField(cells[i], delimiter);
-        }
+    for (const std::string &field : header)
+        AppendDelimited(text, field, delimiter);
+    text.back() = '\n';
+    return text;
+}
+
+// Numbers are appended in place: a batch writes 26 per item.
+std::string ItemDelimitedLine(const std::string &name, const TItemResult &r, char delimiter)
+{
+    std::string text;
+    text.reserve(512);
+    AppendDelimited(text, name, delimiter);
+    text += std::to_string(r.Codings);
+    text += delimiter;
+    text += std::to_string(r.Raters);
+    text += delimiter;
+    if (!r.Computed) {
+        // scores_missing, method, the forms, sem and mdc95 stay empty.
+        text.append(2 + 3 * ICCFormKinds.size() + 2, delimiter);
+        text += CsvField(r.Error, delimiter);
         text += '\n';
-    };
-    line(header);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const TItemResult &r = results[i];
-        std::vector<std::string> cells{names[i], std::to_string(r.Codings),
-                                       std::to_string(r.Raters)};
-        if (!r.Computed) {
-            cells.resize(header.size());
-            cells.back() = r.Error;
-            line(cells);
-            continue;
-        }
-        cells.push_back(std::to_string(r.Missing));
-        cells.emplace_back(ItemMethodName(r.Method));
-        for (const TICCFormKind kind : ICCFormKinds) {
-            const TICCForm &form = r.Analysis->Main.Form(kind);
-            cells.insert(cells.end(),
-                         {CsvNumber(form.Estimate), CsvNumber(form.Lower), CsvNumber(form.Upper)});
-        }
-        const TMeasurementError error = ItemMeasurementError(r);
-        cells.insert(cells.end(), {CsvNumber(error.Sem), CsvNumber(error.Mdc95), std::string()});
-        line(cells);
+        return text;
     }
+    text += std::to_string(r.Missing);
+    text += delimiter;
+    text += ItemMethodName(r.Method);
+    for (const TICCFormKind kind : ICCFormKinds) {
+        const TICCForm &form = r.Analysis->Main.Form(kind);
+        for (const TICCValue *value : {&form.Estimate, &form.Lower, &form.Upper}) {
+            text += delimiter;
+            AppendCsvNumber(text, *value);
+        }
+    }
+    const TMeasurementError error = ItemMeasurementError(r);
+    text += delimiter;
+    AppendCsvNumber(text, error.Sem);
+    text += delimiter;
+    AppendCsvNumber(text, error.Mdc95);
+    text += delimiter;
+    text += '\n';
+    return text;
+}
+
+std::string ItemsDelimitedText(const std::vector<std::string> &names,
+                               const std::vector<TItemResult> &results, char delimiter)
+{
+    std::string text = ItemsDelimitedHeader(delimiter);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += ItemDelimitedLine(names[i], results[i], delimiter);
     return text;
 }
 

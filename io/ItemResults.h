@@ -42,6 +42,8 @@ const char *ItemMethodName(TICCMethod method);
 
 // One line per item after a header: item, codings, raters, scores missing, method, every form
 // with its bounds, SEM, MDC95 and the reason an item was not computed.
+std::string ItemsDelimitedHeader(char delimiter);
+std::string ItemDelimitedLine(const std::string &name, const TItemResult &result, char delimiter);
 std::string ItemsDelimitedText(const std::vector<std::string> &names,
                                const std::vector<TItemResult> &results, char delimiter);
 

@@ -104,20 +104,6 @@ void WriteMethod(TJsonWriter &json, const TICCCalculation &calculation)
     json.EndObject();
 }
 
-TReadOptions ReadOptions(const TCliOptions &options)
-{
-    TReadOptions read;
-    read.Format = options.InputFormat.value_or(TInputFormat::if_Auto);
-    read.Sheet = options.Sheet;
-    read.Layout = options.Layout;
-    read.Header = options.Header;
-    read.Labels = options.Labels;
-    read.LongColumns = options.LongColumns;
-    if (options.DecimalSeparator)
-        read.DecimalSeparator = options.DecimalSeparator;
-    return read;
-}
-
 // Standard input without --input-format is the clipboard layout, read as a paste reads it;
 // anything else goes through the file readers, under the same header, label and separator rule.
 TTextInterpretation LoadInput(const TCliOptions &options, TInputText input,
@@ -125,7 +111,7 @@ TTextInterpretation LoadInput(const TCliOptions &options, TInputText input,
 {
     if (options.InputPath == "-" && !options.InputFormat)
         return ReadTable(calculation, input.View(), format, options);
-    const TReadOptions read = ReadOptions(options);
+    const TReadOptions read = CliReadOptions(options);
     TFileContent content = ReadFileContent(input.View(), options.InputPath, read, format);
     input.Release();
     TImportedTable table = ArrangeTable(content, read);
@@ -184,6 +170,20 @@ std::string WrittenReport(const TICCCalculation &calculation, const TCliOptions 
 }
 
 } // namespace
+
+TReadOptions CliReadOptions(const TCliOptions &options)
+{
+    TReadOptions read;
+    read.Format = options.InputFormat.value_or(TInputFormat::if_Auto);
+    read.Sheet = options.Sheet;
+    read.Layout = options.Layout;
+    read.Header = options.Header;
+    read.Labels = options.Labels;
+    read.LongColumns = options.LongColumns;
+    if (options.DecimalSeparator)
+        read.DecimalSeparator = options.DecimalSeparator;
+    return read;
+}
 
 std::string FormatResults(const TCliOptions &options, TInputText input, std::string &notice)
 {

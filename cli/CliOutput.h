@@ -15,6 +15,9 @@ class TICCCalculation;
 // A line for standard error, when the table was read other than the options said, goes to notice.
 std::string FormatResults(const TCliOptions &options, TInputText input, std::string &notice);
 
+// How the file readers take the input options.
+TReadOptions CliReadOptions(const TCliOptions &options);
+
 // The planner's codings and widths for --plan as aligned text.
 std::string PlanText(const TCliOptions &options, const TNumberFormat &format);
 

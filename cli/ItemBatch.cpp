@@ -49,20 +49,6 @@ struct TItemOutput
     TDetailsRow Row;  // summary
 };
 
-TReadOptions BatchReadOptions(const TCliOptions &options)
-{
-    TReadOptions read;
-    read.Format = options.InputFormat.value_or(TInputFormat::if_Auto);
-    read.Sheet = options.Sheet;
-    read.Layout = options.Layout;
-    read.Header = options.Header;
-    read.Labels = options.Labels;
-    read.LongColumns = options.LongColumns;
-    if (options.DecimalSeparator)
-        read.DecimalSeparator = options.DecimalSeparator;
-    return read;
-}
-
 std::string SourceName(const std::string &path, bool several, const std::string &part)
 {
     if (!several)
@@ -79,7 +65,7 @@ void AddItemJobs(std::vector<TItemJob> &jobs, const std::string &source,
                  std::shared_ptr<const TLongContent> content, const TCliOptions &options)
 {
     auto split = std::make_shared<const TItemSplit>(
-        SplitByItem(*content, BatchReadOptions(options), *options.ItemColumn, Threads(options)));
+        SplitByItem(*content, CliReadOptions(options), *options.ItemColumn, Threads(options)));
     for (std::size_t i = 0; i < split->Items.size(); ++i) {
         const std::string &item = split->Items[i].Name;
         jobs.push_back({source.empty() ? item : source + ":" + item, nullptr, content, split, i});
@@ -89,7 +75,7 @@ void AddItemJobs(std::vector<TItemJob> &jobs, const std::string &source,
 // Reads every FILE (and sheet) once and lists its items in input order.
 std::vector<TItemJob> CollectJobs(const TCliOptions &options, const TNumberFormat &format)
 {
-    const TReadOptions read = BatchReadOptions(options);
+    const TReadOptions read = CliReadOptions(options);
     const bool severalFiles = options.InputPaths.size() > 1;
     const bool everySheet = options.Sheet.NameOrNumber == "all";
     std::vector<std::string> paths = options.InputPaths;
@@ -280,7 +266,7 @@ TItemOutput ItemOutput(const std::string &name, const TCliItemResult &r, const T
 std::vector<TItemOutput> RunJobs(const std::vector<TItemJob> &jobs, const TCliOptions &options,
                                  const TNumberFormat &format)
 {
-    const TReadOptions read = BatchReadOptions(options);
+    const TReadOptions read = CliReadOptions(options);
     std::vector<TItemOutput> outputs(jobs.size());
     const std::size_t workers =
         std::min<std::size_t>(Threads(options), std::max<std::size_t>(jobs.size(), 1));

@@ -19,6 +19,14 @@ void TCellGrid::Reserve(size_t cells, size_t rows)
                    (rows - FRowPlace.size()) * sizeof(FRowPlace.front()));
 }
 
+void TCellGrid::Grow(size_t count)
+{
+    const size_t cells =
+        std::max(FCells.size() + count, std::max<size_t>(FCells.capacity() * 2, 4096));
+    FCells.reserve(cells);
+    BackFreshPages(FCells.data() + FCells.size(), (cells - FCells.size()) * sizeof(TCell));
+}
+
 void TCellGrid::BeginRow(uint64_t place)
 {
     FRowStart.push_back(FCells.size());

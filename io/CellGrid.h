@@ -68,6 +68,13 @@ public:
     void AddText(std::string_view text);
     // Room for this many cells and rows in all, backed by memory at once.
     void Reserve(size_t cells, size_t rows);
+    // Room for count more cells, for a reader that cannot count its cells ahead: the room
+    // doubles when it runs out, and the new room is backed at once rather than page by page.
+    void ReserveMore(size_t count)
+    {
+        if (FCells.capacity() - FCells.size() < count)
+            Grow(count);
+    }
 
     size_t RowCount() const { return FRowStart.size(); }
     size_t CellCount() const { return FCells.size(); }
@@ -84,6 +91,8 @@ public:
     void TrimEmptyRows();
 
 private:
+    void Grow(size_t count);
+
     std::vector<TCell> FCells;
     std::vector<size_t> FRowStart;
     std::vector<uint64_t> FRowPlace;

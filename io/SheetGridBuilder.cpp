@@ -39,6 +39,7 @@ void TSheetGridBuilder::MoveTo(uint64_t row, uint64_t column)
         FWidth = 0;
     }
     Count(column - FWidth + 1, row, column);
+    FGrid.ReserveMore(static_cast<std::size_t>(column - FWidth + 1));
     FGrid.AddEmpty(static_cast<std::size_t>(column - FWidth));
     FWidth = column + 1;
 }

@@ -14,12 +14,12 @@ constexpr std::string_view TextNs = "urn:oasis:names:tc:opendocument:xmlns:text:
 // A repeat count beyond this is taken as this: no real sheet is wider or longer.
 constexpr uint64_t MaxRepeat = uint64_t{1} << 24;
 
-uint64_t RepeatCount(TXmlAttributes a, std::string_view local)
+uint64_t RepeatCount(const TXmlAttributes &a, std::string_view local)
 {
-    const char *text = XmlAttribute(a, local, TableNs);
-    if (text == nullptr)
+    const std::optional<std::string_view> text = XmlAttribute(a, local, TableNs);
+    if (!text)
         return 1;
-    const std::string_view digits(text);
+    const std::string_view digits = *text;
     uint64_t count = 0;
     const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
     if (error != std::errc() || count == 0)
@@ -47,12 +47,12 @@ public:
 
     std::vector<std::string> Names;
 
-    void StartElement(std::string_view uri, std::string_view local, TXmlAttributes a) override
+    void StartElement(std::string_view uri, std::string_view local,
+                      const TXmlAttributes &a) override
     {
         if (uri == TableNs && local == "table") {
             if (FTableDepth++ == 0) {
-                const char *name = XmlAttribute(a, "name", TableNs);
-                Names.emplace_back(name != nullptr ? name : "");
+                Names.emplace_back(XmlAttribute(a, "name", TableNs).value_or(""));
                 FActive = FBuilder != nullptr && Names.size() - 1 == FChosen;
             }
             return;
@@ -91,7 +91,7 @@ public:
     }
 
 private:
-    void StartRow(TXmlAttributes a)
+    void StartRow(const TXmlAttributes &a)
     {
         FRowRepeat = RepeatCount(a, "number-rows-repeated");
         FCells.clear();
@@ -115,18 +115,16 @@ private:
         }
     }
 
-    void StartCell(TXmlAttributes a)
+    void StartCell(const TXmlAttributes &a)
     {
         FInCell = true;
         FParagraphs = 0;
         FText.clear();
         FColumnRepeat = RepeatCount(a, "number-columns-repeated");
         FCell = TOdsCell{};
-        const char *type = XmlAttribute(a, "value-type", OfficeNs);
-        const std::string_view valueType = type != nullptr ? type : "";
+        const std::string_view valueType = XmlAttribute(a, "value-type", OfficeNs).value_or("");
         if (valueType == "float" || valueType == "percentage" || valueType == "currency") {
-            const char *value = XmlAttribute(a, "value", OfficeNs);
-            const std::string_view digits = value != nullptr ? value : "";
+            const std::string_view digits = XmlAttribute(a, "value", OfficeNs).value_or("");
             double number = 0;
             const auto [stop, error] =
                 std::from_chars(digits.data(), digits.data() + digits.size(), number);
@@ -137,9 +135,10 @@ private:
         } else {
             for (const char *attribute :
                  {"string-value", "boolean-value", "date-value", "time-value"}) {
-                if (const char *value = XmlAttribute(a, attribute, OfficeNs)) {
+                if (const std::optional<std::string_view> value =
+                        XmlAttribute(a, attribute, OfficeNs)) {
                     FCell.Kind = TCellKind::ck_Text;
-                    FCell.Text = value;
+                    FCell.Text = *value;
                     break;
                 }
             }
@@ -147,7 +146,7 @@ private:
         FTakeText = FCell.Kind == TCellKind::ck_Empty;
     }
 
-    void StartInCell(std::string_view uri, std::string_view local, TXmlAttributes a)
+    void StartInCell(std::string_view uri, std::string_view local, const TXmlAttributes &a)
     {
         if (uri == OfficeNs && local == "annotation") {
             ++FAnnotation;
@@ -159,10 +158,10 @@ private:
             if (FParagraphs++ > 0)
                 FText += '\n';
         } else if (local == "s") {
-            const char *count = XmlAttribute(a, "c", TextNs);
+            const std::optional<std::string_view> count = XmlAttribute(a, "c", TextNs);
             uint64_t spaces = 1;
-            if (count != nullptr)
-                std::from_chars(count, count + std::char_traits<char>::length(count), spaces);
+            if (count)
+                std::from_chars(count->data(), count->data() + count->size(), spaces);
             FText.append(static_cast<std::size_t>(std::min<uint64_t>(spaces, 1024)), ' ');
         } else if (local == "tab") {
             FText += '\t';
@@ -212,9 +211,9 @@ private:
 
 void StreamContent(TZipArchive &archive, const std::string &fileName, TContentHandler &handler)
 {
+    TZipEntryReader reader(archive, "content.xml");
     TXmlStream xml(handler, fileName, "content.xml");
-    archive.Stream("content.xml", [&](std::string_view chunk) { xml.Feed(chunk); });
-    xml.Finish();
+    xml.Parse([&](char *buffer, std::size_t size) { return reader.Read(buffer, size); });
 }
 
 } // namespace

@@ -14,9 +14,9 @@ constexpr std::string_view RelationshipsMark = "relationships";
 void StreamPart(TZipArchive &archive, const std::string &fileName, const std::string &part,
                 TXmlHandler &handler)
 {
+    TZipEntryReader reader(archive, part);
     TXmlStream xml(handler, fileName, part);
-    archive.Stream(part, [&](std::string_view chunk) { xml.Feed(chunk); });
-    xml.Finish();
+    xml.Parse([&](char *buffer, std::size_t size) { return reader.Read(buffer, size); });
 }
 
 struct TSheetEntry
@@ -30,19 +30,18 @@ class TWorkbookHandler : public TXmlHandler
 public:
     std::vector<TSheetEntry> Sheets;
 
-    void StartElement(std::string_view, std::string_view local, TXmlAttributes a) override
+    void StartElement(std::string_view, std::string_view local, const TXmlAttributes &a) override
     {
         if (local != "sheet")
             return;
-        const char *name = XmlAttribute(a, "name");
-        const char *id = nullptr;
-        for (TXmlAttributes at = a; at[0] != nullptr; at += 2) {
-            const std::string_view qualified(at[0]);
-            if (qualified.ends_with("|id") &&
-                qualified.find(RelationshipsMark) != std::string_view::npos)
-                id = at[1];
+        const std::optional<std::string_view> name = XmlAttribute(a, "name");
+        std::string_view id;
+        for (int i = 0; i < a.Count(); ++i) {
+            if (a.LocalName(i) == "id" &&
+                a.Uri(i).find(RelationshipsMark) != std::string_view::npos)
+                id = a.Value(i);
         }
-        Sheets.push_back({name != nullptr ? name : "", id != nullptr ? id : ""});
+        Sheets.push_back({std::string(name.value_or("")), std::string(id)});
     }
     void EndElement(std::string_view, std::string_view) override {}
     void Characters(std::string_view) override {}
@@ -54,18 +53,18 @@ public:
     std::map<std::string, std::string> Targets;
     std::string SharedStrings;
 
-    void StartElement(std::string_view, std::string_view local, TXmlAttributes a) override
+    void StartElement(std::string_view, std::string_view local, const TXmlAttributes &a) override
     {
         if (local != "Relationship")
             return;
-        const char *id = XmlAttribute(a, "Id");
-        const char *target = XmlAttribute(a, "Target");
-        const char *type = XmlAttribute(a, "Type");
-        if (id == nullptr || target == nullptr)
+        const std::optional<std::string_view> id = XmlAttribute(a, "Id");
+        const std::optional<std::string_view> target = XmlAttribute(a, "Target");
+        const std::optional<std::string_view> type = XmlAttribute(a, "Type");
+        if (!id || !target)
             return;
-        Targets[id] = target;
-        if (type != nullptr && std::string_view(type).ends_with("/sharedStrings"))
-            SharedStrings = target;
+        Targets[std::string(*id)] = *target;
+        if (type && type->ends_with("/sharedStrings"))
+            SharedStrings = *target;
     }
     void EndElement(std::string_view, std::string_view) override {}
     void Characters(std::string_view) override {}
@@ -87,7 +86,7 @@ class TSharedStringsHandler : public TXmlHandler
 public:
     std::vector<std::string> Strings;
 
-    void StartElement(std::string_view, std::string_view local, TXmlAttributes) override
+    void StartElement(std::string_view, std::string_view local, const TXmlAttributes &) override
     {
         if (local == "si") {
             FInItem = true;
@@ -146,9 +145,8 @@ std::optional<TCellReference> ParseReference(std::string_view text)
     return reference;
 }
 
-std::optional<uint64_t> ParseRowNumber(const char *text)
+std::optional<uint64_t> ParseRowNumber(std::string_view digits)
 {
-    const std::string_view digits(text);
     uint64_t row = 0;
     const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), row);
     if (error != std::errc() || stop != digits.data() + digits.size() || row == 0)
@@ -164,11 +162,11 @@ enum class TCellType
     ct_Other // formula text, boolean, error, date: kept as text
 };
 
-TCellType CellType(const char *t)
+TCellType CellType(std::optional<std::string_view> t)
 {
-    if (t == nullptr)
+    if (!t)
         return TCellType::ct_Number;
-    const std::string_view type(t);
+    const std::string_view type = *t;
     if (type == "n")
         return TCellType::ct_Number;
     if (type == "s")
@@ -187,7 +185,7 @@ public:
     {
     }
 
-    void StartElement(std::string_view, std::string_view local, TXmlAttributes a) override
+    void StartElement(std::string_view, std::string_view local, const TXmlAttributes &a) override
     {
         if (local == "row")
             StartRow(a);
@@ -223,13 +221,13 @@ private:
         ThrowFileError(FBuilder.FileName(), CellPlace(FBuilder.SheetName(), FColumn, FRow), what);
     }
 
-    void StartRow(TXmlAttributes a)
+    void StartRow(const TXmlAttributes &a)
     {
-        const char *r = XmlAttribute(a, "r");
-        if (r == nullptr) {
+        const std::optional<std::string_view> r = XmlAttribute(a, "r");
+        if (!r) {
             FRow = FRowSeen ? FRow + 1 : 0;
         } else {
-            const std::optional<uint64_t> row = ParseRowNumber(r);
+            const std::optional<uint64_t> row = ParseRowNumber(*r);
             if (!row)
                 Fail({"the row number is not valid", "die Zeilennummer ist ung\u00fcltig"});
             FRow = *row;
@@ -238,28 +236,28 @@ private:
         FNextColumn = 0;
     }
 
-    void StartCell(TXmlAttributes a)
+    void StartCell(const TXmlAttributes &a)
     {
         FInCell = true;
         FValue.clear();
         FInline.clear();
         // One look at each attribute: a sheet has a cell start for every cell it holds.
-        const char *t = nullptr;
-        const char *r = nullptr;
-        for (TXmlAttributes at = a; at[0] != nullptr; at += 2) {
-            const std::string_view name = XmlLocalName(at[0]);
-            if (name == "t" && t == nullptr)
-                t = at[1];
-            else if (name == "r" && r == nullptr)
-                r = at[1];
+        std::optional<std::string_view> t;
+        std::optional<std::string_view> r;
+        for (int i = 0; i < a.Count(); ++i) {
+            const std::string_view name = a.LocalName(i);
+            if (name == "t" && !t)
+                t = a.Value(i);
+            else if (name == "r" && !r)
+                r = a.Value(i);
         }
         FType = CellType(t);
         FColumn = FNextColumn;
-        if (r != nullptr) {
-            const std::optional<TCellReference> reference = ParseReference(r);
+        if (r) {
+            const std::optional<TCellReference> reference = ParseReference(*r);
             if (!reference || (FRowSeen && reference->Row != FRow))
-                Fail({"the cell reference '" + std::string(r) + "' is not valid",
-                      "der Zellbezug '" + std::string(r) + "' ist ung\u00fcltig"});
+                Fail({"the cell reference '" + std::string(*r) + "' is not valid",
+                      "der Zellbezug '" + std::string(*r) + "' ist ung\u00fcltig"});
             FColumn = reference->Column;
             FRow = reference->Row;
         }

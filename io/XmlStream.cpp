@@ -2,26 +2,48 @@
 
 #include "RatingFileError.h"
 
-#include <expat.h>
+#include <libxml/parser.h>
 
-#include <cstring>
-#include <limits>
+#include <algorithm>
+#include <mutex>
 
 namespace {
 
-constexpr char NamespaceSeparator = '|';
-
-void SplitName(const char *name, std::string_view &uri, std::string_view &local)
+// The short reasons the readers gave before libxml2 took over, for the faults met most often;
+// any other keeps libxml2's own words.
+std::string Reason(const xmlError &error)
 {
-    const std::string_view whole(name);
-    const std::size_t at = whole.rfind(NamespaceSeparator);
-    if (at == std::string_view::npos) {
-        uri = {};
-        local = whole;
-    } else {
-        uri = whole.substr(0, at);
-        local = whole.substr(at + 1);
+    switch (error.code) {
+    case XML_ERR_TAG_NAME_MISMATCH:
+        return "mismatched tag";
+    case XML_ERR_DOCUMENT_EMPTY:
+    case XML_ERR_TAG_NOT_FINISHED:
+        return "no element found";
+    case XML_ERR_DOCUMENT_END:
+        return "junk after document element";
+    case XML_ERR_UNDECLARED_ENTITY:
+    case XML_WAR_UNDECLARED_ENTITY:
+        return "undefined entity";
+    case XML_ERR_ATTRIBUTE_REDEFINED:
+        return "duplicate attribute";
+    case XML_NS_ERR_UNDEFINED_NAMESPACE:
+        return "unbound prefix";
+    case XML_ERR_INVALID_CHAR:
+        return "not well-formed (invalid token)";
+    default:
+        break;
     }
+    std::string message = error.message != nullptr ? error.message : "unknown error";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
+void InitLibxml()
+{
+    // libxml2 wants its global state set up once before any parser, from any thread.
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
 }
 
 } // namespace
@@ -29,117 +51,159 @@ void SplitName(const char *name, std::string_view &uri, std::string_view &local)
 struct TXmlCallbacks
 {
     static TXmlStream &Stream(void *data) { return *static_cast<TXmlStream *>(data); }
+    static std::string_view View(const xmlChar *text)
+    {
+        return text != nullptr ? std::string_view(reinterpret_cast<const char *>(text))
+                               : std::string_view();
+    }
 
-    // No exception may unwind through expat's C frames: it is kept and thrown after the parse.
+    // Namespace names come from libxml2's dictionary, one pointer per name, and are long: each
+    // is measured once.
+    static std::string_view Uri(TXmlStream &stream, const xmlChar *uri)
+    {
+        if (uri != stream.FLastUri) {
+            stream.FLastUri = uri;
+            stream.FLastUriView = View(uri);
+        }
+        return stream.FLastUriView;
+    }
+
+    // No exception may unwind through libxml2's C frames: it is kept and thrown after the parse.
     template<class TCall> static void Guarded(void *data, TCall &&call)
     {
         TXmlStream &stream = Stream(data);
+        if (stream.FPending) {
+            xmlStopParser(stream.FContext);
+            return;
+        }
         try {
             call(stream.FHandler);
         } catch (...) {
             stream.FPending = std::current_exception();
-            XML_StopParser(stream.FParser, XML_FALSE);
+            xmlStopParser(stream.FContext);
         }
     }
 
-    static void Start(void *data, const char *name, const char **attributes)
+    static void Start(void *data, const xmlChar *local, const xmlChar *, const xmlChar *uri, int,
+                      const xmlChar **, int attributeCount, int, const xmlChar **attributes)
     {
-        std::string_view uri, local;
-        SplitName(name, uri, local);
-        Guarded(data, [&](TXmlHandler &h) { h.StartElement(uri, local, attributes); });
+        const TXmlAttributes list(attributes, attributeCount);
+        const std::string_view space = Uri(Stream(data), uri);
+        Guarded(data, [&](TXmlHandler &h) { h.StartElement(space, View(local), list); });
     }
-    static void End(void *data, const char *name)
+    static void End(void *data, const xmlChar *local, const xmlChar *, const xmlChar *uri)
     {
-        std::string_view uri, local;
-        SplitName(name, uri, local);
-        Guarded(data, [&](TXmlHandler &h) { h.EndElement(uri, local); });
+        const std::string_view space = Uri(Stream(data), uri);
+        Guarded(data, [&](TXmlHandler &h) { h.EndElement(space, View(local)); });
     }
-    static void Text(void *data, const char *text, int length)
+    static void Text(void *data, const xmlChar *text, int length)
     {
-        const std::string_view chars(text, static_cast<std::size_t>(length));
+        const std::string_view chars(reinterpret_cast<const char *>(text),
+                                     static_cast<std::size_t>(length));
         Guarded(data, [&](TXmlHandler &h) { h.Characters(chars); });
     }
-    static void Doctype(void *data, const char *, const char *, const char *, int)
+    static void Doctype(void *data, const xmlChar *, const xmlChar *, const xmlChar *)
     {
         TXmlStream &stream = Stream(data);
         stream.FRefused = true;
-        XML_StopParser(stream.FParser, XML_FALSE);
+        xmlStopParser(stream.FContext);
+    }
+    // Never printed: the first is kept, since libxml2 reports the faults that follow from it too.
+    static void Error(void *data, xmlErrorPtr error)
+    {
+        TXmlStream &stream = Stream(data);
+        if (error == nullptr || error->level < XML_ERR_ERROR || stream.FErrorKept)
+            return;
+        stream.FErrorKept = true;
+        stream.FErrorLine = error->line;
+        stream.FErrorReason = Reason(*error);
+    }
+
+    // A source that throws ends the input; the next callback stops the parser, and the
+    // exception is thrown after the parse.
+    static int Read(void *data, char *buffer, int size)
+    {
+        TXmlStream &stream = Stream(data);
+        if (stream.FPending)
+            return 0;
+        try {
+            return static_cast<int>((*stream.FSource)(buffer, static_cast<std::size_t>(size)));
+        } catch (...) {
+            stream.FPending = std::current_exception();
+            return 0;
+        }
     }
 };
 
-std::string_view XmlLocalName(const char *qualified)
+std::optional<std::string_view> XmlAttribute(const TXmlAttributes &attributes,
+                                             std::string_view local, std::string_view namespaceUri)
 {
-    const char *separator = std::strrchr(qualified, NamespaceSeparator);
-    return separator != nullptr ? std::string_view(separator + 1) : std::string_view(qualified);
-}
-
-const char *XmlAttribute(TXmlAttributes attributes, std::string_view local,
-                         std::string_view namespaceUri)
-{
-    for (TXmlAttributes a = attributes; a != nullptr && a[0] != nullptr; a += 2) {
-        std::string_view uri, name;
-        SplitName(a[0], uri, name);
-        if (name == local && (namespaceUri.empty() || uri == namespaceUri))
-            return a[1];
+    for (int i = 0; i < attributes.Count(); ++i) {
+        if (attributes.LocalName(i) == local &&
+            (namespaceUri.empty() || attributes.Uri(i) == namespaceUri))
+            return attributes.Value(i);
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 TXmlStream::TXmlStream(TXmlHandler &handler, std::string fileName, std::string partName)
     : FHandler(handler)
     , FFileName(std::move(fileName))
     , FPartName(std::move(partName))
-    , FParser(XML_ParserCreateNS(nullptr, NamespaceSeparator))
 {
-    if (FParser == nullptr)
-        throw std::bad_alloc();
-    XML_SetUserData(FParser, this);
-    XML_SetElementHandler(FParser, &TXmlCallbacks::Start, &TXmlCallbacks::End);
-    XML_SetCharacterDataHandler(FParser, &TXmlCallbacks::Text);
-    XML_SetStartDoctypeDeclHandler(FParser, &TXmlCallbacks::Doctype);
-    XML_SetParamEntityParsing(FParser, XML_PARAM_ENTITY_PARSING_NEVER);
+    InitLibxml();
 }
 
 TXmlStream::~TXmlStream()
 {
-    XML_ParserFree(FParser);
+    if (FContext != nullptr)
+        xmlFreeParserCtxt(FContext);
 }
 
-uint64_t TXmlStream::CurrentLine() const
+void TXmlStream::ThrowNotWellFormed(int line, const std::string &reason) const
 {
-    return XML_GetCurrentLineNumber(FParser);
+    const std::string number = std::to_string(std::max(line, 1));
+    ThrowFileError(
+        FFileName,
+        {"part '" + FPartName + "', line " + number, "Teil '" + FPartName + "', Zeile " + number},
+        {"the XML is not well-formed (" + reason + ")",
+         "das XML ist nicht wohlgeformt (" + reason + ")"});
 }
 
-void TXmlStream::Parse(const char *data, int length, bool final)
+void TXmlStream::Parse(const TXmlSource &source)
 {
-    if (XML_Parse(FParser, data, length, final ? XML_TRUE : XML_FALSE) != XML_STATUS_ERROR)
-        return;
+    xmlSAXHandler sax{};
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = &TXmlCallbacks::Start;
+    sax.endElementNs = &TXmlCallbacks::End;
+    sax.characters = &TXmlCallbacks::Text;
+    sax.ignorableWhitespace = &TXmlCallbacks::Text;
+    sax.cdataBlock = &TXmlCallbacks::Text;
+    sax.internalSubset = &TXmlCallbacks::Doctype;
+    sax.serror = &TXmlCallbacks::Error;
+    FSource = &source;
+    FContext = xmlCreateIOParserCtxt(&sax, this, &TXmlCallbacks::Read, nullptr, this,
+                                     XML_CHAR_ENCODING_NONE);
+    if (FContext == nullptr)
+        throw std::bad_alloc();
+    // No XML_PARSE_HUGE: libxml2's limits on depth and on the length of names and texts hold.
+    // No XML_PARSE_NOENT or XML_PARSE_DTDLOAD: nothing is substituted or loaded.
+    xmlCtxtUseOptions(FContext, XML_PARSE_NONET);
+    const int result = xmlParseDocument(FContext);
     if (FPending)
         std::rethrow_exception(FPending);
-    const TBilingual place{"part '" + FPartName + "', line " + std::to_string(CurrentLine()),
-                           "Teil '" + FPartName + "', Zeile " + std::to_string(CurrentLine())};
-    if (FRefused)
-        ThrowFileError(FFileName, place,
-                       {"a document type declaration is refused (entities are never expanded)",
-                        "eine Dokumenttyp-Deklaration wird abgelehnt (Entit\u00e4ten werden nie "
-                        "aufgel\u00f6st)"});
-    const std::string reason = XML_ErrorString(XML_GetErrorCode(FParser));
-    ThrowFileError(FFileName, place,
-                   {"the XML is not well-formed (" + reason + ")",
-                    "das XML ist nicht wohlgeformt (" + reason + ")"});
-}
-
-void TXmlStream::Feed(std::string_view chunk)
-{
-    constexpr std::size_t largest = static_cast<std::size_t>(std::numeric_limits<int>::max());
-    while (!chunk.empty()) {
-        const std::size_t size = std::min(chunk.size(), largest);
-        Parse(chunk.data(), static_cast<int>(size), false);
-        chunk.remove_prefix(size);
+    if (FRefused) {
+        const std::string line =
+            std::to_string(FContext->input != nullptr ? std::max(FContext->input->line, 1) : 1);
+        ThrowFileError(
+            FFileName,
+            {"part '" + FPartName + "', line " + line, "Teil '" + FPartName + "', Zeile " + line},
+            {"a document type declaration is refused (entities are never expanded)",
+             "eine Dokumenttyp-Deklaration wird abgelehnt (Entit\u00e4ten werden nie "
+             "aufgel\u00f6st)"});
     }
-}
-
-void TXmlStream::Finish()
-{
-    Parse(nullptr, 0, true);
+    if (FErrorKept)
+        ThrowNotWellFormed(FErrorLine, FErrorReason);
+    if (result != 0 || FContext->wellFormed == 0 || FContext->nsWellFormed == 0)
+        ThrowNotWellFormed(FContext->lastError.line, Reason(FContext->lastError));
 }

@@ -34,7 +34,33 @@ public:
     std::string Read(const std::string &entry, std::size_t limit);
 
 private:
+    friend class TZipEntryInflater;
+
     std::string FFileName;
     zip *FArchive = nullptr;
     std::size_t FUnpacked = 0;
+};
+
+class TZipEntryInflater;
+
+// One entry's bytes pulled piece by piece, within the same bounds as Stream. A large entry is
+// unpacked a few pieces ahead on a second thread, so inflating overlaps with what the caller
+// does with the pieces before.
+class TZipEntryReader
+{
+public:
+    // Throws TRatingFileError when the entry is missing or cannot be opened.
+    TZipEntryReader(TZipArchive &archive, const std::string &entry);
+    ~TZipEntryReader();
+    TZipEntryReader(const TZipEntryReader &) = delete;
+    TZipEntryReader &operator=(const TZipEntryReader &) = delete;
+
+    // Up to size bytes into buffer, 0 at the end. Throws TRatingFileError as Stream does.
+    std::size_t Read(char *buffer, std::size_t size);
+
+private:
+    struct TAhead;
+
+    std::unique_ptr<TZipEntryInflater> FInflater;
+    std::unique_ptr<TAhead> FAhead;
 };

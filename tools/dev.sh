@@ -17,7 +17,7 @@ PACKAGES=(
     cmake g++ make ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core qt6-svg-dev
     libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev
-    libeigen3-dev libnlopt-dev libnlopt-cxx-dev libzip-dev libexpat1-dev
+    libeigen3-dev libnlopt-dev libnlopt-cxx-dev libzip-dev libxml2-dev
     xvfb xauth xdotool xclip poppler-utils libxml2-utils
     clang-14 libclang-rt-14-dev clang-format-14
     locales

@@ -82,7 +82,7 @@ installed_reml=$(/usr/bin/raterix-cli - <<<"$gaps")
 built_reml=$("$BUILD_DIR"/cli/raterix-cli - <<<"$gaps")
 [ "$installed_reml" = "$built_reml" ] && grep -q REML <<<"$installed_reml" ||
     { echo "the installed raterix-cli computed a table with gaps differently" >&2; exit 1; }
-# A workbook takes libzip and expat, which the program also opens only then.
+# A workbook takes libzip and libxml2, which the program also opens only then.
 installed_workbook=$(/usr/bin/raterix-cli tests/io/fixtures/wines.xlsx)
 [ "$installed_workbook" = "$built_report" ] ||
     { echo "the installed raterix-cli read tests/io/fixtures/wines.xlsx differently" >&2; exit 1; }

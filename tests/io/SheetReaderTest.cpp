@@ -164,11 +164,73 @@ TEST_F(TMadeUpXlsxTest, ErrorsNameTheCell)
         {"<row r=\"2\"><c r=\"A2\"><v>1</v></row>",
          "book, part 'xl/worksheets/one.xml', line 1: the XML is not well-formed (mismatched "
          "tag)"},
+        {"<row r=\"2\">\n<c r=\"A2\"><v>&nbsp;</v></c></row>",
+         "book, part 'xl/worksheets/one.xml', line 2: the XML is not well-formed (undefined "
+         "entity)"},
+        {"<row r=\"2\"><c r=\"A2\" r=\"B2\"><v>1</v></c></row>",
+         "book, part 'xl/worksheets/one.xml', line 1: the XML is not well-formed (duplicate "
+         "attribute)"},
+        {"<row r=\"2\"><x:c r=\"A2\"><v>1</v></x:c></row>",
+         "book, part 'xl/worksheets/one.xml', line 1: the XML is not well-formed (unbound "
+         "prefix)"},
     };
     for (const TCase &c : cases) {
         const std::string path = PathOf("bad.xlsx");
         WriteXlsx(path, c.Sheet);
         EXPECT_EQ(FileErrorOf([&] { ReadGrid(path); }).English, c.Message);
+    }
+}
+
+// A sheet of several megabytes, unpacked ahead on a second thread while it is parsed: every
+// cell arrives, and a fault anywhere in it, first or last, stops both threads with its message.
+TEST_F(TMadeUpXlsxTest, LargeSheetIsReadWhileUnpacked)
+{
+    constexpr int rows = 10000;
+    constexpr int columns = 20;
+    const auto sheet = [&](const std::string &firstCell, const std::string &lastCell) {
+        std::string xml;
+        for (int row = 1; row <= rows; ++row) {
+            const std::string number = std::to_string(row);
+            xml += "<row r=\"" + number + "\">";
+            for (int column = 0; column < columns; ++column) {
+                std::string cell = "<c r=\"" + ColumnLetters(column) + number + "\"><v>" +
+                                   std::to_string(row * 100 + column) + ".5</v></c>";
+                if (row == 1 && column == 0)
+                    cell = firstCell;
+                if (row == rows && column == columns - 1)
+                    cell = lastCell;
+                xml += cell;
+            }
+            xml += "</row>";
+        }
+        return xml;
+    };
+    const std::string path = PathOf("large.xlsx");
+    WriteXlsx(path, sheet("<c r=\"A1\"><v>7</v></c>", "<c r=\"T10000\" t=\"s\"><v>0</v></c>"),
+              "<si><t>last</t></si>");
+    ASSERT_GT(sheet("", "").size(), std::size_t{6} << 20) << "the sheet must be unpacked ahead";
+    const TCellGrid grid = ReadGrid(path);
+    ASSERT_EQ(grid.RowCount(), std::size_t{rows});
+    EXPECT_EQ(grid.CellCount(), std::size_t{rows} * columns);
+    EXPECT_EQ(grid.CellText(grid.At(0, 0)), "7");
+    EXPECT_EQ(grid.CellText(grid.At(4321, 7)), "432207.5");
+    EXPECT_EQ(grid.CellText(grid.At(rows - 1, columns - 2)), "1000018.5");
+    EXPECT_EQ(grid.CellText(grid.At(rows - 1, columns - 1)), "last");
+
+    struct TFault
+    {
+        std::string First;
+        std::string Last;
+        std::string Cell;
+    };
+    const TFault faults[] = {
+        {"<c r=\"A1\" t=\"s\"><v>9</v></c>", "<c r=\"T10000\"><v>1</v></c>", "A1"},
+        {"<c r=\"A1\"><v>1</v></c>", "<c r=\"T10000\" t=\"s\"><v>9</v></c>", "T10000"},
+    };
+    for (const TFault &fault : faults) {
+        WriteXlsx(path, sheet(fault.First, fault.Last));
+        EXPECT_EQ(FileErrorOf([&] { ReadGrid(path); }).English,
+                  "book, sheet 'First', cell " + fault.Cell + ": the shared text 9 does not exist");
     }
 }
 

@@ -17,7 +17,11 @@ inline void WriteZip(const std::string &path,
         throw std::runtime_error("cannot create " + path);
     for (const auto &[name, data] : parts) {
         zip_source_t *source = zip_source_buffer(archive, data.data(), data.size(), 0);
-        if (source == nullptr || zip_file_add(archive, name.c_str(), source, 0) < 0) {
+        const zip_int64_t index =
+            source != nullptr ? zip_file_add(archive, name.c_str(), source, 0) : -1;
+        // The fastest packing: a made-up sheet of megabytes is written in a moment.
+        if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                                  ZIP_CM_DEFLATE, 1) != 0) {
             zip_discard(archive);
             throw std::runtime_error("cannot add " + name);
         }

@@ -12,8 +12,9 @@ namespace {
 
 bool SameName(std::string_view text, std::string_view lowerName)
 {
-    return std::equal(text.begin(), text.end(), lowerName.begin(), lowerName.end(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    return std::equal(
+        text.begin(), text.end(), lowerName.begin(), lowerName.end(),
+        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 std::shared_ptr<const TLongContent> Whole(std::shared_ptr<const TFileContent> content)

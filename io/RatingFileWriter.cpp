@@ -236,8 +236,7 @@ std::string Workbook(TSelectedLang language)
                        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                        "relationships\"><sheets><sheet name=\"") +
-           std::string(DataSheetName(language)) +
-           "\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"" +
+           std::string(DataSheetName(language)) + "\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"" +
            std::string(ResultsSheetName(language)) +
            "\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>";
 }

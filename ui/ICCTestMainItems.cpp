@@ -103,9 +103,10 @@ bool TFormMain::OpenItemsWith(const QString &path, const TReadOptions &options,
                     QStringLiteral("ProgressReadFile"), [&](const std::atomic<bool> &cancel) {
                         const std::string content =
                             bytes ? std::move(*bytes) : ReadFileBounded(file, fileName);
-                        const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
-                        const std::vector<TItemSheet> sheets = ReadItemSheets(
-                            content, fileName, options, locale, threads, &cancel);
+                        const std::size_t threads =
+                            std::max(1u, std::thread::hardware_concurrency());
+                        const std::vector<TItemSheet> sheets =
+                            ReadItemSheets(content, fileName, options, locale, threads, &cancel);
                         items = ArrangeItems(CutIntoItems(sheets, options, threads), options);
                         if (cancel)
                             throw TCalculationCancelled();
@@ -156,8 +157,17 @@ void TFormMain::ShowItems(std::vector<TNamedItemTable> &&items)
     FItemsStale = true;
     RefreshItems();
     FReportShown = true;
+    ShowItemFailure();
     ShowTableState();
     UpdateUndoActions();
+}
+
+// An item whose sheet could not be read says why above its empty grid.
+void TFormMain::ShowItemFailure()
+{
+    if (const std::optional<TBilingual> failure = FItems->ReadFailure(FItems->Current()))
+        FNoticeBar->ShowNotice({QString::fromStdString(
+            SettingsLanguage() == deutschLang ? failure->German : failure->English)});
 }
 
 void TFormMain::LeaveItems()
@@ -186,6 +196,7 @@ void TFormMain::SelectItem(int index)
         FItems->Switch(index, FICCCalculation, FUndoStack, FReportShown);
         FGridModel->SetTable(*FICCCalculation);
         FNoticeBar->Dismiss();
+        ShowItemFailure();
         UpdateUndoActions();
         ShowTableState();
     });

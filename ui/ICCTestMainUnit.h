@@ -216,6 +216,7 @@ private:
     bool OpenItemsWith(const QString &path, const TReadOptions &options,
                        std::optional<std::string> bytes);
     void ShowItems(std::vector<TNamedItemTable> &&items);
+    void ShowItemFailure();
     // Back to one table: the shown item's, with its history.
     void LeaveItems();
     void ItemStackIndexChanged();

@@ -184,19 +184,20 @@ void TImportDlg::Reread()
     FTable.reset();
     FSheets.clear();
     const TReadOptions options = Options();
-    std::optional<TFileContent> content;
+    std::shared_ptr<const TFileContent> content;
     std::vector<TItemSheet> sheets;
     const auto read = [&](const std::atomic<bool> &cancel) {
         const std::string_view bytes = std::string_view(FBytes).substr(0, FPreviewLength);
         if (!IsEverySheet(options.Sheet)) {
-            content = ReadFileContent(bytes, FFileName, options, FLocaleFormat, &cancel);
+            content = std::make_shared<const TFileContent>(
+                ReadFileContent(bytes, FFileName, options, FLocaleFormat, &cancel));
             return;
         }
         sheets = ReadItemSheets(bytes, FFileName, options, FLocaleFormat, 1, &cancel);
         // The columns and sheets offered are those of the first sheet that reads.
         for (const TItemSheet &sheet : sheets) {
             if (sheet.Content) {
-                content = *sheet.Content->Parts.front();
+                content = sheet.Content->Parts.front();
                 break;
             }
         }
@@ -229,10 +230,8 @@ void TImportDlg::Reread()
     FContent = std::move(content);
     FSheets = std::move(sheets);
     if (FSheets.empty())
-        FSheets.push_back({{},
-                           std::make_shared<const TLongContent>(WholeLongContent(
-                               std::make_shared<const TFileContent>(*FContent))),
-                           nullptr});
+        FSheets.push_back(
+            {{}, std::make_shared<const TLongContent>(WholeLongContent(FContent)), nullptr});
     FillSheets();
     FillLongColumns();
     FillItemColumn();
@@ -347,8 +346,8 @@ void TImportDlg::FillItemColumn()
     for (int i = 1; i < ComboCodingColumn->count(); ++i)
         ComboItemColumn->addItem(ComboCodingColumn->itemText(i), ComboCodingColumn->itemData(i));
     const int named = ComboItemColumn->findData(FromStd(ItemColumnNamed(*FContent)));
-    ComboItemColumn->setCurrentIndex(kept >= 0 && kept < ComboItemColumn->count() ? kept
-                                                                                  : std::max(named, 0));
+    ComboItemColumn->setCurrentIndex(
+        kept >= 0 && kept < ComboItemColumn->count() ? kept : std::max(named, 0));
     FFilling = false;
 }
 

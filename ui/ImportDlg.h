@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,8 @@ class QTableWidget;
 // Shows how a file will be read before anything changes: the first codings as the table will
 // hold them, under the sheet, layout, header, label, delimiter and decimal choices the user
 // makes; where the choices cut the file into items (every sheet, or an item column of the long
-// layout), the first item's table and the count of items. The file's bytes are read once by the caller and kept here for every change.
+// layout), the first item's table and the count of items. The file's bytes are read once by the
+// caller and kept here for every change.
 class TImportDlg : public QDialog
 {
     Q_OBJECT
@@ -74,7 +76,7 @@ private:
     TNumberFormat FLocaleFormat;
     TSelectedLang FLanguage;
     TRunner FRunner;
-    std::optional<TFileContent> FContent;
+    std::shared_ptr<const TFileContent> FContent;
     // What the choices cut into items: every sheet read, or FContent alone.
     std::vector<TItemSheet> FSheets;
     int FItemCount = 0;

@@ -65,9 +65,15 @@ std::vector<std::optional<TBilingual>> TItemSet::ReadFailures() const
 {
     std::vector<std::optional<TBilingual>> failures;
     failures.reserve(FItems.size());
-    for (const TItem &item : FItems)
-        failures.push_back(item.Stack->index() == 0 ? item.Failure : std::nullopt);
+    for (int i = 0; i < Count(); ++i)
+        failures.push_back(ReadFailure(i));
     return failures;
+}
+
+std::optional<TBilingual> TItemSet::ReadFailure(int index) const
+{
+    const TItem &item = FItems[index];
+    return item.Stack->index() == 0 ? item.Failure : std::nullopt;
 }
 
 bool TItemSet::AnyModified() const

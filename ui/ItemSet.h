@@ -40,6 +40,7 @@ public:
     // Why each item had no table when read, for those still as read: an item given a table
     // since (typed or pasted) is computed as any other.
     std::vector<std::optional<TBilingual>> ReadFailures() const;
+    std::optional<TBilingual> ReadFailure(int index) const;
     bool AnyModified() const;
     void SetClean();
     // Every stack but the window's, which it keeps when the set goes.

@@ -196,9 +196,8 @@ TEST_F(TCliTest, EverySheetButTheResultsIsAnItem)
         EXPECT_TRUE(rows[4].starts_with("balance,5,3,1,reml,")) << rows[4];
 
         // Two files: each sheet is named after its file.
-        const TCliResult two = Run({{"--sheet", "all", "--format", "tsv", path, path},
-                                    EnglishC,
-                                    TStdinKind::sk_Closed});
+        const TCliResult two = Run(
+            {{"--sheet", "all", "--format", "tsv", path, path}, EnglishC, TStdinKind::sk_Closed});
         ASSERT_EQ(0, two.ExitStatus) << two.Err;
         const std::vector<std::string> named = Lines(two.Out);
         ASSERT_EQ(9u, named.size());

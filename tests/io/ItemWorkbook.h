@@ -68,7 +68,8 @@ inline std::string SavedResultsSheetXml(const std::string &scratchPath, TSelecte
     zip_file_t *file = zip_fopen(archive, "xl/worksheets/sheet2.xml", 0);
     std::string xml;
     char buffer[4096];
-    for (zip_int64_t got = 0; file != nullptr && (got = zip_fread(file, buffer, sizeof buffer)) > 0;)
+    for (zip_int64_t got = 0;
+         file != nullptr && (got = zip_fread(file, buffer, sizeof buffer)) > 0;)
         xml.append(buffer, static_cast<std::size_t>(got));
     if (file != nullptr)
         zip_fclose(file);
@@ -119,12 +120,12 @@ inline std::vector<TFixtureSheet> ItemFixtureSheets()
           R{6.0, 2.0, 4.0, 7.0}},
          {}},
         {"gait",
-         {R{"A", "B", "C"}, R{7.0, 6.0, 8.0}, R{3.0, 4.0, 3.0}, R{9.0, 8.0, 9.0},
-          R{5.0, 5.0, 6.0}, R{2.0, 3.0, 2.0}},
+         {R{"A", "B", "C"}, R{7.0, 6.0, 8.0}, R{3.0, 4.0, 3.0}, R{9.0, 8.0, 9.0}, R{5.0, 5.0, 6.0},
+          R{2.0, 3.0, 2.0}},
          {}},
         {"balance",
-         {R{"A", "B", "C"}, R{4.0, 5.0, 4.0}, R{8.0, 7.0, none}, R{6.0, 6.0, 7.0},
-          R{2.0, 3.0, 2.0}, R{9.0, 9.0, 8.0}},
+         {R{"A", "B", "C"}, R{4.0, 5.0, 4.0}, R{8.0, 7.0, none}, R{6.0, 6.0, 7.0}, R{2.0, 3.0, 2.0},
+          R{9.0, 9.0, 8.0}},
          {}},
     };
 }

@@ -137,9 +137,9 @@ private slots:
                  qPrintable(summary));
 
         QVERIFY(f.Form->HasItems());
-        QCOMPARE(Entries(Selector(f)), (QStringList{QStringLiteral("posture"),
-                                                    QStringLiteral("gait"),
-                                                    QStringLiteral("balance")}));
+        QCOMPARE(Entries(Selector(f)),
+                 (QStringList{QStringLiteral("posture"), QStringLiteral("gait"),
+                              QStringLiteral("balance")}));
         QCOMPARE(f.Form->CurrentFile(), path);
         QVERIFY(!f.Form->isWindowModified());
         ShowItemsTab(f);
@@ -156,9 +156,8 @@ private slots:
             const std::string own = OwnLine(name, path.toStdString(), alone, language);
             QVERIFY2(shown.find(own) != std::string::npos, own.c_str());
         }
-        const QByteArray cli =
-            Cli({QStringLiteral("--sheet"), QStringLiteral("all"), QStringLiteral("--format"),
-                 QStringLiteral("csv"), path});
+        const QByteArray cli = Cli({QStringLiteral("--sheet"), QStringLiteral("all"),
+                                    QStringLiteral("--format"), QStringLiteral("csv"), path});
         QVERIFY(!cli.isEmpty());
         QCOMPARE(QByteArray::fromStdString(shown), cli);
     }
@@ -196,12 +195,25 @@ private slots:
                 dir.path());
         // The reason names the file as the window names it: the CLI was given its name alone.
         QCOMPARE(QByteArray::fromStdString(ItemsTab(f)->DelimitedText(',')), cli);
-        // The item without a table shows an empty grid.
+        // The item without a table shows an empty grid and, above it, why.
+        f.Form->show();
+        auto *notice = f.Form->findChild<QWidget *>(QStringLiteral("NoticeBar"));
+        QVERIFY(notice != nullptr);
+        QVERIFY(!notice->isVisible());
         f.Form->SelectItem(3);
         QCOMPARE(TableText(f.Form->ICCCalculation()).find_first_of("0123456789"),
                  std::string::npos);
+        QVERIFY(notice->isVisible());
+        const QStringList texts = [&] {
+            QStringList all;
+            for (const QLabel *label : notice->findChildren<QLabel *>())
+                all << label->text();
+            return all;
+        }();
+        QVERIFY2(texts.join(u' ').contains(note), qPrintable(texts.join(u' ')));
         f.Form->SelectItem(0);
         QCOMPARE(f.Form->ICCCalculation().maxrater(), 4);
+        QVERIFY(!notice->isVisible());
     }
 
     // The long layout with a column named other than "item" chosen as the item column.
@@ -221,9 +233,13 @@ private slots:
         file.close();
         QStringList columns;
         QString wideDefault;
+        QString caption;
         bool enabledWide = true;
         OpenThroughDialog(f, path, [&](TImportDlg &dialog) {
             QComboBox *items = Combo(dialog, "ComboItemColumn");
+            for (const QLabel *label : dialog.findChildren<QLabel *>())
+                if (label->buddy() == items)
+                    caption = label->text();
             wideDefault = items->currentText();
             enabledWide = items->isEnabled();
             Combo(dialog, "ComboLayout")->setCurrentIndex(2);
@@ -231,22 +247,24 @@ private slots:
             items->setCurrentIndex(1);
             QCOMPARE(dialog.Options().ItemColumn, std::string("1"));
         });
-        QCOMPARE(wideDefault, language == deutschLang ? QStringLiteral("(keine)")
-                                                      : QStringLiteral("(none)"));
+        QCOMPARE(wideDefault,
+                 language == deutschLang ? QStringLiteral("(keine)") : QStringLiteral("(none)"));
         QVERIFY(!enabledWide);
+        QCOMPARE(caption, language == deutschLang ? QStringLiteral("Spalte der &Items:")
+                                                  : QStringLiteral("&Item column:"));
         QCOMPARE(columns.size(), 5);
         QVERIFY(columns.at(1).endsWith(QStringLiteral("muscle")));
         QVERIFY(f.Form->HasItems());
-        QCOMPARE(Entries(Selector(f)), (QStringList{QStringLiteral("biceps"),
-                                                    QStringLiteral("deltoid"),
-                                                    QStringLiteral("trapezius")}));
+        QCOMPARE(Entries(Selector(f)),
+                 (QStringList{QStringLiteral("biceps"), QStringLiteral("deltoid"),
+                              QStringLiteral("trapezius")}));
         QCOMPARE(TableText(f.Form->ICCCalculation()), std::string("9\t8\r\n4\t5\r\n7\t7\r\n"));
         f.Form->SelectItem(2);
         QCOMPARE(TableText(f.Form->ICCCalculation()), std::string("5\t1\r\n3\t4\r\n"));
         ShowItemsTab(f);
-        const QByteArray cli =
-            Cli({QStringLiteral("--layout"), QStringLiteral("long"), QStringLiteral("--item-column"),
-                 QStringLiteral("muscle"), QStringLiteral("--format"), QStringLiteral("csv"), path});
+        const QByteArray cli = Cli({QStringLiteral("--layout"), QStringLiteral("long"),
+                                    QStringLiteral("--item-column"), QStringLiteral("muscle"),
+                                    QStringLiteral("--format"), QStringLiteral("csv"), path});
         QCOMPARE(QByteArray::fromStdString(ItemsTab(f)->DelimitedText(',')), cli);
     }
 

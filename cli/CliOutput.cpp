@@ -180,6 +180,7 @@ TReadOptions CliReadOptions(const TCliOptions &options)
     read.Header = options.Header;
     read.Labels = options.Labels;
     read.LongColumns = options.LongColumns;
+    read.ItemColumn = options.ItemColumn.value_or(std::string());
     if (options.DecimalSeparator)
         read.DecimalSeparator = options.DecimalSeparator;
     return read;

@@ -6,7 +6,7 @@
 #include "CliOutput.h"
 #include "ICCDetails.h"
 #include "ICCStatistics.h"
-#include "ItemSplit.h"
+#include "ItemSources.h"
 #include "JsonWriter.h"
 #include "MeasurementError.h"
 #include "QV_ICCCalculationUnit.h"
@@ -26,14 +26,11 @@
 
 namespace {
 
-// One table to compute: a whole file or sheet, or one item of a long file.
+// One table to compute, named for the output.
 struct TItemJob
 {
     std::string Name;
-    std::shared_ptr<const TFileContent> Content; // null for an item
-    std::shared_ptr<const TLongContent> Long;
-    std::shared_ptr<const TItemSplit> Split;
-    std::size_t Index = 0;
+    TItemSource Source;
 };
 
 struct TCliItemResult : TItemResult
@@ -49,11 +46,13 @@ struct TItemOutput
     TDetailsRow Row;  // summary
 };
 
-std::string SourceName(const std::string &path, bool several, const std::string &part)
+// A table's name in the output: the file's path where it has no name of its own within the
+// file or where there are several files.
+std::string JobName(const std::string &path, bool several, const std::string &name)
 {
-    if (!several)
-        return part;
-    return part.empty() ? path : path + ":" + part;
+    if (name.empty())
+        return path;
+    return several ? path + ":" + name : name;
 }
 
 std::size_t Threads(const TCliOptions &options)
@@ -61,70 +60,22 @@ std::size_t Threads(const TCliOptions &options)
     return options.Threads.value_or(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-void AddItemJobs(std::vector<TItemJob> &jobs, const std::string &source,
-                 std::shared_ptr<const TLongContent> content, const TCliOptions &options)
-{
-    auto split = std::make_shared<const TItemSplit>(
-        SplitByItem(*content, CliReadOptions(options), *options.ItemColumn, Threads(options)));
-    for (std::size_t i = 0; i < split->Items.size(); ++i) {
-        const std::string &item = split->Items[i].Name;
-        jobs.push_back({source.empty() ? item : source + ":" + item, nullptr, content, split, i});
-    }
-}
-
-// Reads every FILE (and sheet) once and lists its items in input order.
+// Reads every FILE (and sheet) once and lists its tables in input order.
 std::vector<TItemJob> CollectJobs(const TCliOptions &options, const TNumberFormat &format)
 {
     const TReadOptions read = CliReadOptions(options);
     const bool severalFiles = options.InputPaths.size() > 1;
-    const bool everySheet = options.Sheet.NameOrNumber == "all";
     std::vector<std::string> paths = options.InputPaths;
     if (paths.empty())
         paths.emplace_back("-");
     std::vector<TItemJob> jobs;
     for (const std::string &path : paths) {
-        if (options.ItemColumn && !everySheet) {
-            const std::string source = SourceName(path, severalFiles, {});
-            AddItemJobs(jobs, source,
-                        std::make_shared<const TLongContent>(ReadLongContent(
-                            ReadAllInput(path).View(), path, read, format, Threads(options))),
-                        options);
-            continue;
-        }
         const TInputText input = ReadAllInput(path);
-        const std::string_view bytes = input.View();
-        TReadOptions first = read;
-        if (everySheet)
-            first.Sheet.NameOrNumber.clear();
-        std::vector<std::shared_ptr<const TFileContent>> contents;
-        std::vector<std::string> partNames;
-        auto content =
-            std::make_shared<const TFileContent>(ReadFileContent(bytes, path, first, format));
-        if (everySheet && content->SheetNames.size() > 1) {
-            for (std::size_t sheet = 0; sheet < content->SheetNames.size(); ++sheet) {
-                TReadOptions one = read;
-                one.Sheet.NameOrNumber = std::to_string(sheet + 1);
-                contents.push_back(sheet == 0 ? content
-                                              : std::make_shared<const TFileContent>(
-                                                    ReadFileContent(bytes, path, one, format)));
-                partNames.push_back(content->SheetNames[sheet]);
-            }
-        } else {
-            contents.push_back(content);
-            partNames.push_back(everySheet && !content->SheetNames.empty()
-                                    ? content->SheetNames.front()
-                                    : std::string());
-        }
-        const bool named = severalFiles || contents.size() > 1;
-        for (std::size_t c = 0; c < contents.size(); ++c) {
-            const std::string source = SourceName(path, named, partNames[c]);
-            if (!options.ItemColumn) {
-                jobs.push_back({source.empty() ? path : source, contents[c], nullptr, nullptr, 0});
-                continue;
-            }
-            AddItemJobs(jobs, source,
-                        std::make_shared<const TLongContent>(WholeLongContent(contents[c])),
-                        options);
+        const std::vector<TItemSheet> sheets =
+            ReadItemSheets(input.View(), path, read, format, Threads(options));
+        for (TItemSource &source : CutIntoItems(sheets, read, Threads(options))) {
+            std::string name = JobName(path, severalFiles, source.Name);
+            jobs.push_back({std::move(name), std::move(source)});
         }
     }
     return jobs;
@@ -135,15 +86,7 @@ TCliItemResult RunItem(const TItemJob &job, const TCliOptions &options, const TR
     TCliItemResult result;
     TICCCalculation calculation;
     try {
-        TReadOptions arrange = read;
-        TImportedTable table;
-        if (job.Split) {
-            const TFileContent part = ItemContent(*job.Long, *job.Split, job.Index, arrange);
-            table = ArrangeTable(part, arrange);
-        } else {
-            table = ArrangeTable(*job.Content, arrange);
-        }
-        StoreInCalculation(std::move(table), calculation);
+        StoreInCalculation(ArrangeItem(job.Source, read), calculation);
         result.Codings = calculation.maxcoding();
         result.Raters = calculation.maxrater();
         calculation.DoCalculation();

@@ -295,24 +295,26 @@ TNumberScan ScanNumber(const char *begin, const char *end, const TNumberFormat &
     }
     uint64_t mantissa = 0;
     bool exact = true;
-    bool separatorSeen = false;
-    int64_t digits = 0;
-    int64_t fractionDigits = 0;
-    for (; p < end; ++p) {
-        const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
-        if (digit < 10) {
+    // Two tight loops, before and after the separator: this runs for every score of a table.
+    const auto takeDigits = [&] {
+        const char *first = p;
+        for (; p < end; ++p) {
+            const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+            if (digit >= 10)
+                break;
             if (mantissa < MantissaLimit)
                 mantissa = mantissa * 10 + digit;
             else
                 exact = false;
-            ++digits;
-            fractionDigits += separatorSeen;
-        } else if (!separatorSeen && IsSeparatorAt(p, end, separator)) {
-            separatorSeen = true;
-            p += separator.size() - 1;
-        } else {
-            break;
         }
+        return static_cast<int64_t>(p - first);
+    };
+    int64_t digits = takeDigits();
+    int64_t fractionDigits = 0;
+    if (p < end && IsSeparatorAt(p, end, separator)) {
+        p += separator.size();
+        fractionDigits = takeDigits();
+        digits += fractionDigits;
     }
     if (digits == 0)
         return {{}, p};

@@ -96,7 +96,26 @@ bool IsWhole(double value)
 
 bool Contains(std::string_view text, const std::string &part)
 {
+    // Cells are short and separators one character: a plain loop beats a call to memchr.
+    if (part.size() == 1) {
+        for (const char c : text) {
+            if (c == part[0])
+                return true;
+        }
+        return false;
+    }
     return !part.empty() && text.find(part) != std::string_view::npos;
+}
+
+// Whether text holding this separator can never read as a number of the other convention: its
+// first character is none that such a number holds.
+bool EndsOtherNumber(const std::string &separator, const std::string &otherSeparator)
+{
+    if (separator.empty())
+        return false;
+    const char c = separator.front();
+    return std::string_view("0123456789+-eE \t\v\f\r\n").find(c) == std::string_view::npos &&
+           otherSeparator.find(c) == std::string::npos;
 }
 
 // Takes the header line and the label column out of a table read with them, and names what they
@@ -131,6 +150,7 @@ TBlockSurvey::TCounts &TBlockSurvey::TCounts::operator+=(const TCounts &other)
 TBlockSurvey::TBlockSurvey(const TNumberFormat &locale)
     : FLocale(locale)
     , FOther(OtherConvention(locale))
+    , FLocaleSeparatorEndsOther(EndsOtherNumber(FLocale.DecimalSeparator, FOther.DecimalSeparator))
 {
 }
 
@@ -170,10 +190,13 @@ void TBlockSurvey::AddText(size_t line, size_t field, std::string_view text)
 
 void TBlockSurvey::AddLocaleNumber(size_t line, size_t field, std::string_view text, double value)
 {
-    const bool separatorFree =
-        !Contains(text, FLocale.DecimalSeparator) && !Contains(text, FOther.DecimalSeparator);
-    const bool other =
-        separatorFree || ReadNumber(text, FOther).Status == TNumberReadStatus::nr_Number;
+    // Every score of a file passes here, so the other convention is read only when it can tell.
+    const bool localeSeparator = Contains(text, FLocale.DecimalSeparator);
+    bool other = false;
+    if (!localeSeparator && !Contains(text, FOther.DecimalSeparator))
+        other = true;
+    else if (!localeSeparator || !FLocaleSeparatorEndsOther)
+        other = ReadNumber(text, FOther).Status == TNumberReadStatus::nr_Number;
     Add(line, field, value == MissingValue ? fk_Empty : other ? fk_Both : fk_Locale, value);
 }
 

@@ -109,6 +109,7 @@ private:
 
     TNumberFormat FLocale;
     TNumberFormat FOther;
+    bool FLocaleSeparatorEndsOther = false;
     TCounts FRegions[rg_RegionCount];
     size_t FLines = 0;
     size_t FFirstLineFields = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +19,42 @@ constexpr std::size_t SampleLines = 50;
 bool IsLineBreak(char c)
 {
     return c == '\r' || c == '\n';
+}
+
+// How often each of two bytes occurs, eight bytes at a time: a byte-wise count costs more than
+// the rest of reading a small table.
+std::array<std::size_t, 2> CountBytes(std::string_view text, char first, char second)
+{
+    constexpr uint64_t Ones = 0x0101010101010101ull;
+    constexpr uint64_t Low7 = 0x7f7f7f7f7f7f7f7full;
+    // 1 in each byte lane of word that is zero, 0 elsewhere; no carries cross lanes.
+    const auto zeroLanes = [](uint64_t word) {
+        return (~(((word & Low7) + Low7) | word | Low7)) >> 7;
+    };
+    const uint64_t firstLanes = Ones * static_cast<unsigned char>(first);
+    const uint64_t secondLanes = Ones * static_cast<unsigned char>(second);
+    std::array<std::size_t, 2> counts{};
+    std::size_t i = 0;
+    while (i + 8 <= text.size()) {
+        // Each lane counts up to 255 words before the lanes are summed.
+        uint64_t firstSum = 0;
+        uint64_t secondSum = 0;
+        for (int words = 0; words < 255 && i + 8 <= text.size(); ++words, i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            firstSum += zeroLanes(word ^ firstLanes);
+            secondSum += zeroLanes(word ^ secondLanes);
+        }
+        for (int lane = 0; lane < 8; ++lane) {
+            counts[0] += (firstSum >> (8 * lane)) & 0xff;
+            counts[1] += (secondSum >> (8 * lane)) & 0xff;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        counts[0] += text[i] == first;
+        counts[1] += text[i] == second;
+    }
+    return counts;
 }
 
 class TDelimitedParser
@@ -33,12 +70,11 @@ public:
 
     TCellGrid Parse()
     {
-        // Every cell ends at a delimiter or a line break: counting them (a fast, vectorised
-        // pass) lets the cells land in one allocation instead of being copied as they grow.
-        const std::string_view all(FP, static_cast<std::size_t>(FEnd - FP));
-        const auto lines = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n'));
-        const std::size_t ends =
-            static_cast<std::size_t>(std::count(all.begin(), all.end(), FDelimiter)) + lines;
+        // Every cell ends at a delimiter or a line break: counting them lets the cells land in
+        // one allocation instead of being copied as they grow.
+        const auto [lines, delimiters] =
+            CountBytes(std::string_view(FP, static_cast<std::size_t>(FEnd - FP)), '\n', FDelimiter);
+        const std::size_t ends = delimiters + lines;
         FGrid.Reserve(std::min(ends + 1, FOptions.MaxCells),
                       std::min(lines + 1, FOptions.MaxCells));
         while (FP < FEnd) {

@@ -50,32 +50,6 @@ void AppendDelimited(std::string &text, const std::string &field, char delimiter
     text += delimiter;
 }
 
-bool SameName(std::string_view text, std::string_view name)
-{
-    return std::equal(text.begin(), text.end(), name.begin(), name.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
-}
-
-// An item column and a rater column named in the first row: a wide table never names a rater.
-bool NamesItemColumn(const TFileContent &content)
-{
-    const TCellGrid &grid = content.Grid;
-    if (grid.RowCount() == 0)
-        return false;
-    bool item = false;
-    bool rater = false;
-    for (const TCell cell : grid.Row(0)) {
-        if (cell.Kind() != TCellKind::ck_Text)
-            continue;
-        const std::string_view text = grid.Text(cell);
-        item = item || SameName(text, "item");
-        rater = rater || SameName(text, "rater") || SameName(text, "bewerter") ||
-                SameName(text, "beurteiler");
-    }
-    return item && rater;
-}
-
 } // namespace
 
 std::string IccsUndefinedMessage(const TICCCalculation &calculation, TSelectedLang language)
@@ -193,31 +167,4 @@ void RunItemsInParallel(std::size_t count, std::size_t threads,
     for (std::size_t w = 1; w < workers; ++w)
         pool.emplace_back(loop);
     loop();
-}
-
-std::vector<TNamedItemTable> ReadItemTables(const std::string &path,
-                                            const TNumberFormat &localeFormat)
-{
-    const std::string name = FileDisplayName(path);
-    TReadOptions options;
-    options.Layout = TTableLayout::tl_Long;
-    auto content = std::make_shared<TFileContent>();
-    // A file that cannot be read is no file of items; the plain reader says what is wrong.
-    try {
-        *content = ReadFileContent(ReadFileBounded(path, name), name, options, localeFormat);
-    } catch (const TRatingFileError &) {
-        return {};
-    }
-    if (!NamesItemColumn(*content))
-        return {};
-    const TLongContent whole = WholeLongContent(content);
-    const TItemSplit split = SplitByItem(whole, options, "item");
-    std::vector<TNamedItemTable> items;
-    items.reserve(split.Items.size());
-    for (std::size_t i = 0; i < split.Items.size(); ++i) {
-        TReadOptions arrange = options;
-        const TFileContent part = ItemContent(whole, split, i, arrange);
-        items.push_back({split.Items[i].Name, ArrangeTable(part, arrange)});
-    }
-    return items;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ICCStatistics.h"
+#include "ItemSources.h"
 #include "MeasurementError.h"
 #include "RatingFileReader.h"
 #include "SelectedLang.h"
@@ -51,13 +52,3 @@ std::string ItemsDelimitedText(const std::vector<std::string> &names,
 // index runs exactly once, so results written by index keep the input's order.
 void RunItemsInParallel(std::size_t count, std::size_t threads,
                         const std::function<void(std::size_t)> &work);
-
-// A long file that names an item column "item" and a rater column in its first row, cut into
-// one table per item in order of first appearance; empty for any other file.
-struct TNamedItemTable
-{
-    std::string Name;
-    TImportedTable Table;
-};
-std::vector<TNamedItemTable> ReadItemTables(const std::string &path,
-                                            const TNumberFormat &localeFormat);

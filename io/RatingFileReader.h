@@ -55,6 +55,9 @@ struct TReadOptions
     std::optional<char> Delimiter;
     std::optional<std::string> DecimalSeparator;
     TLongColumns LongColumns;
+    // Long layout: the column naming each row's item (a header name or a number from 1), which
+    // cuts the file into one table per item; empty for one table.
+    std::string ItemColumn;
 };
 
 // A file as read, before a layout is put on it.

@@ -231,14 +231,13 @@ constexpr const char *WorkbookRelations =
 
 std::string Workbook(TSelectedLang language)
 {
-    const bool german = language == deutschLang;
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                        "<workbook "
                        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                        "relationships\"><sheets><sheet name=\"") +
-           (german ? "Daten" : "Data") + "\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"" +
-           (german ? "Ergebnisse" : "Results") +
+           std::string(DataSheetName(language)) + "\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"" +
+           std::string(ResultsSheetName(language)) +
            "\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>";
 }
 
@@ -313,6 +312,16 @@ void WriteBytes(const std::string &path, const std::string &shown, const std::st
 }
 
 } // namespace
+
+std::string_view DataSheetName(TSelectedLang language)
+{
+    return language == deutschLang ? "Daten" : "Data";
+}
+
+std::string_view ResultsSheetName(TSelectedLang language)
+{
+    return language == deutschLang ? "Ergebnisse" : "Results";
+}
 
 std::optional<TOutputFileFormat> OutputFormatFor(std::string_view fileName)
 {

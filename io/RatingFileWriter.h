@@ -26,6 +26,10 @@ struct TSaveContent
     TSelectedLang Language = defaultLang;
 };
 
+// The names of the two sheets of a saved workbook, in the language of its captions.
+std::string_view DataSheetName(TSelectedLang language);
+std::string_view ResultsSheetName(TSelectedLang language);
+
 // The format for a file name's extension (.csv, .tsv or .tab, .xlsx), none for any other.
 std::optional<TOutputFileFormat> OutputFormatFor(std::string_view fileName);
 

@@ -5,6 +5,7 @@
 #include "ICCDetails.h"
 #include "ICCStatistics.h"
 #include "ImportDlg.h"
+#include "ItemSources.h"
 #include "ModalSeam.h"
 #include "NoticeBar.h"
 #include "QV_ICCCalculationUnit.h"
@@ -114,27 +115,40 @@ void TFormMain::RebuildRecentMenu()
     MnuOpenRecent->setEnabled(!files.isEmpty());
 }
 
+// Without the dialog, a long file naming an "item" column opens as items, as it always did.
 bool TFormMain::OpenFile(const QString &path)
 {
+    const TItemsOpen items = OpenItemFile(path);
+    if (items == TItemsOpen::io_Failed)
+        return false;
+    if (items == TItemsOpen::io_Opened) {
+        TakeFile(path);
+        return true;
+    }
     return OpenFileWith(path, TReadOptions{}, std::nullopt);
 }
 
 bool TFormMain::OpenFileWith(const QString &path, const TReadOptions &options,
                              std::optional<std::string> bytes)
 {
-    const TItemsOpen items = OpenItemFile(path);
-    if (items == TItemsOpen::io_Failed)
-        return false;
-    if (items == TItemsOpen::io_NotItems) {
+    if (ReadsItems(options)) {
+        if (!OpenItemsWith(path, options, std::move(bytes)))
+            return false;
+    } else {
         if (!LoadFile(path, options, TWindowText::wt_StepOpenFile, std::move(bytes)))
             return false;
         LeaveItems();
     }
+    TakeFile(path);
+    return true;
+}
+
+void TFormMain::TakeFile(const QString &path)
+{
     FCurrentFile = path;
     UpdateTitle();
     MarkSaved();
     RememberRecentFile(path);
-    return true;
 }
 
 std::optional<std::string> TFormMain::ReadFileBytes(const QString &path)

@@ -1,7 +1,10 @@
 #include "ICCTestMainUnit.h"
 
+#include "CrossedReml.h"
+#include "FileInput.h"
 #include "ICCDetailsView.h"
 #include "ItemSet.h"
+#include "ItemSources.h"
 #include "ItemsView.h"
 #include "ModalSeam.h"
 #include "NoticeBar.h"
@@ -19,6 +22,9 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <thread>
 
 void TFormMain::CreateItemSelector(QVBoxLayout &layout)
 {
@@ -81,6 +87,46 @@ TFormMain::TItemsOpen TFormMain::OpenItemFile(const QString &path)
     }
     if (items.empty())
         return TItemsOpen::io_NotItems;
+    ShowItems(std::move(items));
+    return TItemsOpen::io_Opened;
+}
+
+bool TFormMain::OpenItemsWith(const QString &path, const TReadOptions &options,
+                              std::optional<std::string> bytes)
+{
+    const std::string file = path.toStdString();
+    const std::string fileName = FileDisplayName(file);
+    const TNumberFormat locale = WindowNumberFormat();
+    std::vector<TNamedItemTable> items;
+    try {
+        RunOnWorker(Text(TWindowText::wt_ReadingFile).arg(QString::fromStdString(fileName)),
+                    QStringLiteral("ProgressReadFile"), [&](const std::atomic<bool> &cancel) {
+                        const std::string content =
+                            bytes ? std::move(*bytes) : ReadFileBounded(file, fileName);
+                        const std::size_t threads =
+                            std::max(1u, std::thread::hardware_concurrency());
+                        const std::vector<TItemSheet> sheets =
+                            ReadItemSheets(content, fileName, options, locale, threads, &cancel);
+                        items = ArrangeItems(CutIntoItems(sheets, options, threads), options);
+                        if (cancel)
+                            throw TCalculationCancelled();
+                    });
+    } catch (const TRatingFileError &error) {
+        TModalSeam::ShowMessage(this, QString::fromStdString(error.Message(SettingsLanguage())));
+        return false;
+    } catch (const TCalculationCancelled &) {
+        return false;
+    }
+    if (items.empty()) {
+        FNoticeBar->ShowNotice({Text(TWindowText::wt_FileNoScores)});
+        return false;
+    }
+    ShowItems(std::move(items));
+    return true;
+}
+
+void TFormMain::ShowItems(std::vector<TNamedItemTable> &&items)
+{
     StringGridData->CloseOpenEditor();
     FNoticeBar->Dismiss();
     LeaveItems();
@@ -111,9 +157,17 @@ TFormMain::TItemsOpen TFormMain::OpenItemFile(const QString &path)
     FItemsStale = true;
     RefreshItems();
     FReportShown = true;
+    ShowItemFailure();
     ShowTableState();
     UpdateUndoActions();
-    return TItemsOpen::io_Opened;
+}
+
+// An item whose sheet could not be read says why above its empty grid.
+void TFormMain::ShowItemFailure()
+{
+    if (const std::optional<TBilingual> failure = FItems->ReadFailure(FItems->Current()))
+        FNoticeBar->ShowNotice({QString::fromStdString(
+            SettingsLanguage() == deutschLang ? failure->German : failure->English)});
 }
 
 void TFormMain::LeaveItems()
@@ -142,6 +196,7 @@ void TFormMain::SelectItem(int index)
         FItems->Switch(index, FICCCalculation, FUndoStack, FReportShown);
         FGridModel->SetTable(*FICCCalculation);
         FNoticeBar->Dismiss();
+        ShowItemFailure();
         UpdateUndoActions();
         ShowTableState();
     });
@@ -189,8 +244,8 @@ void TFormMain::RefreshItems()
     const bool german = SettingsLanguage() == deutschLang;
     TabSheetItems->ShowMessage(german ? QStringLiteral("Die Items werden berechnet...")
                                       : QStringLiteral("Computing the items..."));
-    FItemsRunner->Start(FItems->Snapshot(*FICCCalculation), TabSheetDetails->Confidence(),
-                        SettingsLanguage());
+    FItemsRunner->Start(FItems->Snapshot(*FICCCalculation), FItems->ReadFailures(),
+                        TabSheetDetails->Confidence(), SettingsLanguage());
 }
 
 void TFormMain::ShowItemResults()

@@ -21,6 +21,7 @@
 
 class QAction;
 struct TReadOptions;
+struct TNamedItemTable;
 class QMenu;
 class QLabel;
 class QMenuBar;
@@ -164,8 +165,8 @@ public:
     bool ExportReport(const QString &path);
     void PrintReport(QPagedPaintDevice &device);
 
-    // Items: a long file naming an item column "item" and a rater column holds one table per
-    // item; the selector switches the table and undo history the window works on.
+    // Items: a long file cut by its item column, or every sheet of a workbook, gives one table
+    // per item; the selector switches the table and undo history the window works on.
     bool HasItems() const { return FItems != nullptr; }
     void SelectItem(int index);
     // Whether the Items tab waits for figures being computed.
@@ -209,7 +210,13 @@ private:
         io_Opened,
         io_Failed
     };
+    // A long file naming an "item" and a rater column, recognised without the import dialog.
     TItemsOpen OpenItemFile(const QString &path);
+    // The file cut into items as the import dialog's options say; false when nothing opened.
+    bool OpenItemsWith(const QString &path, const TReadOptions &options,
+                       std::optional<std::string> bytes);
+    void ShowItems(std::vector<TNamedItemTable> &&items);
+    void ShowItemFailure();
     // Back to one table: the shown item's, with its history.
     void LeaveItems();
     void ItemStackIndexChanged();
@@ -274,8 +281,11 @@ private:
     // bytes, when given, are the file's content read already (by the import dialog).
     bool LoadFile(const QString &path, const TReadOptions &options, TWindowText name,
                   std::optional<std::string> bytes = std::nullopt);
+    // Opens the file as options say (the import dialog's choices), items or one table.
     bool OpenFileWith(const QString &path, const TReadOptions &options,
                       std::optional<std::string> bytes);
+    // The file's name in the title, its table saved as read, and a place in Open Recent.
+    void TakeFile(const QString &path);
     // The file's bytes, read on a worker thread; none when cancelled or unreadable (said why).
     std::optional<std::string> ReadFileBytes(const QString &path);
     void OpenStartFile();

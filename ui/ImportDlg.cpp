@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -97,6 +99,8 @@ TImportDlg::TImportDlg(std::string bytes, const QString &fileName,
     addRow(TWindowText::wt_ImportRaterColumn, ComboRaterColumn);
     ComboScoreColumn = NewCombo("ComboScoreColumn");
     addRow(TWindowText::wt_ImportScoreColumn, ComboScoreColumn);
+    ComboItemColumn = NewCombo("ComboItemColumn");
+    addRow(TWindowText::wt_ImportItemColumn, ComboItemColumn);
 
     LabelPreview = new QLabel(Text(TWindowText::wt_ImportPreview).arg(PreviewRows), this);
     LabelPreview->setObjectName(QStringLiteral("LabelPreview"));
@@ -131,7 +135,7 @@ TImportDlg::TImportDlg(std::string bytes, const QString &fileName,
                 Reread();
         });
     for (QComboBox *rearranges : {ComboLayout, ComboHeader, ComboLabels, ComboCodingColumn,
-                                  ComboRaterColumn, ComboScoreColumn})
+                                  ComboRaterColumn, ComboScoreColumn, ComboItemColumn})
         connect(rearranges, &QComboBox::currentIndexChanged, this, [this] {
             if (!FFilling)
                 Rearrange();
@@ -158,7 +162,7 @@ TReadOptions TImportDlg::Options() const
 {
     TReadOptions options;
     if (ComboSheet->currentIndex() >= 0)
-        options.Sheet.NameOrNumber = ComboSheet->currentText().toStdString();
+        options.Sheet.NameOrNumber = ComboSheet->currentData().toString().toStdString();
     options.Layout = static_cast<TTableLayout>(ComboLayout->currentData().toInt());
     options.Header = static_cast<TInterpretChoice>(ComboHeader->currentData().toInt());
     options.Labels = static_cast<TInterpretChoice>(ComboLabels->currentData().toInt());
@@ -169,6 +173,8 @@ TReadOptions TImportDlg::Options() const
     options.LongColumns.Coding = ComboCodingColumn->currentData().toString().toStdString();
     options.LongColumns.Rater = ComboRaterColumn->currentData().toString().toStdString();
     options.LongColumns.Score = ComboScoreColumn->currentData().toString().toStdString();
+    if (options.Layout == TTableLayout::tl_Long)
+        options.ItemColumn = ComboItemColumn->currentData().toString().toStdString();
     return options;
 }
 
@@ -176,11 +182,27 @@ void TImportDlg::Reread()
 {
     FContent.reset();
     FTable.reset();
+    FSheets.clear();
     const TReadOptions options = Options();
-    std::optional<TFileContent> content;
+    std::shared_ptr<const TFileContent> content;
+    std::vector<TItemSheet> sheets;
     const auto read = [&](const std::atomic<bool> &cancel) {
-        content = ReadFileContent(FBytes.substr(0, FPreviewLength), FFileName, options,
-                                  FLocaleFormat, &cancel);
+        const std::string_view bytes = std::string_view(FBytes).substr(0, FPreviewLength);
+        if (!IsEverySheet(options.Sheet)) {
+            content = std::make_shared<const TFileContent>(
+                ReadFileContent(bytes, FFileName, options, FLocaleFormat, &cancel));
+            return;
+        }
+        sheets = ReadItemSheets(bytes, FFileName, options, FLocaleFormat, 1, &cancel);
+        // The columns and sheets offered are those of the first sheet that reads.
+        for (const TItemSheet &sheet : sheets) {
+            if (sheet.Content) {
+                content = sheet.Content->Parts.front();
+                break;
+            }
+        }
+        if (!content && !sheets.empty())
+            std::rethrow_exception(sheets.front().Failure);
     };
     // No choice may change while the bytes are read under the last ones.
     setEnabled(false);
@@ -201,9 +223,24 @@ void TImportDlg::Reread()
         return;
     }
     setEnabled(true);
+    if (!content) {
+        ShowError(Text(TWindowText::wt_FileNoScores));
+        return;
+    }
     FContent = std::move(content);
+    FSheets = std::move(sheets);
+    if (FSheets.empty())
+        FSheets.push_back(
+            {{}, std::make_shared<const TLongContent>(WholeLongContent(FContent)), nullptr});
     FillSheets();
     FillLongColumns();
+    FillItemColumn();
+    // A long file naming an item column opens as items, as it does without the dialog.
+    if (std::exchange(FFirstRead, false) && NamesItemColumn(*FContent)) {
+        FFilling = true;
+        ComboLayout->setCurrentIndex(ComboLayout->findData(int(TTableLayout::tl_Long)));
+        FFilling = false;
+    }
     Rearrange();
 }
 
@@ -213,13 +250,48 @@ void TImportDlg::Rearrange()
     UpdateEnabled();
     if (!FContent)
         return;
-    try {
-        FTable = ArrangeTable(*FContent, Options());
-    } catch (const TRatingFileError &error) {
-        ShowError(FromStd(error.Message(FLanguage)));
-        return;
+    const TReadOptions options = Options();
+    FItemCount = 0;
+    if (ReadsItems(options)) {
+        if (!ArrangeItems(options))
+            return;
+    } else {
+        try {
+            FTable = ArrangeTable(*FContent, options);
+        } catch (const TRatingFileError &error) {
+            ShowError(FromStd(error.Message(FLanguage)));
+            return;
+        }
     }
     ShowTable();
+}
+
+bool TImportDlg::ArrangeItems(const TReadOptions &options)
+{
+    std::vector<TItemSource> sources;
+    QString firstError;
+    try {
+        sources = CutIntoItems(FSheets, options);
+    } catch (const TRatingFileError &error) {
+        ShowError(FromStd(error.Message(FLanguage)));
+        return false;
+    }
+    for (const TItemSource &source : sources) {
+        try {
+            FTable = ArrangeItem(source, options);
+            FShownItem = FromStd(source.Name);
+            break;
+        } catch (const TRatingFileError &error) {
+            if (firstError.isEmpty())
+                firstError = FromStd(error.Message(FLanguage));
+        }
+    }
+    if (!FTable) {
+        ShowError(firstError.isEmpty() ? Text(TWindowText::wt_FileNoScores) : firstError);
+        return false;
+    }
+    FItemCount = static_cast<int>(sources.size());
+    return true;
 }
 
 // Filled on the first read only: every sheet of a workbook is listed from then on.
@@ -229,7 +301,10 @@ void TImportDlg::FillSheets()
         return;
     FFilling = true;
     for (const std::string &name : FContent->SheetNames)
-        ComboSheet->addItem(FromStd(name));
+        ComboSheet->addItem(FromStd(name), FromStd(name));
+    if (FContent->SheetNames.size() > 1)
+        ComboSheet->addItem(Text(TWindowText::wt_SheetsAsItems),
+                            FromStd(std::string(EverySheetChoice)));
     ComboSheet->setCurrentIndex(static_cast<int>(FContent->Sheet));
     FFilling = false;
 }
@@ -258,6 +333,21 @@ void TImportDlg::FillLongColumns()
             combo->addItem(captions[column], QString::number(column + 1));
         combo->setCurrentIndex(kept >= 0 && kept < combo->count() ? kept : 0);
     }
+    FFilling = false;
+}
+
+// No item column, or a column of the first row; the one named "item" until the user chooses.
+void TImportDlg::FillItemColumn()
+{
+    FFilling = true;
+    const int kept = ComboItemColumn->count() > 0 ? ComboItemColumn->currentIndex() : -1;
+    ComboItemColumn->clear();
+    ComboItemColumn->addItem(Text(TWindowText::wt_ChoiceNone), QString());
+    for (int i = 1; i < ComboCodingColumn->count(); ++i)
+        ComboItemColumn->addItem(ComboCodingColumn->itemText(i), ComboCodingColumn->itemData(i));
+    const int named = ComboItemColumn->findData(FromStd(ItemColumnNamed(*FContent)));
+    ComboItemColumn->setCurrentIndex(
+        kept >= 0 && kept < ComboItemColumn->count() ? kept : std::max(named, 0));
     FFilling = false;
 }
 
@@ -305,6 +395,8 @@ void TImportDlg::ShowTable()
                          .arg(FPreviewLines)
                          .arg(table.Codings)
                          .arg(table.Raters);
+    if (FItemCount > 0)
+        summary << Text(TWindowText::wt_ImportItems).arg(FItemCount).arg(FShownItem);
     if (table.Raters == 0 || table.Codings == 0)
         summary << Text(TWindowText::wt_FileNoScores);
     if (read.HeaderUsed)
@@ -335,7 +427,8 @@ void TImportDlg::UpdateEnabled()
     FormChoices->setRowVisible(ComboSheet, workbook || ComboSheet->count() > 0);
     ComboDelimiter->setEnabled(!workbook);
     const bool isLong = ComboLayout->currentData().toInt() == int(TTableLayout::tl_Long);
-    for (QComboBox *combo : {ComboCodingColumn, ComboRaterColumn, ComboScoreColumn})
+    for (QComboBox *combo :
+         {ComboCodingColumn, ComboRaterColumn, ComboScoreColumn, ComboItemColumn})
         combo->setEnabled(isLong);
     ComboLabels->setEnabled(!isLong);
     ButtonBox->button(QDialogButtonBox::Ok)

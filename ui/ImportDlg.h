@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ItemSources.h"
 #include "NumberFormat.h"
 #include "RatingFileReader.h"
 #include "SelectedLang.h"
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,7 +22,9 @@ class QTableWidget;
 
 // Shows how a file will be read before anything changes: the first codings as the table will
 // hold them, under the sheet, layout, header, label, delimiter and decimal choices the user
-// makes. The file's bytes are read once by the caller and kept here for every change.
+// makes; where the choices cut the file into items (every sheet, or an item column of the long
+// layout), the first item's table and the count of items. The file's bytes are read once by the
+// caller and kept here for every change.
 class TImportDlg : public QDialog
 {
     Q_OBJECT
@@ -57,6 +61,9 @@ private:
     void Rearrange();
     void FillSheets();
     void FillLongColumns();
+    void FillItemColumn();
+    // The first item's table that arranges; false (the error shown) when none does.
+    bool ArrangeItems(const TReadOptions &options);
     void ShowTable();
     void ShowError(const QString &message);
     void UpdateEnabled();
@@ -69,7 +76,12 @@ private:
     TNumberFormat FLocaleFormat;
     TSelectedLang FLanguage;
     TRunner FRunner;
-    std::optional<TFileContent> FContent;
+    std::shared_ptr<const TFileContent> FContent;
+    // What the choices cut into items: every sheet read, or FContent alone.
+    std::vector<TItemSheet> FSheets;
+    int FItemCount = 0;
+    QString FShownItem;
+    bool FFirstRead = true;
     std::optional<TImportedTable> FTable;
     bool FFilling = false;
 
@@ -83,6 +95,7 @@ private:
     QComboBox *ComboCodingColumn = nullptr;
     QComboBox *ComboRaterColumn = nullptr;
     QComboBox *ComboScoreColumn = nullptr;
+    QComboBox *ComboItemColumn = nullptr;
     QLabel *LabelPreview = nullptr;
     QTableWidget *TablePreview = nullptr;
     QLabel *LabelSummary = nullptr;

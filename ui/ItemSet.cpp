@@ -19,6 +19,7 @@ TItemSet::TItemSet(std::vector<TNamedItemTable> &&items,
         TItem item;
         item.Name = QString::fromStdString(items[i].Name);
         item.Table = std::make_unique<TICCCalculation>();
+        item.Failure = std::move(items[i].Failure);
         StoreInCalculation(std::move(items[i].Table), *item.Table);
         item.Stack = i == 0 ? firstStack : makeStack();
         FItems.push_back(std::move(item));
@@ -60,6 +61,21 @@ TItemSet::Snapshot(const TICCCalculation &current) const
     return tables;
 }
 
+std::vector<std::optional<TBilingual>> TItemSet::ReadFailures() const
+{
+    std::vector<std::optional<TBilingual>> failures;
+    failures.reserve(FItems.size());
+    for (int i = 0; i < Count(); ++i)
+        failures.push_back(ReadFailure(i));
+    return failures;
+}
+
+std::optional<TBilingual> TItemSet::ReadFailure(int index) const
+{
+    const TItem &item = FItems[index];
+    return item.Stack->index() == 0 ? item.Failure : std::nullopt;
+}
+
 bool TItemSet::AnyModified() const
 {
     return std::any_of(FItems.begin(), FItems.end(),
@@ -88,16 +104,27 @@ TItemsRunner::~TItemsRunner()
     }
 }
 
-void TItemsRunner::Start(std::vector<std::unique_ptr<TICCCalculation>> tables, double confidence,
+void TItemsRunner::Start(std::vector<std::unique_ptr<TICCCalculation>> tables,
+                         std::vector<std::optional<TBilingual>> failures, double confidence,
                          TSelectedLang language)
 {
-    const uint64_t generation = ++FGeneration;
+    // An item that could not be read names why, as raterix-cli's row for it does.
     auto results = std::make_shared<std::vector<TItemResult>>(tables.size());
+    for (std::size_t i = 0; i < failures.size() && i < tables.size(); ++i) {
+        if (failures[i]) {
+            (*results)[i].Error =
+                language == deutschLang ? failures[i]->German : failures[i]->English;
+            tables[i].reset();
+        }
+    }
+    const uint64_t generation = ++FGeneration;
     auto shared =
         std::make_shared<std::vector<std::unique_ptr<TICCCalculation>>>(std::move(tables));
     QThread *thread = QThread::create([shared, results, confidence, language] {
         RunItemsInParallel(shared->size(), 0, [&](std::size_t i) {
             TItemResult &result = (*results)[i];
+            if (!(*shared)[i])
+                return;
             try {
                 result = ComputeItemResult(*(*shared)[i], confidence, language);
             } catch (const std::bad_alloc &) {

@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -35,6 +37,10 @@ public:
                 bool &reportShown);
     // Copies of every item's table, the window's for the current one.
     std::vector<std::unique_ptr<TICCCalculation>> Snapshot(const TICCCalculation &current) const;
+    // Why each item had no table when read, for those still as read: an item given a table
+    // since (typed or pasted) is computed as any other.
+    std::vector<std::optional<TBilingual>> ReadFailures() const;
+    std::optional<TBilingual> ReadFailure(int index) const;
     bool AnyModified() const;
     void SetClean();
     // Every stack but the window's, which it keeps when the set goes.
@@ -45,6 +51,7 @@ private:
     {
         QString Name;
         std::unique_ptr<TICCCalculation> Table; // null while the window holds it
+        std::optional<TBilingual> Failure;
         QUndoStack *Stack = nullptr;
         bool ReportShown = true;
     };
@@ -61,7 +68,9 @@ public:
     using QObject::QObject;
     ~TItemsRunner() override;
 
-    void Start(std::vector<std::unique_ptr<TICCCalculation>> tables, double confidence,
+    // An item with a failure is not computed: its result names the failure.
+    void Start(std::vector<std::unique_ptr<TICCCalculation>> tables,
+               std::vector<std::optional<TBilingual>> failures, double confidence,
                TSelectedLang language);
     bool Running() const { return !FThreads.empty(); }
     const std::vector<TItemResult> &Results() const { return FResults; }

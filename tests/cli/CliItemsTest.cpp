@@ -4,6 +4,7 @@
 #include "CliOptions.h"
 #include "CliOutput.h"
 #include "ItemBatch.h"
+#include "ItemWorkbook.h"
 #include "QV_ICCCalculationUnit.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,37 @@ TEST_F(TCliTest, EveryFileIsAnItem)
 
     EXPECT_EQ(2, Run({{"--format", "json", a, b}, EnglishC, TStdinKind::sk_Closed}).ExitStatus);
     EXPECT_EQ(2, Run({{"--item-column", "item", a}, EnglishC, TStdinKind::sk_Closed}).ExitStatus);
+}
+
+// --sheet all: one item per sheet of scores, in order; the Results sheet Raterix wrote is
+// none, and a sheet that cannot be read names why in its row while the others go on.
+TEST_F(TCliTest, EverySheetButTheResultsIsAnItem)
+{
+    std::vector<TFixtureSheet> sheets = ItemFixtureSheets();
+    sheets.insert(sheets.begin() + 1,
+                  {"broken", {}, "<worksheet><sheetData><row><c r=\"A1\"><v>1</v></row>"});
+    for (const TSelectedLang language : {defaultLang, deutschLang}) {
+        const std::string path = WorkDir() + "/sheets.xlsx";
+        WriteItemWorkbook(path, sheets, language);
+        const TCliResult csv =
+            Run({{"--sheet", "all", "--format", "csv", path}, EnglishC, TStdinKind::sk_Closed});
+        ASSERT_EQ(0, csv.ExitStatus) << csv.Err;
+        const std::vector<std::string> rows = Lines(csv.Out);
+        ASSERT_EQ(5u, rows.size()) << csv.Out;
+        EXPECT_TRUE(rows[1].starts_with("posture,6,4,0,anova,")) << rows[1];
+        EXPECT_TRUE(rows[2].starts_with("broken,0,0,")) << rows[2];
+        EXPECT_NE(std::string::npos, rows[2].find("the XML is not well-formed")) << rows[2];
+        EXPECT_TRUE(rows[3].starts_with("gait,5,3,0,anova,")) << rows[3];
+        EXPECT_TRUE(rows[4].starts_with("balance,5,3,1,reml,")) << rows[4];
+
+        // Two files: each sheet is named after its file.
+        const TCliResult two = Run(
+            {{"--sheet", "all", "--format", "tsv", path, path}, EnglishC, TStdinKind::sk_Closed});
+        ASSERT_EQ(0, two.ExitStatus) << two.Err;
+        const std::vector<std::string> named = Lines(two.Out);
+        ASSERT_EQ(9u, named.size());
+        EXPECT_TRUE(named[8].starts_with(path + ":balance\t")) << named[8];
+    }
 }
 
 } // namespace

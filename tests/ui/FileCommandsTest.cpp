@@ -340,7 +340,9 @@ private slots:
         TImportDlg workbook(workbookFile.readAll().toStdString(), QStringLiteral("workbook.xlsx"),
                             TNumberFormat{".", ","}, deutschLang);
         auto *sheets = workbook.findChild<QComboBox *>(QStringLiteral("ComboSheet"));
-        QCOMPARE(sheets->count(), 3);
+        // The three sheets, then every sheet as an item.
+        QCOMPARE(sheets->count(), 4);
+        QCOMPARE(sheets->itemText(3), QStringLiteral("Alle Bl\u00e4tter als Items"));
         QVERIFY(!workbook.findChild<QComboBox *>(QStringLiteral("ComboDelimiter"))->isEnabled());
         Choose(workbook, "ComboSheet", 2);
         Choose(workbook, "ComboLayout", 1);

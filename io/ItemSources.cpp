@@ -1,0 +1,208 @@
+#include "ItemSources.h"
+
+#include "FileInput.h"
+#include "RatingFileError.h"
+#include "RatingFileWriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <span>
+
+namespace {
+
+bool SameName(std::string_view text, std::string_view lowerName)
+{
+    return std::equal(
+        text.begin(), text.end(), lowerName.begin(), lowerName.end(),
+        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+std::shared_ptr<const TLongContent> Whole(std::shared_ptr<const TFileContent> content)
+{
+    return std::make_shared<const TLongContent>(WholeLongContent(std::move(content)));
+}
+
+bool CutsByItem(const TReadOptions &options)
+{
+    return options.Layout == TTableLayout::tl_Long && !options.ItemColumn.empty();
+}
+
+} // namespace
+
+bool IsEverySheet(const TSheetChoice &choice)
+{
+    return choice.NameOrNumber == EverySheetChoice;
+}
+
+bool ReadsItems(const TReadOptions &options)
+{
+    return IsEverySheet(options.Sheet) || CutsByItem(options);
+}
+
+bool IsResultsSheet(const TFileContent &content)
+{
+    if (content.Sheet >= content.SheetNames.size())
+        return false;
+    const std::string &name = content.SheetNames[content.Sheet];
+    if (name != ResultsSheetName(defaultLang) && name != ResultsSheetName(deutschLang))
+        return false;
+    const TCellGrid &grid = content.Grid;
+    for (std::size_t row = 0; row < grid.RowCount(); ++row) {
+        const std::span<const TCell> cells = grid.Row(row);
+        if (std::any_of(cells.begin(), cells.end(),
+                        [](TCell cell) { return cell.Kind() == TCellKind::ck_Number; }))
+            return false;
+    }
+    return true;
+}
+
+bool NamesItemColumn(const TFileContent &content)
+{
+    const TCellGrid &grid = content.Grid;
+    if (grid.RowCount() == 0)
+        return false;
+    bool item = false;
+    bool rater = false;
+    for (const TCell cell : grid.Row(0)) {
+        if (cell.Kind() != TCellKind::ck_Text)
+            continue;
+        const std::string_view text = grid.Text(cell);
+        item = item || SameName(text, "item");
+        rater = rater || SameName(text, "rater") || SameName(text, "bewerter") ||
+                SameName(text, "beurteiler");
+    }
+    return item && rater;
+}
+
+std::string ItemColumnNamed(const TFileContent &content)
+{
+    const TCellGrid &grid = content.Grid;
+    if (grid.RowCount() == 0)
+        return {};
+    const std::span<const TCell> first = grid.Row(0);
+    for (std::size_t column = 0; column < first.size(); ++column) {
+        if (first[column].Kind() == TCellKind::ck_Text &&
+            SameName(grid.Text(first[column]), "item"))
+            return std::to_string(column + 1);
+    }
+    return {};
+}
+
+std::vector<TItemSheet> ReadItemSheets(std::string_view bytes, const std::string &fileName,
+                                       const TReadOptions &options,
+                                       const TNumberFormat &localeFormat, std::size_t threads,
+                                       const std::atomic<bool> *cancel)
+{
+    const bool every = IsEverySheet(options.Sheet);
+    if (!every && ReadsItems(options))
+        return {{{},
+                 std::make_shared<const TLongContent>(
+                     ReadLongContent(bytes, fileName, options, localeFormat, threads)),
+                 nullptr}};
+    TReadOptions first = options;
+    if (every)
+        first.Sheet.NameOrNumber.clear();
+    auto content = std::make_shared<const TFileContent>(
+        ReadFileContent(bytes, fileName, first, localeFormat, cancel));
+    if (!every || content->SheetNames.empty())
+        return {{{}, Whole(content), nullptr}};
+    std::vector<TItemSheet> sheets;
+    for (std::size_t sheet = 0; sheet < content->SheetNames.size(); ++sheet) {
+        TItemSheet read{content->SheetNames[sheet], nullptr, nullptr};
+        std::shared_ptr<const TFileContent> one = content;
+        if (sheet > 0) {
+            TReadOptions named = options;
+            named.Sheet.NameOrNumber = read.Name;
+            try {
+                one = std::make_shared<const TFileContent>(
+                    ReadFileContent(bytes, fileName, named, localeFormat, cancel));
+            } catch (const TRatingFileError &) {
+                read.Failure = std::current_exception();
+                one.reset();
+            }
+        }
+        if (one && IsResultsSheet(*one))
+            continue;
+        if (one)
+            read.Content = Whole(std::move(one));
+        sheets.push_back(std::move(read));
+    }
+    return sheets;
+}
+
+std::vector<TItemSource> CutIntoItems(const std::vector<TItemSheet> &sheets,
+                                      const TReadOptions &options, std::size_t threads)
+{
+    std::vector<TItemSource> sources;
+    const bool cut = CutsByItem(options);
+    for (const TItemSheet &sheet : sheets) {
+        if (!cut || !sheet.Content) {
+            sources.push_back({sheet.Name, sheet.Content, nullptr, 0, sheet.Failure});
+            continue;
+        }
+        std::shared_ptr<const TItemSplit> split;
+        try {
+            split = std::make_shared<const TItemSplit>(
+                SplitByItem(*sheet.Content, options, options.ItemColumn, threads));
+        } catch (const TRatingFileError &) {
+            if (sheet.Name.empty())
+                throw;
+            sources.push_back({sheet.Name, nullptr, nullptr, 0, std::current_exception()});
+            continue;
+        }
+        for (std::size_t i = 0; i < split->Items.size(); ++i) {
+            const std::string &item = split->Items[i].Name;
+            sources.push_back(
+                {sheet.Name.empty() ? item : sheet.Name + ":" + item, sheet.Content, split, i, {}});
+        }
+    }
+    return sources;
+}
+
+TImportedTable ArrangeItem(const TItemSource &source, const TReadOptions &options)
+{
+    if (source.Failure)
+        std::rethrow_exception(source.Failure);
+    if (!source.Split)
+        return ArrangeTable(*source.Content->Parts.front(), options);
+    TReadOptions arrange = options;
+    const TFileContent part = ItemContent(*source.Content, *source.Split, source.Index, arrange);
+    return ArrangeTable(part, arrange);
+}
+
+std::vector<TNamedItemTable> ArrangeItems(const std::vector<TItemSource> &sources,
+                                          const TReadOptions &options)
+{
+    std::vector<TNamedItemTable> items;
+    items.reserve(sources.size());
+    for (const TItemSource &source : sources) {
+        TNamedItemTable item{source.Name, {}, std::nullopt};
+        try {
+            item.Table = ArrangeItem(source, options);
+        } catch (const TRatingFileError &error) {
+            item.Failure = TBilingual{error.Message(defaultLang), error.Message(deutschLang)};
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::vector<TNamedItemTable> ReadItemTables(const std::string &path,
+                                            const TNumberFormat &localeFormat)
+{
+    const std::string name = FileDisplayName(path);
+    TReadOptions options;
+    options.Layout = TTableLayout::tl_Long;
+    auto content = std::make_shared<TFileContent>();
+    // A file that cannot be read is no file of items; the plain reader says what is wrong.
+    try {
+        *content = ReadFileContent(ReadFileBounded(path, name), name, options, localeFormat);
+    } catch (const TRatingFileError &) {
+        return {};
+    }
+    if (!NamesItemColumn(*content))
+        return {};
+    options.ItemColumn = "item";
+    const std::vector<TItemSheet> sheets{{{}, Whole(std::move(content)), nullptr}};
+    return ArrangeItems(CutIntoItems(sheets, options), options);
+}

@@ -311,7 +311,8 @@ TNumberScan ScanNumber(const char *begin, const char *end, const TNumberFormat &
     };
     int64_t digits = takeDigits();
     int64_t fractionDigits = 0;
-    if (p < end && IsSeparatorAt(p, end, separator)) {
+    const bool separatorTaken = p < end && IsSeparatorAt(p, end, separator);
+    if (separatorTaken) {
         p += separator.size();
         fractionDigits = takeDigits();
         digits += fractionDigits;
@@ -340,9 +341,10 @@ TNumberScan ScanNumber(const char *begin, const char *end, const TNumberFormat &
         scale <= MaxExactPower) {
         double value = static_cast<double>(mantissa);
         value = scale < 0 ? value / PowersOfTen[-scale] : value * PowersOfTen[scale];
-        return {{TNumberReadStatus::nr_Number, negative ? -value : value}, p};
+        return {{TNumberReadStatus::nr_Number, negative ? -value : value}, p, separatorTaken};
     }
-    return {ConvertNumber(std::string_view(begin, static_cast<size_t>(p - begin)), format), p};
+    return {ConvertNumber(std::string_view(begin, static_cast<size_t>(p - begin)), format), p,
+            separatorTaken};
 }
 
 TNumberRead ReadNumber(std::string_view text, const TNumberFormat &format)

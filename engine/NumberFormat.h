@@ -32,6 +32,7 @@ struct TNumberScan
 {
     TNumberRead Read;
     const char *Stop = nullptr; // the first character not taken
+    bool Separator = false;     // whether the decimal separator was taken
 };
 
 // Reads a number as ReadNumber does, but without blanks, from the start of [begin, end), and

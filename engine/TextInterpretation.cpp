@@ -188,15 +188,15 @@ void TBlockSurvey::AddText(size_t line, size_t field, std::string_view text)
     Add(line, field, value == MissingValue ? fk_Empty : kind, value);
 }
 
-void TBlockSurvey::AddLocaleNumber(size_t line, size_t field, std::string_view text, double value)
+void TBlockSurvey::AddLocaleNumber(size_t line, size_t field, std::string_view text,
+                                   const TNumberScan &scan)
 {
-    // Every score of a file passes here, so the other convention is read only when it can tell.
-    const bool localeSeparator = Contains(text, FLocale.DecimalSeparator);
-    bool other = false;
-    if (!localeSeparator && !Contains(text, FOther.DecimalSeparator))
-        other = true;
-    else if (!localeSeparator || !FLocaleSeparatorEndsOther)
-        other = ReadNumber(text, FOther).Status == TNumberReadStatus::nr_Number;
+    // Digits, sign and exponent read alike in both conventions; only the separator can tell,
+    // and every score of a file passes here.
+    const bool other =
+        !scan.Separator || (!FLocaleSeparatorEndsOther &&
+                            ReadNumber(text, FOther).Status == TNumberReadStatus::nr_Number);
+    const double value = scan.Read.Value;
     Add(line, field, value == MissingValue ? fk_Empty : other ? fk_Both : fk_Locale, value);
 }
 

@@ -55,9 +55,9 @@ public:
 
     // A field given as text (a pasted field, or a text cell of a file).
     void AddText(size_t line, size_t field, std::string_view text);
-    // A field known to read as value in the locale's convention (a reader that has just scanned
-    // it): as AddText, without reading it again.
-    void AddLocaleNumber(size_t line, size_t field, std::string_view text, double value);
+    // A field that ScanNumber has just read whole in the locale's convention: as AddText,
+    // without reading it again.
+    void AddLocaleNumber(size_t line, size_t field, std::string_view text, const TNumberScan &scan);
     // A cell that a file holds as a number: it reads in either convention.
     void AddNumber(size_t line, size_t field, double value);
     // The number of fields of the first line, which declares the raters (a file reader passes its

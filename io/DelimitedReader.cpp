@@ -139,10 +139,10 @@ private:
             FOptions.Survey->AddText(FRow, FField, text);
     }
 
-    void SurveyNumber(std::string_view text, double value)
+    void SurveyNumber(std::string_view text, const TNumberScan &scan)
     {
         if (FOptions.Survey != nullptr)
-            FOptions.Survey->AddLocaleNumber(FRow, FField, text, value);
+            FOptions.Survey->AddLocaleNumber(FRow, FField, text, scan);
     }
 
     void ParsePlain()
@@ -154,7 +154,7 @@ private:
             const std::string_view field(begin, static_cast<std::size_t>(FP - begin));
             if (scan.Read.Status == TNumberReadStatus::nr_Number) {
                 FGrid.AddFiniteNumber(scan.Read.Value);
-                SurveyNumber(field, scan.Read.Value);
+                SurveyNumber(field, scan);
             } else if (FP == begin) {
                 FGrid.AddEmpty();
                 Survey({});

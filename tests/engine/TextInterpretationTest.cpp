@@ -208,7 +208,7 @@ TEST_P(InterpretTest, ScannedNumbersSurveyAsTheirText)
             const TNumberScan scan = ScanNumber(cell.data(), cell.data() + cell.size(), *c.Locale);
             if (scan.Read.Status == TNumberReadStatus::nr_Number &&
                 scan.Stop == cell.data() + cell.size()) {
-                scanned.AddLocaleNumber(line, field, cell, scan.Read.Value);
+                scanned.AddLocaleNumber(line, field, cell, scan);
                 ++handedOver;
             } else {
                 scanned.AddText(line, field, cell);

@@ -99,32 +99,31 @@ std::vector<TItemSheet> ReadItemSheets(std::string_view bytes, const std::string
                  std::make_shared<const TLongContent>(
                      ReadLongContent(bytes, fileName, options, localeFormat, threads)),
                  nullptr}};
-    TReadOptions first = options;
-    if (every)
-        first.Sheet.NameOrNumber.clear();
-    auto content = std::make_shared<const TFileContent>(
-        ReadFileContent(bytes, fileName, first, localeFormat, cancel));
-    if (!every || content->SheetNames.empty())
+    // Names first, so that a sheet that cannot be read, the first one too, keeps its place.
+    const std::vector<std::string> names =
+        every ? ReadSheetNames(bytes, fileName, options.Format) : std::vector<std::string>{};
+    if (names.empty()) {
+        TReadOptions whole = options;
+        if (every)
+            whole.Sheet.NameOrNumber.clear();
+        auto content = std::make_shared<const TFileContent>(
+            ReadFileContent(bytes, fileName, whole, localeFormat, cancel));
         return {{{}, Whole(content), nullptr}};
+    }
     std::vector<TItemSheet> sheets;
-    for (std::size_t sheet = 0; sheet < content->SheetNames.size(); ++sheet) {
-        TItemSheet read{content->SheetNames[sheet], nullptr, nullptr};
-        std::shared_ptr<const TFileContent> one = content;
-        if (sheet > 0) {
-            TReadOptions named = options;
-            named.Sheet.NameOrNumber = read.Name;
-            try {
-                one = std::make_shared<const TFileContent>(
-                    ReadFileContent(bytes, fileName, named, localeFormat, cancel));
-            } catch (const TRatingFileError &) {
-                read.Failure = std::current_exception();
-                one.reset();
-            }
-        }
-        if (one && IsResultsSheet(*one))
-            continue;
-        if (one)
+    for (const std::string &name : names) {
+        TItemSheet read{name, nullptr, nullptr};
+        TReadOptions named = options;
+        named.Sheet.NameOrNumber = name;
+        try {
+            auto one = std::make_shared<const TFileContent>(
+                ReadFileContent(bytes, fileName, named, localeFormat, cancel));
+            if (IsResultsSheet(*one))
+                continue;
             read.Content = Whole(std::move(one));
+        } catch (const TRatingFileError &) {
+            read.Failure = std::current_exception();
+        }
         sheets.push_back(std::move(read));
     }
     return sheets;

@@ -39,22 +39,35 @@ TInputFormat ArchiveFormat(TZipArchive &archive)
     return TInputFormat::if_Auto;
 }
 
+// The workbook's format, found from the archive where the caller left it open.
+TInputFormat WorkbookFormat(TZipArchive &archive, TInputFormat format, const std::string &fileName)
+{
+    if (format == TInputFormat::if_Auto)
+        format = ArchiveFormat(archive);
+    if (format != TInputFormat::if_Xlsx && format != TInputFormat::if_Ods)
+        ThrowFileError(fileName, {},
+                       {"is a zip archive but neither an XLSX nor an ODS workbook",
+                        "ist ein Zip-Archiv, aber weder eine XLSX- noch eine ODS-Arbeitsmappe"});
+    return format;
+}
+
+bool IsWorkbook(std::string_view bytes, TInputFormat format)
+{
+    return format == TInputFormat::if_Xlsx || format == TInputFormat::if_Ods ||
+           (bytes.starts_with(ZipMagic) && format == TInputFormat::if_Auto);
+}
+
 void ReadWorkbook(TFileContent &content, std::string_view bytes, const TReadOptions &options,
                   const TNumberFormat &localeFormat)
 {
     TZipArchive archive(bytes, content.FileName);
-    if (content.Format == TInputFormat::if_Auto)
-        content.Format = ArchiveFormat(archive);
+    content.Format = WorkbookFormat(archive, content.Format, content.FileName);
     if (content.Format == TInputFormat::if_Xlsx) {
         content.SheetNames = XlsxSheetNames(archive, content.FileName);
         content.Grid = ReadXlsxSheet(archive, content.FileName, options.Sheet);
-    } else if (content.Format == TInputFormat::if_Ods) {
+    } else {
         content.SheetNames = OdsSheetNames(archive, content.FileName);
         content.Grid = ReadOdsSheet(archive, content.FileName, options.Sheet);
-    } else {
-        ThrowFileError(content.FileName, {},
-                       {"is a zip archive but neither an XLSX nor an ODS workbook",
-                        "ist ein Zip-Archiv, aber weder eine XLSX- noch eine ODS-Arbeitsmappe"});
     }
     content.Sheet = ChooseSheet(content.SheetNames, options.Sheet, content.FileName);
     // Text cells of a sheet read as numbers the way the user's spreadsheet shows them.
@@ -156,6 +169,19 @@ TInputFormat DetectFormat(std::string_view bytes, std::string_view fileName)
     return TInputFormat::if_Auto;
 }
 
+std::vector<std::string> ReadSheetNames(std::string_view bytes, const std::string &fileName,
+                                        TInputFormat format)
+{
+    if (format == TInputFormat::if_Auto)
+        format = DetectFormat(bytes, fileName);
+    if (!IsWorkbook(bytes, format))
+        return {};
+    TZipArchive archive(bytes, fileName);
+    return WorkbookFormat(archive, format, fileName) == TInputFormat::if_Xlsx
+               ? XlsxSheetNames(archive, fileName)
+               : OdsSheetNames(archive, fileName);
+}
+
 TFileContent ReadFileContent(std::string_view bytes, const std::string &fileName,
                              const TReadOptions &options, const TNumberFormat &localeFormat,
                              const std::atomic<bool> *cancel)
@@ -169,10 +195,7 @@ TFileContent ReadFileContent(std::string_view bytes, const std::string &fileName
                        {"is an old Excel 97-2003 workbook; save it as .xlsx, .ods or .csv",
                         "ist eine alte Excel-97-2003-Arbeitsmappe; speichern Sie sie als .xlsx, "
                         ".ods oder .csv"});
-    const bool archive = bytes.starts_with(ZipMagic);
-    const bool wantsWorkbook =
-        content.Format == TInputFormat::if_Xlsx || content.Format == TInputFormat::if_Ods;
-    if (wantsWorkbook || (archive && content.Format == TInputFormat::if_Auto))
+    if (IsWorkbook(bytes, content.Format))
         ReadWorkbook(content, bytes, options, localeFormat);
     else
         ReadText(content, bytes, options, localeFormat, cancel);

@@ -94,6 +94,11 @@ struct TImportedTable
 // The format of a file from its first bytes, then its name's extension.
 TInputFormat DetectFormat(std::string_view bytes, std::string_view fileName);
 
+// The sheet names of a workbook in their order, read without reading any sheet; empty for a
+// file of text. Throws TRatingFileError for a workbook that cannot be opened.
+std::vector<std::string> ReadSheetNames(std::string_view bytes, const std::string &fileName,
+                                        TInputFormat format);
+
 // Reads bytes (the whole file) into cells. localeFormat is how the clipboard layout reads
 // numbers and what CSV and TSV fall back to. Throws TRatingFileError, and
 // TCalculationCancelled once *cancel turns true.

@@ -133,25 +133,31 @@ TEST(ItemSources, ResultsSheetIsKnownByNameAndText)
     EXPECT_FALSE(IsResultsSheet(text));
 }
 
-// A sheet that cannot be read keeps its place and its reason; the others are items as ever.
+// A sheet that cannot be read keeps its place and its reason, the first one too; the others
+// are items as ever.
 TEST_F(TItemSourcesTest, UnreadableSheetKeepsItsReason)
 {
-    std::vector<TFixtureSheet> sheets = ItemFixtureSheets();
-    sheets.insert(sheets.begin() + 1,
-                  {"broken", {}, "<worksheet><sheetData><row><c r=\"A1\"><v>1</v></row>"});
-    const std::string path = PathOf("items.xlsx");
-    WriteItemWorkbook(path, sheets, defaultLang);
-    const TReadOptions options = EverySheet();
-    const std::vector<TItemSource> sources = CutIntoItems(Sheets(path, options), options);
-    ASSERT_EQ((std::vector<std::string>{"posture", "broken", "gait", "balance"}), Names(sources));
-    const TBilingual reason = FileErrorOf([&] { ArrangeItem(sources[1], options); });
-    EXPECT_NE(std::string::npos, reason.English.find("not well-formed")) << reason.English;
-    EXPECT_NE(reason.English, reason.German);
-    const std::vector<TNamedItemTable> tables = ArrangeItems(sources, options);
-    ASSERT_EQ(4u, tables.size());
-    EXPECT_EQ(reason.German, tables[1].Failure.value().German);
-    EXPECT_FALSE(tables[2].Failure);
-    EXPECT_EQ(3, tables[2].Table.Raters);
+    const TFixtureSheet broken{
+        "broken", {}, "<worksheet><sheetData><row><c r=\"A1\"><v>1</v></row>"};
+    for (const std::size_t at : {std::size_t{1}, std::size_t{0}}) {
+        std::vector<TFixtureSheet> sheets = ItemFixtureSheets();
+        sheets.insert(sheets.begin() + static_cast<std::ptrdiff_t>(at), broken);
+        const std::string path = PathOf("items.xlsx");
+        WriteItemWorkbook(path, sheets, defaultLang);
+        const TReadOptions options = EverySheet();
+        const std::vector<TItemSource> sources = CutIntoItems(Sheets(path, options), options);
+        std::vector<std::string> names{"posture", "gait", "balance"};
+        names.insert(names.begin() + static_cast<std::ptrdiff_t>(at), "broken");
+        ASSERT_EQ(names, Names(sources));
+        const TBilingual reason = FileErrorOf([&] { ArrangeItem(sources[at], options); });
+        EXPECT_NE(std::string::npos, reason.English.find("not well-formed")) << reason.English;
+        EXPECT_NE(reason.English, reason.German);
+        const std::vector<TNamedItemTable> tables = ArrangeItems(sources, options);
+        ASSERT_EQ(4u, tables.size());
+        EXPECT_EQ(reason.German, tables[at].Failure.value().German);
+        EXPECT_FALSE(tables[2].Failure);
+        EXPECT_EQ(3, tables[2].Table.Raters);
+    }
 }
 
 // Every sheet cut by its item column: "sheet:item"; a sheet without the column names why,

@@ -3,8 +3,7 @@
 #include "ImportDlg.h"
 #include "ItemResults.h"
 #include "ItemWorkbook.h"
-#include "ItemsView.h"
-#include "MainWindowFixture.h"
+#include "ItemsTestSupport.h"
 #include "WindowTexts.h"
 
 #include <QComboBox>
@@ -58,17 +57,6 @@ QStringList Entries(const QComboBox *combo)
     return texts;
 }
 
-// What raterix-cli prints for the arguments, run in folder where one is given.
-QByteArray Cli(const QStringList &arguments, const QString &folder = {})
-{
-    QProcess cli;
-    cli.setWorkingDirectory(folder);
-    cli.start(QStringLiteral(RATERIX_CLI), arguments);
-    if (!cli.waitForFinished(30000))
-        return {};
-    return cli.readAllStandardOutput();
-}
-
 // The item line raterix-cli and the Items tab write for a table read on its own.
 std::string OwnLine(const std::string &name, const std::string &path, const TReadOptions &options,
                     TSelectedLang language)
@@ -85,20 +73,6 @@ class TestItemsImport : public QObject
     Q_OBJECT
 
 private:
-    QComboBox *Selector(const TMainWindowFixture &f)
-    {
-        return f.Form->findChild<QComboBox *>(QStringLiteral("ComboItems"));
-    }
-    TItemsView *ItemsTab(const TMainWindowFixture &f)
-    {
-        return f.Form->findChild<TItemsView *>(QStringLiteral("TabSheetItems"));
-    }
-    void ShowItemsTab(TMainWindowFixture &f)
-    {
-        auto *tabs = f.Form->findChild<QTabWidget *>(QStringLiteral("TabResults"));
-        tabs->setCurrentWidget(ItemsTab(f));
-        QTRY_VERIFY(!f.Form->ItemsComputing());
-    }
     // Opens path through File > Open with the dialog's choices made by choose.
     void OpenThroughDialog(TMainWindowFixture &f, const QString &path,
                            std::function<void(TImportDlg &)> choose)
@@ -137,15 +111,15 @@ private slots:
                  qPrintable(summary));
 
         QVERIFY(f.Form->HasItems());
-        QCOMPARE(Entries(Selector(f)),
+        QCOMPARE(Entries(ItemSelector(f)),
                  (QStringList{QStringLiteral("posture"), QStringLiteral("gait"),
                               QStringLiteral("balance")}));
         QCOMPARE(f.Form->CurrentFile(), path);
         QVERIFY(!f.Form->isWindowModified());
         ShowItemsTab(f);
-        const std::string shown = ItemsTab(f)->DelimitedText(',');
+        const std::string shown = ItemsTabOf(f)->DelimitedText(',');
         for (int item = 0; item < 3; ++item) {
-            const std::string name = Selector(f)->itemText(item).toStdString();
+            const std::string name = ItemSelector(f)->itemText(item).toStdString();
             TReadOptions alone;
             alone.Sheet.NameOrNumber = name;
             f.Form->SelectItem(item);
@@ -156,8 +130,8 @@ private slots:
             const std::string own = OwnLine(name, path.toStdString(), alone, language);
             QVERIFY2(shown.find(own) != std::string::npos, own.c_str());
         }
-        const QByteArray cli = Cli({QStringLiteral("--sheet"), QStringLiteral("all"),
-                                    QStringLiteral("--format"), QStringLiteral("csv"), path});
+        const QByteArray cli = RunCli({QStringLiteral("--sheet"), QStringLiteral("all"),
+                                       QStringLiteral("--format"), QStringLiteral("csv"), path});
         QVERIFY(!cli.isEmpty());
         QCOMPARE(QByteArray::fromStdString(shown), cli);
     }
@@ -177,9 +151,9 @@ private slots:
             QComboBox *combo = Combo(dialog, "ComboSheet");
             combo->setCurrentIndex(combo->count() - 1);
         });
-        QCOMPARE(Selector(f)->count(), 4);
+        QCOMPARE(ItemSelector(f)->count(), 4);
         ShowItemsTab(f);
-        const QAbstractItemModel *model = ItemsTab(f)->View()->model();
+        const QAbstractItemModel *model = ItemsTabOf(f)->View()->model();
         QCOMPARE(model->rowCount(), 4);
         const QString note = model->index(3, TItemsView::ic_Note).data().toString();
         QVERIFY2(note.contains(QStringLiteral("XML")), qPrintable(note));
@@ -188,13 +162,13 @@ private slots:
                  qPrintable(note));
         QVERIFY(model->index(0, TItemsView::ic_Note).data().toString().isEmpty());
         const QByteArray cli =
-            Cli({QStringLiteral("--sheet"), QStringLiteral("all"), QStringLiteral("--format"),
-                 QStringLiteral("csv"), QStringLiteral("--lang"),
-                 language == deutschLang ? QStringLiteral("de") : QStringLiteral("en"),
-                 QStringLiteral("broken.xlsx")},
-                dir.path());
+            RunCli({QStringLiteral("--sheet"), QStringLiteral("all"), QStringLiteral("--format"),
+                    QStringLiteral("csv"), QStringLiteral("--lang"),
+                    language == deutschLang ? QStringLiteral("de") : QStringLiteral("en"),
+                    QStringLiteral("broken.xlsx")},
+                   dir.path());
         // The reason names the file as the window names it: the CLI was given its name alone.
-        QCOMPARE(QByteArray::fromStdString(ItemsTab(f)->DelimitedText(',')), cli);
+        QCOMPARE(QByteArray::fromStdString(ItemsTabOf(f)->DelimitedText(',')), cli);
         // The item without a table shows an empty grid and, above it, why.
         f.Form->show();
         auto *notice = f.Form->findChild<QWidget *>(QStringLiteral("NoticeBar"));
@@ -255,17 +229,17 @@ private slots:
         QCOMPARE(columns.size(), 5);
         QVERIFY(columns.at(1).endsWith(QStringLiteral("muscle")));
         QVERIFY(f.Form->HasItems());
-        QCOMPARE(Entries(Selector(f)),
+        QCOMPARE(Entries(ItemSelector(f)),
                  (QStringList{QStringLiteral("biceps"), QStringLiteral("deltoid"),
                               QStringLiteral("trapezius")}));
         QCOMPARE(TableText(f.Form->ICCCalculation()), std::string("9\t8\r\n4\t5\r\n7\t7\r\n"));
         f.Form->SelectItem(2);
         QCOMPARE(TableText(f.Form->ICCCalculation()), std::string("5\t1\r\n3\t4\r\n"));
         ShowItemsTab(f);
-        const QByteArray cli = Cli({QStringLiteral("--layout"), QStringLiteral("long"),
-                                    QStringLiteral("--item-column"), QStringLiteral("muscle"),
-                                    QStringLiteral("--format"), QStringLiteral("csv"), path});
-        QCOMPARE(QByteArray::fromStdString(ItemsTab(f)->DelimitedText(',')), cli);
+        const QByteArray cli = RunCli({QStringLiteral("--layout"), QStringLiteral("long"),
+                                       QStringLiteral("--item-column"), QStringLiteral("muscle"),
+                                       QStringLiteral("--format"), QStringLiteral("csv"), path});
+        QCOMPARE(QByteArray::fromStdString(ItemsTabOf(f)->DelimitedText(',')), cli);
     }
 
     // The dialog offers a file of items as items; the wide layout chosen gives one plain table.
@@ -281,14 +255,14 @@ private slots:
         QCOMPARE(layout, 2);
         QVERIFY2(itemColumn.endsWith(QStringLiteral(": item")), qPrintable(itemColumn));
         QVERIFY(f.Form->HasItems());
-        QCOMPARE(Selector(f)->count(), 3);
+        QCOMPARE(ItemSelector(f)->count(), 3);
 
         OpenThroughDialog(f, ItemsFile, [](TImportDlg &dialog) {
             Combo(dialog, "ComboLayout")->setCurrentIndex(0);
             QVERIFY(dialog.Options().ItemColumn.empty());
         });
         QVERIFY(!f.Form->HasItems());
-        QVERIFY(!Selector(f)->isVisible());
+        QVERIFY(!ItemSelector(f)->isVisible());
         // Every line after the header is a coding of the wide table.
         QCOMPARE(f.Form->ICCCalculation().maxcoding(), 53);
         QCOMPARE(f.Form->CurrentFile(), ItemsFile);

@@ -1,7 +1,6 @@
 // A file of several items: the item selector, each item's own table and undo history, and the
 // Items tab's figures, sorting, copy and export.
-#include "ItemsView.h"
-#include "MainWindowFixture.h"
+#include "ItemsTestSupport.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -26,14 +25,9 @@ std::string TableText(const TMainWindowFixture &f)
 // What raterix-cli prints for the file with the given --format.
 QByteArray CliItems(const char *format)
 {
-    QProcess cli;
-    cli.start(QStringLiteral(RATERIX_CLI),
-              {QStringLiteral("--layout"), QStringLiteral("long"), QStringLiteral("--item-column"),
-               QStringLiteral("item"), QStringLiteral("--format"), QString::fromLatin1(format),
-               ItemsFile});
-    if (!cli.waitForFinished(30000))
-        return {};
-    return cli.readAllStandardOutput();
+    return RunCli({QStringLiteral("--layout"), QStringLiteral("long"),
+                   QStringLiteral("--item-column"), QStringLiteral("item"),
+                   QStringLiteral("--format"), QString::fromLatin1(format), ItemsFile});
 }
 
 } // namespace
@@ -43,22 +37,12 @@ class TestItemsTab : public QObject
     Q_OBJECT
 
 private:
-    QComboBox *Selector(const TMainWindowFixture &f)
-    {
-        return f.Form->findChild<QComboBox *>(QStringLiteral("ComboItems"));
-    }
-    TItemsView *ItemsTab(const TMainWindowFixture &f)
-    {
-        return f.Form->findChild<TItemsView *>(QStringLiteral("TabSheetItems"));
-    }
     // Opens the fixture, shows the Items tab and waits for its figures.
     void OpenAndShowItems(TMainWindowFixture &f)
     {
         QVERIFY(f.Form->OpenFile(ItemsFile));
-        auto *tabs = f.Form->findChild<QTabWidget *>(QStringLiteral("TabResults"));
-        tabs->setCurrentWidget(ItemsTab(f));
-        QTRY_VERIFY(!f.Form->ItemsComputing());
-        QCOMPARE(ItemsTab(f)->View()->model()->rowCount(), 3);
+        ShowItemsTab(f);
+        QCOMPARE(ItemsTabOf(f)->View()->model()->rowCount(), 3);
     }
 
 private slots:
@@ -68,7 +52,7 @@ private slots:
         f.Form->show();
         QVERIFY(f.Form->OpenFile(ItemsFile));
         QVERIFY(f.Form->HasItems());
-        QComboBox *selector = Selector(f);
+        QComboBox *selector = ItemSelector(f);
         QVERIFY(selector->isVisible());
         QCOMPARE(selector->count(), 3);
         const QStringList names{QStringLiteral("posture"), QStringLiteral("gait"),
@@ -122,9 +106,9 @@ private slots:
         OpenAndShowItems(f);
         const QByteArray csv = CliItems("csv");
         QVERIFY(!csv.isEmpty());
-        QCOMPARE(QByteArray::fromStdString(ItemsTab(f)->DelimitedText(',')), csv);
+        QCOMPARE(QByteArray::fromStdString(ItemsTabOf(f)->DelimitedText(',')), csv);
         // The shown ICC(A,1) is the cli's, rounded for the screen.
-        const QAbstractItemModel *model = ItemsTab(f)->View()->model();
+        const QAbstractItemModel *model = ItemsTabOf(f)->View()->model();
         for (int row = 0; row < 3; ++row) {
             const QString name = model->index(row, TItemsView::ic_Item).data().toString();
             const QList<QByteArray> fields = [&] {
@@ -148,7 +132,7 @@ private slots:
     {
         TMainWindowFixture f;
         OpenAndShowItems(f);
-        QTableView *view = ItemsTab(f)->View();
+        QTableView *view = ItemsTabOf(f)->View();
         const QAbstractItemModel *model = view->model();
         const auto column = [&](int col) {
             QStringList names;
@@ -180,7 +164,7 @@ private slots:
     {
         TMainWindowFixture f;
         OpenAndShowItems(f);
-        const QAbstractItemModel *model = ItemsTab(f)->View()->model();
+        const QAbstractItemModel *model = ItemsTabOf(f)->View()->model();
         const QString before = model->index(0, TItemsView::ic_Icc).data().toString();
         f.Grid->setCurrentIndex(f.Cell(1, 1));
         f.Form->ClearSelectedCells();
@@ -194,7 +178,7 @@ private slots:
     {
         TMainWindowFixture f;
         OpenAndShowItems(f);
-        ItemsTab(f)->findChild<QPushButton *>(QStringLiteral("ButtonCopyItems"))->click();
+        ItemsTabOf(f)->findChild<QPushButton *>(QStringLiteral("ButtonCopyItems"))->click();
         QCOMPARE(QGuiApplication::clipboard()->text().toUtf8(), CliItems("tsv"));
 
         QTemporaryDir dir;
@@ -204,7 +188,7 @@ private slots:
             dialog.done(QDialog::Accepted);
             return int(QDialog::Accepted);
         });
-        ItemsTab(f)->findChild<QPushButton *>(QStringLiteral("ButtonExportItems"))->click();
+        ItemsTabOf(f)->findChild<QPushButton *>(QStringLiteral("ButtonExportItems"))->click();
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), CliItems("csv"));
@@ -219,9 +203,9 @@ private slots:
         QVERIFY(f.Form->OpenFile(ItemsFile));
         QVERIFY(f.Form->OpenFile(QStringLiteral(RATERIX_IO_FIXTURES "/wines.csv")));
         QVERIFY(!f.Form->HasItems());
-        QVERIFY(!Selector(f)->isVisible());
+        QVERIFY(!ItemSelector(f)->isVisible());
         auto *tabs = f.Form->findChild<QTabWidget *>(QStringLiteral("TabResults"));
-        QVERIFY(!tabs->isTabVisible(tabs->indexOf(ItemsTab(f))));
+        QVERIFY(!tabs->isTabVisible(tabs->indexOf(ItemsTabOf(f))));
     }
 };
 

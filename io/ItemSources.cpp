@@ -1,6 +1,5 @@
 #include "ItemSources.h"
 
-#include "FileInput.h"
 #include "RatingFileError.h"
 #include "RatingFileWriter.h"
 
@@ -186,16 +185,16 @@ std::vector<TNamedItemTable> ArrangeItems(const std::vector<TItemSource> &source
     return items;
 }
 
-std::vector<TNamedItemTable> ReadItemTables(const std::string &path,
-                                            const TNumberFormat &localeFormat)
+std::vector<TNamedItemTable> ReadItemTables(std::string_view bytes, const std::string &fileName,
+                                            const TNumberFormat &localeFormat,
+                                            const std::atomic<bool> *cancel)
 {
-    const std::string name = FileDisplayName(path);
     TReadOptions options;
     options.Layout = TTableLayout::tl_Long;
     auto content = std::make_shared<TFileContent>();
     // A file that cannot be read is no file of items; the plain reader says what is wrong.
     try {
-        *content = ReadFileContent(ReadFileBounded(path, name), name, options, localeFormat);
+        *content = ReadFileContent(bytes, fileName, options, localeFormat, cancel);
     } catch (const TRatingFileError &) {
         return {};
     }

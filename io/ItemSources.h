@@ -84,7 +84,8 @@ struct TNamedItemTable
 std::vector<TNamedItemTable> ArrangeItems(const std::vector<TItemSource> &sources,
                                           const TReadOptions &options);
 
-// A long file that names an item column "item" and a rater column in its first row, cut into
-// one table per item in order of first appearance; empty for any other file.
-std::vector<TNamedItemTable> ReadItemTables(const std::string &path,
-                                            const TNumberFormat &localeFormat);
+// A long file (its bytes) that names an item column "item" and a rater column in its first row,
+// cut into one table per item in order of first appearance; empty for any other file.
+std::vector<TNamedItemTable> ReadItemTables(std::string_view bytes, const std::string &fileName,
+                                            const TNumberFormat &localeFormat,
+                                            const std::atomic<bool> *cancel = nullptr);

@@ -115,17 +115,21 @@ void TFormMain::RebuildRecentMenu()
     MnuOpenRecent->setEnabled(!files.isEmpty());
 }
 
-// Without the dialog, a long file naming an "item" column opens as items, as it always did.
+// Without the dialog, a long file naming an "item" column opens as items, as it always did. The
+// file is read once, off the interface thread, for both questions.
 bool TFormMain::OpenFile(const QString &path)
 {
-    const TItemsOpen items = OpenItemFile(path);
+    std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes)
+        return false;
+    const TItemsOpen items = OpenItemFile(path, *bytes);
     if (items == TItemsOpen::io_Failed)
         return false;
     if (items == TItemsOpen::io_Opened) {
         TakeFile(path);
         return true;
     }
-    return OpenFileWith(path, TReadOptions{}, std::nullopt);
+    return OpenFileWith(path, TReadOptions{}, std::move(bytes));
 }
 
 bool TFormMain::OpenFileWith(const QString &path, const TReadOptions &options,
@@ -158,8 +162,12 @@ std::optional<std::string> TFormMain::ReadFileBytes(const QString &path)
     std::string bytes;
     try {
         RunOnWorker(Text(TWindowText::wt_ReadingFile).arg(QString::fromStdString(name)),
-                    QStringLiteral("ProgressReadFile"),
-                    [&](const std::atomic<bool> &) { bytes = ReadFileBounded(file, name); });
+                    QStringLiteral("ProgressReadFile"), [&](const std::atomic<bool> &cancel) {
+                        bytes = ReadFileBounded(file, name);
+                        // The read itself cannot stop midway; a Cancel during it still counts.
+                        if (cancel)
+                            throw TCalculationCancelled();
+                    });
     } catch (const TRatingFileError &error) {
         TModalSeam::ShowMessage(this, QString::fromStdString(error.Message(SettingsLanguage())));
         return std::nullopt;

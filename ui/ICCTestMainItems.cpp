@@ -76,13 +76,22 @@ void TFormMain::ApplyItemsLanguage(bool german)
     MarkItemsStale();
 }
 
-TFormMain::TItemsOpen TFormMain::OpenItemFile(const QString &path)
+TFormMain::TItemsOpen TFormMain::OpenItemFile(const QString &path, const std::string &bytes)
 {
+    const std::string fileName = FileDisplayName(path.toStdString());
+    const TNumberFormat locale = WindowNumberFormat();
     std::vector<TNamedItemTable> items;
     try {
-        items = ReadItemTables(path.toStdString(), WindowNumberFormat());
+        RunOnWorker(Text(TWindowText::wt_ReadingFile).arg(QString::fromStdString(fileName)),
+                    QStringLiteral("ProgressReadFile"), [&](const std::atomic<bool> &cancel) {
+                        items = ReadItemTables(bytes, fileName, locale, &cancel);
+                        if (cancel)
+                            throw TCalculationCancelled();
+                    });
     } catch (const TRatingFileError &error) {
         TModalSeam::ShowMessage(this, QString::fromStdString(error.Message(SettingsLanguage())));
+        return TItemsOpen::io_Failed;
+    } catch (const TCalculationCancelled &) {
         return TItemsOpen::io_Failed;
     }
     if (items.empty())

@@ -211,7 +211,7 @@ private:
         io_Failed
     };
     // A long file naming an "item" and a rater column, recognised without the import dialog.
-    TItemsOpen OpenItemFile(const QString &path);
+    TItemsOpen OpenItemFile(const QString &path, const std::string &bytes);
     // The file cut into items as the import dialog's options say; false when nothing opened.
     bool OpenItemsWith(const QString &path, const TReadOptions &options,
                        std::optional<std::string> bytes);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -268,35 +269,37 @@ std::string_view Sample(std::string_view text)
     return sample;
 }
 
-// Calls onField(field, quoted) for each field of the sample, onLineEnd() after each line.
+// Calls onField(wellFormed) for each field of the sample, onLineEnd() after each line. A field
+// is ill-formed when a quote stands where the delimiter says it cannot: inside an unquoted field
+// or before more text after a closing quote.
 template<class TOnField, class TOnLineEnd>
 void ForEachSampleField(std::string_view sample, char delimiter, TOnField &&onField,
                         TOnLineEnd &&onLineEnd)
 {
     std::size_t at = 0;
-    std::string field;
     while (at < sample.size()) {
-        field.clear();
-        bool quoted = false;
+        bool wellFormed = true;
         if (sample[at] == '"') {
-            quoted = true;
             ++at;
             while (at < sample.size()) {
                 if (sample[at] == '"') {
                     if (at + 1 < sample.size() && sample[at + 1] == '"') {
-                        field += '"';
                         at += 2;
                         continue;
                     }
                     ++at;
                     break;
                 }
-                field += sample[at++];
+                ++at;
             }
+            wellFormed = at == sample.size() || sample[at] == delimiter || IsLineBreak(sample[at]);
         }
-        while (at < sample.size() && sample[at] != delimiter && !IsLineBreak(sample[at]))
-            field += sample[at++];
-        onField(std::string_view(field), quoted);
+        while (at < sample.size() && sample[at] != delimiter && !IsLineBreak(sample[at])) {
+            if (sample[at] == '"')
+                wellFormed = false;
+            ++at;
+        }
+        onField(wellFormed);
         if (at < sample.size() && sample[at] == delimiter) {
             ++at;
             continue;
@@ -321,13 +324,21 @@ char GuessDelimiter(std::string_view text)
     const std::string_view sample = Sample(text);
     constexpr std::array<char, 3> candidates{'\t', ';', ','};
     char best = '\t';
+    // Quotes decide first: a name holding another candidate is quoted, and only the right
+    // delimiter leaves every quote in its place.
+    std::size_t bestIllFormed = SIZE_MAX;
     std::size_t bestEven = 0;
     std::size_t bestCount = 0;
     for (const char candidate : candidates) {
         std::vector<std::size_t> perLine;
         std::size_t fields = 0;
+        std::size_t illFormed = 0;
         ForEachSampleField(
-            sample, candidate, [&](std::string_view, bool) { ++fields; },
+            sample, candidate,
+            [&](bool wellFormed) {
+                ++fields;
+                illFormed += wellFormed ? 0 : 1;
+            },
             [&] {
                 perLine.push_back(fields);
                 fields = 0;
@@ -336,8 +347,11 @@ char GuessDelimiter(std::string_view text)
             continue;
         const std::size_t even =
             static_cast<std::size_t>(std::count(perLine.begin(), perLine.end(), perLine.front()));
-        if (even > bestEven || (even == bestEven && perLine.front() > bestCount)) {
+        // Fewest ill-formed fields, then most lines as wide as the first, then the widest.
+        if (std::tie(bestIllFormed, even, perLine.front()) >
+            std::tie(illFormed, bestEven, bestCount)) {
             best = candidate;
+            bestIllFormed = illFormed;
             bestEven = even;
             bestCount = perLine.front();
         }

@@ -127,7 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TGuessCase{"semicolon_with_decimal_commas", "a;b\n1,5;2,5\n3;4,25\n", ';'},
                       TGuessCase{"tab", "1\t2,5\n3\t4\n", '\t'},
                       TGuessCase{"quoted_commas_do_not_count", "\"a,b\";c\n1;2\n", ';'},
-                      TGuessCase{"single_column", "1\n2\n", '\t'}),
+                      TGuessCase{"single_column", "1\n2\n", '\t'},
+                      // Names holding the other candidates, quoted as our own writer quotes
+                      // them: only the comma leaves every quote in place.
+                      TGuessCase{"quoted_semicolons_even_in_both", "Coding,\"p;q\"\n1,\"r;s\"\n",
+                                 ','},
+                      TGuessCase{"quoted_semicolons_and_line_break",
+                                 "Coding,\"n;a;5;2\",\"A,0\nB;c;d;e\"\r\n1,6,\r\n", ','},
+                      TGuessCase{"quoted_tab", "Coding,\"a\tb\"\n1,2\n", ','}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST(DecodeText, ByteOrderMarksAndUtf16)

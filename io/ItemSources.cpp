@@ -185,22 +185,20 @@ std::vector<TNamedItemTable> ArrangeItems(const std::vector<TItemSource> &source
     return items;
 }
 
-std::vector<TNamedItemTable> ReadItemTables(std::string_view bytes, const std::string &fileName,
-                                            const TNumberFormat &localeFormat,
-                                            const std::atomic<bool> *cancel)
+TItemFileRead ReadItemTables(std::string_view bytes, const std::string &fileName,
+                             const TNumberFormat &localeFormat, const std::atomic<bool> *cancel)
 {
     TReadOptions options;
     options.Layout = TTableLayout::tl_Long;
     auto content = std::make_shared<TFileContent>();
-    // A file that cannot be read is no file of items; the plain reader says what is wrong.
     try {
         *content = ReadFileContent(bytes, fileName, options, localeFormat, cancel);
     } catch (const TRatingFileError &) {
         return {};
     }
     if (!NamesItemColumn(*content))
-        return {};
+        return {{}, std::move(content)};
     options.ItemColumn = "item";
     const std::vector<TItemSheet> sheets{{{}, Whole(std::move(content)), nullptr}};
-    return ArrangeItems(CutIntoItems(sheets, options), options);
+    return {ArrangeItems(CutIntoItems(sheets, options), options), nullptr};
 }

@@ -122,24 +122,27 @@ bool TFormMain::OpenFile(const QString &path)
     std::optional<std::string> bytes = ReadFileBytes(path);
     if (!bytes)
         return false;
-    const TItemsOpen items = OpenItemFile(path, *bytes);
+    std::shared_ptr<const TFileContent> cells;
+    const TItemsOpen items = OpenItemFile(path, *bytes, cells);
     if (items == TItemsOpen::io_Failed)
         return false;
     if (items == TItemsOpen::io_Opened) {
         TakeFile(path);
         return true;
     }
-    return OpenFileWith(path, TReadOptions{}, std::move(bytes));
+    return OpenFileWith(path, TReadOptions{}, std::move(bytes), std::move(cells));
 }
 
 bool TFormMain::OpenFileWith(const QString &path, const TReadOptions &options,
-                             std::optional<std::string> bytes)
+                             std::optional<std::string> bytes,
+                             std::shared_ptr<const TFileContent> cells)
 {
     if (ReadsItems(options)) {
         if (!OpenItemsWith(path, options, std::move(bytes)))
             return false;
     } else {
-        if (!LoadFile(path, options, TWindowText::wt_StepOpenFile, std::move(bytes)))
+        if (!LoadFile(path, options, TWindowText::wt_StepOpenFile, std::move(bytes),
+                      std::move(cells)))
             return false;
         LeaveItems();
     }
@@ -196,7 +199,8 @@ bool TFormMain::ImportFile(const QString &path)
 // The new table replaces the old one as one undo step, and only once it is read and computed,
 // so a failure or a Cancel loses nothing. Reading runs off the interface thread.
 bool TFormMain::LoadFile(const QString &path, const TReadOptions &options, TWindowText name,
-                         std::optional<std::string> bytes)
+                         std::optional<std::string> bytes,
+                         std::shared_ptr<const TFileContent> cells)
 {
     auto opened = std::make_unique<TICCCalculation>();
     TTextInterpretation interpretation;
@@ -207,11 +211,16 @@ bool TFormMain::LoadFile(const QString &path, const TReadOptions &options, TWind
     try {
         RunOnWorker(Text(TWindowText::wt_ReadingFile).arg(QString::fromStdString(fileName)),
                     QStringLiteral("ProgressReadFile"), [&](const std::atomic<bool> &cancel) {
-                        std::string content =
-                            bytes ? std::move(*bytes) : ReadFileBounded(file, fileName);
-                        TImportedTable table = ArrangeTable(
-                            ReadFileContent(std::move(content), fileName, options, locale, &cancel),
-                            options);
+                        if (!cells) {
+                            const std::string content =
+                                bytes ? std::move(*bytes) : ReadFileBounded(file, fileName);
+                            cells = std::make_shared<const TFileContent>(
+                                ReadFileContent(content, fileName, options, locale, &cancel));
+                        }
+                        TImportedTable table = ArrangeTable(*cells, options);
+                        // Only the table is kept while it is computed.
+                        cells.reset();
+                        bytes.reset();
                         // A Cancel too late to stop the reader still keeps the old table.
                         if (cancel)
                             throw TCalculationCancelled();

@@ -76,15 +76,16 @@ void TFormMain::ApplyItemsLanguage(bool german)
     MarkItemsStale();
 }
 
-TFormMain::TItemsOpen TFormMain::OpenItemFile(const QString &path, const std::string &bytes)
+TFormMain::TItemsOpen TFormMain::OpenItemFile(const QString &path, const std::string &bytes,
+                                              std::shared_ptr<const TFileContent> &cells)
 {
     const std::string fileName = FileDisplayName(path.toStdString());
     const TNumberFormat locale = WindowNumberFormat();
-    std::vector<TNamedItemTable> items;
+    TItemFileRead read;
     try {
         RunOnWorker(Text(TWindowText::wt_ReadingFile).arg(QString::fromStdString(fileName)),
                     QStringLiteral("ProgressReadFile"), [&](const std::atomic<bool> &cancel) {
-                        items = ReadItemTables(bytes, fileName, locale, &cancel);
+                        read = ReadItemTables(bytes, fileName, locale, &cancel);
                         if (cancel)
                             throw TCalculationCancelled();
                     });
@@ -94,9 +95,11 @@ TFormMain::TItemsOpen TFormMain::OpenItemFile(const QString &path, const std::st
     } catch (const TCalculationCancelled &) {
         return TItemsOpen::io_Failed;
     }
-    if (items.empty())
+    if (read.Items.empty()) {
+        cells = std::move(read.Cells);
         return TItemsOpen::io_NotItems;
-    ShowItems(std::move(items));
+    }
+    ShowItems(std::move(read.Items));
     return TItemsOpen::io_Opened;
 }
 

@@ -22,6 +22,7 @@
 class QAction;
 struct TReadOptions;
 struct TNamedItemTable;
+struct TFileContent;
 class QMenu;
 class QLabel;
 class QMenuBar;
@@ -210,8 +211,10 @@ private:
         io_Opened,
         io_Failed
     };
-    // A long file naming an "item" and a rater column, recognised without the import dialog.
-    TItemsOpen OpenItemFile(const QString &path, const std::string &bytes);
+    // A long file naming an "item" and a rater column, recognised without the import dialog;
+    // cells receives what any other file read into, for the plain table.
+    TItemsOpen OpenItemFile(const QString &path, const std::string &bytes,
+                            std::shared_ptr<const TFileContent> &cells);
     // The file cut into items as the import dialog's options say; false when nothing opened.
     bool OpenItemsWith(const QString &path, const TReadOptions &options,
                        std::optional<std::string> bytes);
@@ -278,12 +281,15 @@ private:
     void UpdateTitle();
     void RememberRecentFile(const QString &path);
     void RebuildRecentMenu();
-    // bytes, when given, are the file's content read already (by the import dialog).
+    // bytes, when given, are the file's content read already (by the import dialog); cells,
+    // when given, are those bytes read as options say.
     bool LoadFile(const QString &path, const TReadOptions &options, TWindowText name,
-                  std::optional<std::string> bytes = std::nullopt);
+                  std::optional<std::string> bytes = std::nullopt,
+                  std::shared_ptr<const TFileContent> cells = nullptr);
     // Opens the file as options say (the import dialog's choices), items or one table.
     bool OpenFileWith(const QString &path, const TReadOptions &options,
-                      std::optional<std::string> bytes);
+                      std::optional<std::string> bytes,
+                      std::shared_ptr<const TFileContent> cells = nullptr);
     // The file's name in the title, its table saved as read, and a place in Open Recent.
     void TakeFile(const QString &path);
     // The file's bytes, read on a worker thread; none when cancelled or unreadable (said why).

@@ -59,19 +59,37 @@ clipboard_replaced() {
     xclip -selection clipboard -o -t UTF8_STRING >"$work/actual.txt" 2>/dev/null &&
         ! cmp -s "$work/actual.txt" "$work/sent.txt"
 }
-# Puts a file on the clipboard, runs the keys in the window, and waits for the clipboard to
-# change (Copy results replaces it).
+# The window ignores a command given while it computes, so Copy results is pressed until the
+# clipboard changes: that both waits for the window to be idle and copies.
+copy_results() {
+    tries=0
+    until xdotool key --clearmodifiers ctrl+shift+c && sleep 0.2 && clipboard_replaced; do
+        tries=$((tries + 1))
+        if [ "$tries" -ge 150 ]; then
+            echo "timed out waiting for Copy results" >&2
+            return 1
+        fi
+    done
+}
+put_on_clipboard() {
+    cp "$1" "$work/sent.txt"
+    xclip -selection clipboard -i "$work/sent.txt"
+}
+# Runs each command (one key, or a menu's keys in one argument) once the window is idle, with
+# the file on the clipboard, then copies the results.
 keys_then_copy_results() {
     file=$1
     shift
-    cp "$file" "$work/sent.txt"
-    xclip -selection clipboard -i "$work/sent.txt"
     xdotool windowfocus --sync "$wid"
-    for key in "$@"; do
-        xdotool key --clearmodifiers "$key"
+    printf 'waiting\r\n' >"$work/probe.txt"
+    for keys in "$@"; do
+        put_on_clipboard "$work/probe.txt"
+        copy_results
+        put_on_clipboard "$file"
+        # shellcheck disable=SC2086 # a menu's keys are separate words
+        xdotool key --clearmodifiers $keys
     done
-    xdotool key --clearmodifiers ctrl+shift+c
-    poll clipboard_replaced
+    copy_results
 }
 expect_clipboard() {
     if ! cmp -s "$work/actual.txt" "$1"; then
@@ -101,13 +119,13 @@ cp "$work/actual.txt" "$work/first.txt"
     printf 'Anna\tBen\tCleo\r\n'
     cat "$work/scores.txt"
 } >"$work/header.txt"
-keys_then_copy_results "$work/header.txt" alt+d p
+keys_then_copy_results "$work/header.txt" "alt+d p"
 expect_clipboard "$work/expected.txt" "header row"
 
 # Undo goes back to the table before, byte for byte: here the header paste is undone after a
 # third table replaced it.
 printf '9\t8\r\n7\t1\r\n3\t3\r\n' >"$work/third.txt"
-keys_then_copy_results "$work/third.txt" alt+d p ctrl+z
+keys_then_copy_results "$work/third.txt" "alt+d p" ctrl+z
 expect_clipboard "$work/expected.txt" "undo"
 keys_then_copy_results "$work/third.txt" ctrl+z
 expect_clipboard "$work/first.txt" "second undo"

@@ -59,7 +59,10 @@ void TFormMain::RefreshDetails()
             BuildICCDetails(*FAnalysis, SettingsLanguage(), WindowNumberFormat()));
         RefreshReportViews();
     } catch (const std::bad_alloc &) {
-        TabSheetDetails->ShowMessage(QStringLiteral("There is not enough memory for the details."));
+        TabSheetDetails->ShowMessage(
+            SettingsLanguage() == deutschLang
+                ? QString::fromUtf16(u"F\u00fcr die Details reicht der Speicher nicht.")
+                : QStringLiteral("There is not enough memory for the details."));
     } catch (const std::exception &error) {
         TabSheetDetails->ShowMessage(QString::fromUtf8(error.what()));
     }

@@ -171,6 +171,13 @@ std::string WrittenReport(const TICCCalculation &calculation, const TCliOptions 
 
 } // namespace
 
+std::string NotEnoughMemoryText(TSelectedLang language)
+{
+    return language == deutschLang
+               ? "nicht genug Speicher, um diese Tabelle zu lesen und zu berechnen"
+               : "not enough memory to read and compute this table";
+}
+
 TReadOptions CliReadOptions(const TCliOptions &options)
 {
     TReadOptions read;

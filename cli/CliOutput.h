@@ -15,6 +15,9 @@ class TICCCalculation;
 // A line for standard error, when the table was read other than the options said, goes to notice.
 std::string FormatResults(const TCliOptions &options, TInputText input, std::string &notice);
 
+// Why a table could not be read or computed when memory ran out.
+std::string NotEnoughMemoryText(TSelectedLang language);
+
 // How the file readers take the input options.
 TReadOptions CliReadOptions(const TCliOptions &options);
 

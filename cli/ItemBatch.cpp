@@ -105,7 +105,7 @@ TCliItemResult RunItem(const TItemJob &job, const TCliOptions &options, const TR
     } catch (const TRatingFileError &error) {
         result.Error = error.Message(options.Language);
     } catch (const std::bad_alloc &) {
-        result.Error = "not enough memory to read and compute this table";
+        result.Error = NotEnoughMemoryText(options.Language);
     } catch (const std::exception &error) {
         result.Error = error.what();
     }

@@ -35,9 +35,8 @@ void WriteOutput(const std::string &text)
         throw TCliError(std::string("cannot write the output: ") + std::strerror(errno));
 }
 
-int Run(const std::vector<std::string_view> &args)
+int RunWith(const TCliOptions &options)
 {
-    const TCliOptions options = ParseCliOptions(args);
     if (options.ShowHelp) {
         WriteOutput(CliUsageText());
         return 0;
@@ -51,8 +50,12 @@ int Run(const std::vector<std::string_view> &args)
         WriteOutput(batch.Text);
         if (batch.Computed > 0)
             return 0;
+        const bool german = options.Language == deutschLang;
+        if (batch.Items == 0)
+            return Fail(ExitComputationError,
+                        german ? "die Eingabe enth\u00e4lt kein Item" : "the input holds no item");
         return Fail(ExitComputationError,
-                    batch.Items == 0 ? "the input holds no item" : "no item could be computed");
+                    german ? "kein Item konnte berechnet werden" : "no item could be computed");
     }
     std::string notice;
     // A plan reads no table.
@@ -64,6 +67,16 @@ int Run(const std::vector<std::string_view> &args)
     return 0;
 }
 
+int Run(const std::vector<std::string_view> &args)
+{
+    const TCliOptions options = ParseCliOptions(args);
+    try {
+        return RunWith(options);
+    } catch (const std::bad_alloc &) {
+        return Fail(ExitComputationError, NotEnoughMemoryText(options.Language));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -73,7 +86,7 @@ int main(int argc, char *argv[])
     } catch (const TCliError &error) {
         return Fail(ExitUsageError, error.what());
     } catch (const std::bad_alloc &) {
-        return Fail(ExitComputationError, "not enough memory to read and compute this table");
+        return Fail(ExitComputationError, NotEnoughMemoryText(defaultLang));
     } catch (const std::exception &error) {
         return Fail(ExitComputationError, error.what());
     } catch (...) {

@@ -152,6 +152,12 @@ TEST_F(TCliTest, ItemRowsNameFailuresAndTheOthersGoOn)
              TStdinKind::sk_Closed});
     EXPECT_EQ(1, none.ExitStatus);
     EXPECT_EQ("raterix-cli: no item could be computed\n", none.Err);
+    const TCliResult noneGerman =
+        Run({{"--lang", "de", "--layout", "long", "--item-column", "item", path},
+             EnglishC,
+             TStdinKind::sk_Closed});
+    EXPECT_EQ(1, noneGerman.ExitStatus);
+    EXPECT_EQ("raterix-cli: kein Item konnte berechnet werden\n", noneGerman.Err);
 }
 
 TEST_F(TCliTest, EveryFileIsAnItem)

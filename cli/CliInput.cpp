@@ -17,9 +17,58 @@
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#endif
+
+#ifndef _WIN32
+namespace {
+
+// A mapped file that another program cuts short while it is read faults on its lost pages. The
+// run then ends as for any file that cannot be read, with one line and status 2, not with a
+// crash. One file is mapped at a time, and its line is ready before its pages are touched.
+char MappedFaultLine[1024];
+std::atomic<std::size_t> MappedFaultLineSize{0};
+
+void OnMappedFileFault(int signal)
+{
+    const std::size_t size = MappedFaultLineSize.load();
+    if (size == 0) {
+        // Not a mapped file's fault: the default action, as if nobody handled it.
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, MappedFaultLine, size);
+    ::_exit(2);
+}
+
+void GuardMapping(const std::string &path)
+{
+    static const bool installed = [] {
+        struct sigaction action
+        {
+        };
+        action.sa_handler = &OnMappedFileFault;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGBUS, &action, nullptr) == 0;
+    }();
+    if (!installed)
+        return;
+    std::string line = "cannot read '" + path + "': the file changed while it was read";
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    line = "raterix-cli: " + line.substr(0, sizeof MappedFaultLine - 15) + "\n";
+    std::memcpy(MappedFaultLine, line.data(), line.size());
+    MappedFaultLineSize = line.size();
+}
+
+} // namespace
 #endif
 
 TInputText::~TInputText()
@@ -65,9 +114,10 @@ TInputText TInputText::Allocated(char *data, std::size_t size)
 void TInputText::Release()
 {
 #ifndef _WIN32
-    if (FMapped)
+    if (FMapped) {
         ::munmap(FData, FSize);
-    else
+        MappedFaultLineSize = 0;
+    } else
 #endif
         std::free(FData);
     FData = nullptr;
@@ -189,10 +239,15 @@ TInputText MapFile(const std::string &path)
             ::close(fd);
             ThrowCannotRead(path, EFBIG);
         }
+        GuardMapping(path);
         address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     }
     ::close(fd);
-    return address == MAP_FAILED ? TInputText{} : TInputText::Mapped(address, size);
+    if (address == MAP_FAILED) {
+        MappedFaultLineSize = 0;
+        return {};
+    }
+    return TInputText::Mapped(address, size);
 #endif
 }
 

@@ -9,6 +9,7 @@
 #include "ItemSources.h"
 #include "JsonWriter.h"
 #include "MeasurementError.h"
+#include "OnDemandLibrary.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingFileError.h"
 #include "RatingFileReader.h"
@@ -107,7 +108,7 @@ TCliItemResult RunItem(const TItemJob &job, const TCliOptions &options, const TR
     } catch (const std::bad_alloc &) {
         result.Error = NotEnoughMemoryText(options.Language);
     } catch (const std::exception &error) {
-        result.Error = error.what();
+        result.Error = ErrorMessage(error, options.Language);
     }
     return result;
 }

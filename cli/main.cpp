@@ -2,6 +2,7 @@
 #include "CliOptions.h"
 #include "CliOutput.h"
 #include "ItemBatch.h"
+#include "OnDemandLibrary.h"
 #include "RaterixConfig.h"
 
 #include <algorithm>
@@ -74,6 +75,8 @@ int Run(const std::vector<std::string_view> &args)
         return RunWith(options);
     } catch (const std::bad_alloc &) {
         return Fail(ExitComputationError, NotEnoughMemoryText(options.Language));
+    } catch (const TLibraryError &error) {
+        return Fail(ExitComputationError, error.Message(options.Language));
     }
 }
 

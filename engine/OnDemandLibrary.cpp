@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 
 void *TOnDemandLibrary::Handle() const
@@ -14,9 +13,12 @@ void *TOnDemandLibrary::Handle() const
     void *const handle = ::dlopen(FSoname, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char *const reason = ::dlerror();
-        throw std::runtime_error(
-            std::string("The library ") + FSoname + " is needed for this and cannot be loaded" +
-            (reason != nullptr ? std::string(": ") + reason : std::string()) + ".");
+        const std::string why = reason != nullptr ? std::string(": ") + reason : std::string();
+        throw TLibraryError(std::string("The library ") + FSoname +
+                                " is needed for this and cannot be loaded" + why + ".",
+                            std::string("Die Bibliothek ") + FSoname +
+                                " wird daf\u00fcr gebraucht und kann nicht geladen werden" + why +
+                                ".");
     }
     return handle;
 }
@@ -26,6 +28,14 @@ void *TOnDemandLibrary::Symbol(const char *name) const
     // dlsym on the library's own handle finds its definition, not the forwarding one.
     void *const symbol = ::dlsym(Handle(), name);
     if (symbol == nullptr)
-        throw std::runtime_error(std::string("The library ") + FSoname + " lacks " + name + ".");
+        throw TLibraryError(std::string("The library ") + FSoname + " lacks " + name + ".",
+                            std::string("Der Bibliothek ") + FSoname + " fehlt " + name + ".");
     return symbol;
+}
+
+std::string ErrorMessage(const std::exception &error, TSelectedLang language)
+{
+    if (const auto *library = dynamic_cast<const TLibraryError *>(&error))
+        return library->Message(language);
+    return error.what();
 }

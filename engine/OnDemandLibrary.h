@@ -1,5 +1,35 @@
 #pragma once
 
+#include "SelectedLang.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+// A library, or one of its functions, that the task at hand needs and cannot be loaded; what()
+// is the English message.
+class TLibraryError : public std::runtime_error
+{
+public:
+    TLibraryError(const std::string &english, std::string german)
+        : std::runtime_error(english)
+        , FGerman(std::move(german))
+    {
+    }
+
+    std::string Message(TSelectedLang language) const
+    {
+        return language == deutschLang ? FGerman : std::string(what());
+    }
+
+private:
+    std::string FGerman;
+};
+
+// The error's message in language where it has one in both, else its what().
+std::string ErrorMessage(const std::exception &error, TSelectedLang language);
+
 // A shared library opened the first time one of its functions is called, not at start: a
 // program that links the engine maps only what its input needs. A file defining the library's
 // functions with RATERIX_ON_DEMAND_FORWARD takes the place of linking it.
@@ -10,8 +40,8 @@ public:
         : FSoname(soname)
     {
     }
-    // The library's own definition of `name`; throws std::runtime_error where the library or
-    // the function is missing.
+    // The library's own definition of `name`; throws TLibraryError where the library or the
+    // function is missing.
     void *Symbol(const char *name) const;
 
 private:

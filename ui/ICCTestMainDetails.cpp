@@ -5,6 +5,7 @@
 #include "ICCDetails.h"
 #include "ICCDetailsView.h"
 #include "ICCStatistics.h"
+#include "OnDemandLibrary.h"
 #include "QV_ICCCalculationUnit.h"
 
 #include <QAction>
@@ -64,7 +65,8 @@ void TFormMain::RefreshDetails()
                 ? QString::fromUtf16(u"F\u00fcr die Details reicht der Speicher nicht.")
                 : QStringLiteral("There is not enough memory for the details."));
     } catch (const std::exception &error) {
-        TabSheetDetails->ShowMessage(QString::fromUtf8(error.what()));
+        TabSheetDetails->ShowMessage(
+            QString::fromStdString(ErrorMessage(error, SettingsLanguage())));
     }
     ActCopyDetailsToClipboard->setEnabled(TabSheetDetails->HasDetails());
 }

@@ -5,6 +5,7 @@
 #include "LocaleNumberFormat.h"
 #include "ModalSeam.h"
 #include "NoticeBar.h"
+#include "OnDemandLibrary.h"
 #include "QVInfoFormUnit.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingGridView.h"
@@ -52,7 +53,7 @@ constexpr QSize SpeedButtonIconSize(32, 32);
 
 QString ErrorText(const std::exception &error, TSelectedLang language)
 {
-    QString text = EngineMessage(QString::fromUtf8(error.what()), language);
+    QString text = EngineMessage(QString::fromStdString(ErrorMessage(error, language)), language);
     if (!text.isEmpty() && !text.endsWith(u'.'))
         text += u'.';
     return text;

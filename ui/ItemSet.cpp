@@ -1,5 +1,6 @@
 #include "ItemSet.h"
 
+#include "OnDemandLibrary.h"
 #include "QV_ICCCalculationUnit.h"
 
 #include <QThread>
@@ -132,7 +133,7 @@ void TItemsRunner::Start(std::vector<std::unique_ptr<TICCCalculation>> tables,
                                    ? "nicht genug Speicher f\u00fcr diese Tabelle"
                                    : "not enough memory to compute this table";
             } catch (const std::exception &error) {
-                result.Error = error.what();
+                result.Error = ErrorMessage(error, language);
             }
         });
     });

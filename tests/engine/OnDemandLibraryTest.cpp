@@ -1,5 +1,5 @@
 // A library opened on first use: its functions are found and called, and a missing library or
-// function is an error that names what is missing rather than a crash.
+// function is an error that names what is missing, in either language, rather than a crash.
 #include "OnDemandLibrary.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +48,15 @@ TEST_P(MissingTest, ThrowsNamingWhatIsMissing)
     try {
         library.Symbol(c.Function);
         FAIL() << "no error for " << c.Soname << " " << c.Function;
-    } catch (const std::runtime_error &error) {
-        EXPECT_NE(std::string(error.what()).find(c.Named), std::string::npos) << error.what();
+    } catch (const TLibraryError &error) {
+        for (const TSelectedLang language : {defaultLang, deutschLang}) {
+            const std::string message = ErrorMessage(error, language);
+            EXPECT_NE(message.find(c.Named), std::string::npos) << message;
+            // "Die Bibliothek ..." or "Der Bibliothek ... fehlt ..." against "The library ...".
+            EXPECT_TRUE(message.starts_with(language == deutschLang ? "D" : "The library"))
+                << message;
+        }
+        EXPECT_EQ(error.what(), ErrorMessage(error, defaultLang));
     }
 }
 

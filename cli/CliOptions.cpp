@@ -432,7 +432,7 @@ std::string CliUsageText()
            "                          reads them all, that one, said on standard error)\n"
            "  --input-format FORMAT   auto (default), text, csv, tsv, xlsx or ods\n"
            "  --sheet NAME|N          the sheet of a workbook, by name or number from 1\n"
-           "                          (default: the first)\n"
+           "                          (default: the first; a sheet named all by number)\n"
            "  --layout wide           one row per coding, one column per rater (default)\n"
            "  --layout transposed     one row per rater, one column per coding\n"
            "  --layout long           one row per score: coding, rater and score columns\n"

@@ -146,18 +146,16 @@ TEST_F(TCliTest, ItemRowsNameFailuresAndTheOthersGoOn)
               german.Out.find("nicht berechnet: weniger als 2 Rater mit Werten"));
 
     WriteFileBytes(path, "item,coding,rater,score\nb,1,x,\nb,2,x,\n");
-    const TCliResult none =
-        Run({{"--layout", "long", "--item-column", "item", "--format", "tsv", path},
-             EnglishC,
-             TStdinKind::sk_Closed});
-    EXPECT_EQ(1, none.ExitStatus);
-    EXPECT_EQ("raterix-cli: no item could be computed\n", none.Err);
-    const TCliResult noneGerman =
-        Run({{"--lang", "de", "--layout", "long", "--item-column", "item", path},
-             EnglishC,
-             TStdinKind::sk_Closed});
-    EXPECT_EQ(1, noneGerman.ExitStatus);
-    EXPECT_EQ("raterix-cli: kein Item konnte berechnet werden\n", noneGerman.Err);
+    for (const auto &[language, line] :
+         {std::pair{"en", "raterix-cli: no item could be computed\n"},
+          std::pair{"de", "raterix-cli: kein Item konnte berechnet werden\n"}}) {
+        const TCliResult none = Run({{"--lang", language, "--layout", "long", "--item-column",
+                                      "item", "--format", "tsv", path},
+                                     EnglishC,
+                                     TStdinKind::sk_Closed});
+        EXPECT_EQ(1, none.ExitStatus) << language;
+        EXPECT_EQ(line, none.Err);
+    }
 }
 
 TEST_F(TCliTest, EveryFileIsAnItem)

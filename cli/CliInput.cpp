@@ -26,6 +26,21 @@
 #include <atomic>
 #endif
 
+namespace {
+
+// "cannot read NAME: why" in language; the system's own reasons stay as the system words them.
+std::string CannotReadLine(const std::string &path, const std::string &why, TSelectedLang language)
+{
+    if (language == deutschLang)
+        return (path == "-" ? "kann die Standardeingabe nicht lesen"
+                            : "kann '" + path + "' nicht lesen") +
+               ": " + why;
+    return "cannot read " + (path == "-" ? std::string("standard input") : "'" + path + "'") +
+           ": " + why;
+}
+
+} // namespace
+
 #ifndef _WIN32
 namespace {
 
@@ -48,7 +63,7 @@ void OnMappedFileFault(int signal)
     ::_exit(2);
 }
 
-void GuardMapping(const std::string &path)
+void GuardMapping(const std::string &path, TSelectedLang language)
 {
     static const bool installed = [] {
         struct sigaction action
@@ -60,7 +75,11 @@ void GuardMapping(const std::string &path)
     }();
     if (!installed)
         return;
-    std::string line = "cannot read '" + path + "': the file changed while it was read";
+    std::string line =
+        CannotReadLine(path,
+                       language == deutschLang ? "die Datei hat sich beim Lesen ge\u00e4ndert"
+                                               : "the file changed while it was read",
+                       language);
     std::replace_if(
         line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     line = "raterix-cli: " + line.substr(0, sizeof MappedFaultLine - 15) + "\n";
@@ -152,13 +171,17 @@ private:
     bool FOwned;
 };
 
-[[noreturn]] void ThrowCannotRead(const std::string &path, int error)
+[[noreturn]] void ThrowCannotRead(const std::string &path, int error, TSelectedLang language)
 {
-    const std::string name = path == "-" ? "standard input" : "'" + path + "'";
-    if (error == EFBIG)
-        throw TCliError("cannot read " + name + ": larger than " +
-                        std::to_string(MaxFileBytes >> 20) + " MB, the most raterix-cli reads");
-    throw TCliError("cannot read " + name + ": " + std::strerror(error));
+    if (error != EFBIG)
+        throw TCliError(CannotReadLine(path, std::strerror(error), language));
+    const std::string limit = std::to_string(MaxFileBytes >> 20);
+    throw TCliError(
+        CannotReadLine(path,
+                       language == deutschLang
+                           ? "gr\u00f6\u00dfer als " + limit + " MB, mehr als raterix-cli liest"
+                           : "larger than " + limit + " MB, the most raterix-cli reads",
+                       language));
 }
 
 // A regular file's size lets the whole text land in one allocation.
@@ -219,7 +242,7 @@ int ReadToEnd(std::FILE *stream, std::size_t expectedSize, TInputText &text)
 // A named regular file in one mapping whose pages are filled at once from the page cache:
 // nothing is zeroed or copied. Empty where it cannot be mapped; the reader then takes over and
 // reports what is wrong.
-TInputText MapFile(const std::string &path)
+TInputText MapFile(const std::string &path, TSelectedLang language)
 {
 #ifdef _WIN32
     (void)path;
@@ -237,9 +260,9 @@ TInputText MapFile(const std::string &path)
         size = static_cast<std::size_t>(info.st_size);
         if (size > MaxFileBytes) {
             ::close(fd);
-            ThrowCannotRead(path, EFBIG);
+            ThrowCannotRead(path, EFBIG, language);
         }
-        GuardMapping(path);
+        GuardMapping(path, language);
         address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     }
     ::close(fd);
@@ -253,12 +276,12 @@ TInputText MapFile(const std::string &path)
 
 } // namespace
 
-TInputText ReadAllInput(const std::string &path)
+TInputText ReadAllInput(const std::string &path, TSelectedLang language)
 {
     const bool fromStdin = path == "-";
     // Standard input may stand anywhere in its file, so only a named file is mapped whole.
     if (!fromStdin) {
-        TInputText mapped = MapFile(path);
+        TInputText mapped = MapFile(path, language);
         if (!mapped.View().empty())
             return mapped;
     }
@@ -269,7 +292,7 @@ TInputText ReadAllInput(const std::string &path)
 #endif
     std::FILE *stream = fromStdin ? stdin : std::fopen(path.c_str(), "rb");
     if (!stream)
-        ThrowCannotRead(path, errno);
+        ThrowCannotRead(path, errno, language);
     TInputStream input(stream, !fromStdin);
 
     TInputText text;
@@ -277,8 +300,8 @@ TInputText ReadAllInput(const std::string &path)
     if (error == EBADF && fromStdin)
         return {};
     if (error != 0)
-        ThrowCannotRead(path, error);
+        ThrowCannotRead(path, error, language);
     if (text.View().size() > MaxFileBytes)
-        ThrowCannotRead(path, EFBIG);
+        ThrowCannotRead(path, EFBIG, language);
     return text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SelectedLang.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,6 +32,6 @@ private:
 };
 
 // All bytes of the file at path, or of standard input for "-"; a closed standard input reads
-// as empty text. Throws TCliError naming the file when it cannot be read or is larger than
-// MaxFileBytes.
-TInputText ReadAllInput(const std::string &path);
+// as empty text. Throws TCliError naming the file, in language, when it cannot be read or is
+// larger than MaxFileBytes.
+TInputText ReadAllInput(const std::string &path, TSelectedLang language = defaultLang);

@@ -71,7 +71,7 @@ std::vector<TItemJob> CollectJobs(const TCliOptions &options, const TNumberForma
         paths.emplace_back("-");
     std::vector<TItemJob> jobs;
     for (const std::string &path : paths) {
-        const TInputText input = ReadAllInput(path);
+        const TInputText input = ReadAllInput(path, options.Language);
         const std::vector<TItemSheet> sheets =
             ReadItemSheets(input.View(), path, read, format, Threads(options));
         for (TItemSource &source : CutIntoItems(sheets, read, Threads(options))) {

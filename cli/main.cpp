@@ -61,7 +61,8 @@ int RunWith(const TCliOptions &options)
     std::string notice;
     // A plan reads no table.
     const std::string output = FormatResults(
-        options, options.Plan ? TInputText{} : ReadAllInput(options.InputPath), notice);
+        options, options.Plan ? TInputText{} : ReadAllInput(options.InputPath, options.Language),
+        notice);
     if (!notice.empty())
         std::fprintf(stderr, "raterix-cli: %s\n", notice.c_str());
     WriteOutput(output);

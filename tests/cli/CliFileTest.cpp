@@ -149,6 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {"/dev/zero"},
                      "raterix-cli: cannot read '/dev/zero': larger than 256 MB, the most "
                      "raterix-cli reads\n"},
+        TRefusedCase{"endless_device_in_german",
+                     {"--lang", "de", "/dev/zero"},
+                     "raterix-cli: kann '/dev/zero' nicht lesen: gr\u00f6\u00dfer als 256 MB, mehr "
+                     "als raterix-cli liest\n"},
+        TRefusedCase{"missing_file_in_german",
+                     {"--lang", "de", "/nonexistent-raterix-dir/a.csv"},
+                     "raterix-cli: kann '/nonexistent-raterix-dir/a.csv' nicht lesen: No such file "
+                     "or directory\n"},
         TRefusedCase{"inflation_bomb",
                      {"@bomb.xlsx"},
                      "raterix-cli: @bomb.xlsx: the part 'xl/worksheets/sheet1.xml' unpacks to far "

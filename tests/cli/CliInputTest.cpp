@@ -30,20 +30,31 @@ TEST(CliInputDeathTest, FileCutShortWhileReadIsAnInputError)
                               ("raterix-cut-" + std::to_string(::getpid()) + ".txt"))
                                  .string();
     const std::string text = WriteScores(path, 1 << 16);
-    EXPECT_EXIT(
-        {
-            const TInputText input = ReadAllInput(path);
-            if (input.View() != text)
-                std::_Exit(3);
-            if (::truncate(path.c_str(), 0) != 0)
-                std::_Exit(4);
-            volatile char last = input.View().back();
-            (void)last;
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(2),
-        "^raterix-cli: cannot read '.*raterix-cut-[0-9]+\\.txt': the file changed while it was "
-        "read\n$");
+    const struct
+    {
+        TSelectedLang Language;
+        const char *Line;
+    } cases[] = {
+        {defaultLang, "^raterix-cli: cannot read '.*raterix-cut-[0-9]+\\.txt': the file changed "
+                      "while it was read\n$"},
+        {deutschLang, "^raterix-cli: kann '.*raterix-cut-[0-9]+\\.txt' nicht lesen: die Datei "
+                      "hat sich beim Lesen ge\u00e4ndert\n$"},
+    };
+    for (const auto &c : cases) {
+        WriteScores(path, 1 << 16);
+        EXPECT_EXIT(
+            {
+                const TInputText input = ReadAllInput(path, c.Language);
+                if (input.View() != text)
+                    std::_Exit(3);
+                if (::truncate(path.c_str(), 0) != 0)
+                    std::_Exit(4);
+                volatile char last = input.View().back();
+                (void)last;
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(2), c.Line);
+    }
     std::filesystem::remove(path);
 }
 

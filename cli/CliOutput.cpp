@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -193,7 +194,9 @@ TReadOptions CliReadOptions(const TCliOptions &options)
     return read;
 }
 
-std::string FormatResults(const TCliOptions &options, TInputText input, std::string &notice)
+namespace {
+
+std::string FormatTable(const TCliOptions &options, TInputText input, TCliResults &results)
 {
     const TNumberFormat format = CliNumberFormat(options.DecimalSeparator);
     if (options.Plan)
@@ -205,7 +208,7 @@ std::string FormatResults(const TCliOptions &options, TInputText input, std::str
     } catch (const TRatingFileError &error) {
         throw TCliError(error.Message(options.Language));
     }
-    notice = SeparatorNotice(read, options.Language);
+    results.Notice = SeparatorNotice(read, options.Language);
     // The table is whole before the computation can fail on it, and is saved either way.
     std::optional<TICCError> failure;
     try {
@@ -232,8 +235,9 @@ std::string FormatResults(const TCliOptions &options, TInputText input, std::str
         throw *failure;
     const bool iccsNeeded =
         options.Format == TOutputFormat::of_Report || options.Format == TOutputFormat::of_Json;
+    // The output still says which figures are undefined and why; the status says it failed.
     if (iccsNeeded && !calculation.ICCsDefined())
-        throw TICCError(IccsUndefinedMessage(calculation, options.Language));
+        results.Failure = IccsUndefinedMessage(calculation, options.Language);
     switch (options.Format) {
     case TOutputFormat::of_Data:
         return calculation.GetDataAsClipboardFormat(format);
@@ -258,6 +262,14 @@ std::string FormatResults(const TCliOptions &options, TInputText input, std::str
     return ReportText(calculation, options.Language, format);
 }
 
+} // namespace
+
+TCliResults FormatResults(const TCliOptions &options, TInputText input)
+{
+    TCliResults results;
+    results.Text = FormatTable(options, std::move(input), results);
+    return results;
+}
 std::string PlanText(const TCliOptions &options, const TNumberFormat &format)
 {
     const TStudyPlanInput input{*options.ExpectedIcc, *options.PlanRaters, options.Confidence};
@@ -307,21 +319,33 @@ std::string ResultsAsJson(const TICCCalculation &calculation, double confidence)
                   &TICCCalculation::GetAveragesPerRater, calculation);
     WriteAverages(json, "AveragesPerCase", calculation.maxcoding(),
                   &TICCCalculation::GetAveragesPerCase, calculation);
-    WriteNumber(json, "OverallAverage", calculation.OverallAverage());
+    TJsonReasons reasons;
+    const auto figure = [&json, &reasons](const char *key, const TICCValue &value) {
+        json.Key(key);
+        if (value.Defined) {
+            json.Number(value.Value);
+            return;
+        }
+        json.Null();
+        reasons.emplace_back(key, value.Reason);
+    };
+    const TReportFigures figures = ReportFiguresOf(calculation);
+    figure("OverallAverage", figures.OverallAverage);
     WriteNumber(json, "QSRater", calculation.QSRater());
     WriteNumber(json, "QSCoding", calculation.QSCoding());
     WriteNumber(json, "QSTotal", calculation.QSTotal());
     WriteNumber(json, "QSErrorVariance", calculation.QSErrorVariance());
-    WriteNumber(json, "MSRater", calculation.MSRater());
-    WriteNumber(json, "MSCoding", calculation.MSCoding());
-    WriteNumber(json, "MSError", calculation.MSError());
-    WriteNumber(json, "ICCNotAdjusted", calculation.ICCNotAdjusted());
-    WriteNumber(json, "ICCAdjusted", calculation.ICCAdjusted());
-    WriteNumber(json, "ICCmNotAdjusted", calculation.ICCmNotAdjusted());
-    WriteNumber(json, "ICCmAdjusted", calculation.ICCmAdjusted());
-    WriteNumber(json, "NumOfRequiredRatersNotAdj", calculation.NumOfRequiredRatersNotAdj());
-    WriteNumber(json, "NumOfRequiredRatersAdj", calculation.NumOfRequiredRatersAdj());
+    figure("MSRater", figures.MSRater);
+    figure("MSCoding", figures.MSCoding);
+    figure("MSError", figures.MSError);
+    figure("ICCNotAdjusted", figures.ICCNotAdjusted);
+    figure("ICCAdjusted", figures.ICCAdjusted);
+    figure("ICCmNotAdjusted", figures.ICCmNotAdjusted);
+    figure("ICCmAdjusted", figures.ICCmAdjusted);
+    figure("NumOfRequiredRatersNotAdj", figures.RatersNeededNotAdj);
+    figure("NumOfRequiredRatersAdj", figures.RatersNeededAdj);
     WriteNumber(json, "TargetICC", calculation.TargetICC());
+    WriteJsonReasons(json, reasons);
     WriteMethod(json, calculation);
     json.Key("details");
     WriteDetailsJson(json, ComputeICCAnalysis(calculation, confidence));

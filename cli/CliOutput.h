@@ -10,10 +10,18 @@
 
 class TICCCalculation;
 
-// The output the options ask for, from the table in input. Throws TICCError where the ICC is
-// undefined, except for the details and the agreement, which name what is undefined themselves.
-// A line for standard error, when the table was read other than the options said, goes to notice.
-std::string FormatResults(const TCliOptions &options, TInputText input, std::string &notice);
+struct TCliResults
+{
+    std::string Text;
+    // A line for standard error, when the table was read other than the options said.
+    std::string Notice;
+    // Why the report or JSON holds undefined ICCs; the run then ends with status 1 after Text.
+    std::string Failure;
+};
+
+// The output the options ask for, from the table in input. Throws TICCError where the scores
+// overflow the computation.
+TCliResults FormatResults(const TCliOptions &options, TInputText input);
 
 // Why a table could not be read or computed when memory ran out.
 std::string NotEnoughMemoryText(TSelectedLang language);

@@ -9,10 +9,7 @@
 
 namespace {
 
-// The reasons of one object's undefined members, written after the members themselves.
-using TReasons = std::vector<std::pair<const char *, TICCUndefinedReason>>;
-
-void WriteValue(TJsonWriter &json, const char *key, const TICCValue &value, TReasons &reasons)
+void WriteValue(TJsonWriter &json, const char *key, const TICCValue &value, TJsonReasons &reasons)
 {
     json.Key(key);
     if (value.Defined) {
@@ -23,7 +20,7 @@ void WriteValue(TJsonWriter &json, const char *key, const TICCValue &value, TRea
     reasons.emplace_back(key, value.Reason);
 }
 
-void WriteTest(TJsonWriter &json, const TICCFTest &test, TReasons &reasons)
+void WriteTest(TJsonWriter &json, const TICCFTest &test, TJsonReasons &reasons)
 {
     const std::pair<const char *, double> members[] = {
         {"F", test.F}, {"df1", test.Df1}, {"df2", test.Df2}, {"p", test.P}};
@@ -38,24 +35,13 @@ void WriteTest(TJsonWriter &json, const TICCFTest &test, TReasons &reasons)
         reasons.emplace_back("test", test.Reason);
 }
 
-void WriteReasons(TJsonWriter &json, const TReasons &reasons)
-{
-    json.Key("reasons");
-    json.BeginObject();
-    for (const auto &[key, reason] : reasons) {
-        json.Key(key);
-        json.String(UndefinedReasonText(reason, defaultLang));
-    }
-    json.EndObject();
-}
-
 void WriteForms(TJsonWriter &json, const TICCStatistics &statistics)
 {
     json.Key("forms");
     json.BeginObject();
     for (const TICCFormKind kind : ICCFormKinds) {
         const TICCForm &form = statistics.Form(kind);
-        TReasons reasons;
+        TJsonReasons reasons;
         json.Key(ICCFormName(kind));
         json.BeginObject();
         WriteValue(json, "value", form.Estimate, reasons);
@@ -66,7 +52,9 @@ void WriteForms(TJsonWriter &json, const TICCStatistics &statistics)
         WriteValue(json, "sem", error.Sem, reasons);
         WriteValue(json, "semFromIcc", error.SemFromIcc, reasons);
         WriteValue(json, "mdc95", error.Mdc95, reasons);
-        WriteReasons(json, reasons);
+        json.Key("semFormula");
+        json.String(SemFormulaText(kind, defaultLang));
+        WriteJsonReasons(json, reasons);
         json.EndObject();
     }
     json.EndObject();
@@ -74,11 +62,11 @@ void WriteForms(TJsonWriter &json, const TICCStatistics &statistics)
 
 void WriteRaterBias(TJsonWriter &json, const TICCFTest &test)
 {
-    TReasons reasons;
+    TJsonReasons reasons;
     json.Key("raterBias");
     json.BeginObject();
     WriteTest(json, test, reasons);
-    WriteReasons(json, reasons);
+    WriteJsonReasons(json, reasons);
     json.EndObject();
 }
 
@@ -89,12 +77,12 @@ void WriteRatersNeeded(TJsonWriter &json, const TICCStatistics &statistics)
     json.Key("ratersNeeded");
     json.BeginObject();
     for (const auto &[key, needed] : rows) {
-        TReasons reasons;
+        TJsonReasons reasons;
         json.Key(key);
         json.BeginObject();
         WriteValue(json, "estimate", needed->Estimate, reasons);
         WriteValue(json, "lowerBound", needed->LowerBound, reasons);
-        WriteReasons(json, reasons);
+        WriteJsonReasons(json, reasons);
         json.EndObject();
     }
     json.EndObject();
@@ -138,5 +126,16 @@ void WriteDetailsJson(TJsonWriter &json, const TICCAnalysis &analysis)
         WriteDetailsJson(json, *analysis.Listwise);
     else
         json.Null();
+    json.EndObject();
+}
+
+void WriteJsonReasons(TJsonWriter &json, const TJsonReasons &reasons)
+{
+    json.Key("reasons");
+    json.BeginObject();
+    for (const auto &[key, reason] : reasons) {
+        json.Key(key);
+        json.String(UndefinedReasonText(reason, defaultLang));
+    }
     json.EndObject();
 }

@@ -119,13 +119,17 @@ struct TBatchTexts
 {
     const char *Columns[8];
     const char *Failed;
+    const char *Mdc;
 };
 
 const TBatchTexts EnglishBatchTexts{
-    {"Item", "Codings", "Raters", "Missing", "Method", "SEM", "MDC95", "Note"}, "not computed: "};
+    {"Item", "Codings", "Raters", "Missing", "Method", "SEM", "MDC95", "Note"},
+    "not computed: ",
+    "1.96 x sqrt(2)"};
 const TBatchTexts GermanBatchTexts{
     {"Item", "Kodierungen", "Rater", "Fehlend", "Methode", "SEM", "MDC95", "Hinweis"},
-    "nicht berechnet: "};
+    "nicht berechnet: ",
+    "1,96 x sqrt(2)"};
 
 std::string FormCell(const TICCForm &form, const TNumberFormat &format)
 {
@@ -161,7 +165,7 @@ TDetailsRow SummaryRow(const std::string &name, const TCliItemResult &r, const T
     row.emplace_back(ItemMethodName(r.Method));
     for (const TICCFormKind kind : ICCFormKinds)
         row.push_back(FormCell(r.Analysis->Main.Form(kind), format));
-    const TMeasurementError error = ItemMeasurementError(r);
+    const TMeasurementError error = ItemMeasurementError(r, options.Form);
     row.push_back(ValueCell(error.Sem, format));
     row.push_back(ValueCell(error.Mdc95, format));
     return row;
@@ -192,10 +196,10 @@ TItemOutput ItemOutput(const std::string &name, const TCliItemResult &r, const T
     output.Computed = r.Computed;
     switch (options.Format) {
     case TOutputFormat::of_Csv:
-        output.Line = ItemDelimitedLine(name, r, ',');
+        output.Line = ItemDelimitedLine(name, r, ',', options.Form);
         break;
     case TOutputFormat::of_Tsv:
-        output.Line = ItemDelimitedLine(name, r, '\t');
+        output.Line = ItemDelimitedLine(name, r, '\t', options.Form);
         break;
     case TOutputFormat::of_Jsonl:
         output.Line = JsonLine(name, r);
@@ -247,11 +251,15 @@ std::string SummaryText(std::vector<TItemOutput> &outputs, const TCliOptions &op
     TDetailsRow header(texts.Columns, texts.Columns + 5);
     for (const TICCFormKind kind : ICCFormKinds)
         header.emplace_back(ICCFormName(kind));
-    header.insert(header.end(), {texts.Columns[5], texts.Columns[6], texts.Columns[7]});
+    // The SEM is the chosen form's, which the columns and a closing line name.
+    const std::string form = ICCFormName(options.Form);
+    header.insert(header.end(), {texts.Columns[5] + (" " + form), texts.Columns[6] + (" " + form),
+                                 texts.Columns[7]});
     table.push_back(std::move(header));
     for (TItemOutput &output : outputs)
         table.push_back(std::move(output.Row));
-    return DetailsAsPlainText(table);
+    return DetailsAsPlainText(table) + texts.Columns[5] + (" " + form) + " = " +
+           SemFormulaText(options.Form, options.Language) + "; MDC95 = " + texts.Mdc + " x SEM\n";
 }
 
 } // namespace
@@ -272,10 +280,10 @@ TItemBatchOutput RunItemBatch(const TCliOptions &options)
         outputs.begin(), outputs.end(), [](const TItemOutput &o) { return o.Computed; }));
     switch (options.Format) {
     case TOutputFormat::of_Csv:
-        output.Text = JoinedLines(outputs, ItemsDelimitedHeader(','));
+        output.Text = JoinedLines(outputs, ItemsDelimitedHeader(',', options.Form));
         break;
     case TOutputFormat::of_Tsv:
-        output.Text = JoinedLines(outputs, ItemsDelimitedHeader('\t'));
+        output.Text = JoinedLines(outputs, ItemsDelimitedHeader('\t', options.Form));
         break;
     case TOutputFormat::of_Jsonl:
         output.Text = JoinedLines(outputs, std::string());

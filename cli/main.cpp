@@ -58,15 +58,13 @@ int RunWith(const TCliOptions &options)
         return Fail(ExitComputationError,
                     german ? "kein Item konnte berechnet werden" : "no item could be computed");
     }
-    std::string notice;
     // A plan reads no table.
-    const std::string output = FormatResults(
-        options, options.Plan ? TInputText{} : ReadAllInput(options.InputPath, options.Language),
-        notice);
-    if (!notice.empty())
-        std::fprintf(stderr, "raterix-cli: %s\n", notice.c_str());
-    WriteOutput(output);
-    return 0;
+    const TCliResults results = FormatResults(
+        options, options.Plan ? TInputText{} : ReadAllInput(options.InputPath, options.Language));
+    if (!results.Notice.empty())
+        std::fprintf(stderr, "raterix-cli: %s\n", results.Notice.c_str());
+    WriteOutput(results.Text);
+    return results.Failure.empty() ? 0 : Fail(ExitComputationError, results.Failure);
 }
 
 int Run(const std::vector<std::string_view> &args)

@@ -15,7 +15,7 @@ struct TDetailsTexts
 {
     const char *Undefined;
     const char *Bands[4];
-    const char *Reasons[15];
+    const char *Reasons[16];
     const char *CompleteData;
     const char *CodingsCount;
     const char *ConfidenceLevel;
@@ -51,7 +51,7 @@ const TDetailsTexts EnglishTexts{
      "no variance within codings (MSW = 0)", "division by 0", "numbers out of range",
      "F quantile not computable", "ICC not above 0", "every coding has only one score",
      "fewer than 2 codings have two scores", "too many raters and codings for the estimation",
-     "the estimation did not converge"},
+     "the estimation did not converge", "the table holds no scores"},
     "Complete data: raters k' = ",
     ", codings n' = ",
     "; confidence level ",
@@ -91,7 +91,8 @@ const TDetailsTexts GermanTexts{
      "Division durch 0", "Zahlen außerhalb des Wertebereichs", "F-Quantil nicht berechenbar",
      "ICC nicht größer als 0", "jede Kodierung hat nur einen Wert",
      "weniger als 2 Kodierungen mit zwei Werten",
-     "zu viele Rater und Kodierungen für die Schätzung", "die Schätzung konvergierte nicht"},
+     "zu viele Rater und Kodierungen für die Schätzung", "die Schätzung konvergierte nicht",
+     "die Tabelle enthält keine Werte"},
     "Vollständige Daten: Rater k' = ",
     ", Kodierungen n' = ",
     "; Konfidenzniveau ",
@@ -124,7 +125,7 @@ const TDetailsTexts GermanTexts{
 };
 
 static_assert(std::size(EnglishTexts.Reasons) ==
-              static_cast<std::size_t>(TICCUndefinedReason::ur_NotConverged) + 1);
+              static_cast<std::size_t>(TICCUndefinedReason::ur_NoScores) + 1);
 
 const TDetailsTexts &Texts(TSelectedLang language)
 {

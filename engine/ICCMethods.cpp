@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -331,6 +332,33 @@ std::string BuildMethodsParagraph(const TICCAnalysis &analysis, const TICCFormCh
     return BuildMethodsParagraph(analysis.Main, MethodsDataOf(analysis), choice, language, format);
 }
 
+namespace {
+
+// What the SEM of each form is the square root of, in the order of ICCFormKinds.
+const char *const EnglishSemSources[6] = {
+    "the within-codings mean square, as Weir 2005 recommends",
+    "the within-codings mean square divided by the number of raters, for their mean",
+    "the rater variance plus the error variance, after de Vet et al. 2006",
+    "the rater variance plus the error variance divided by the number of raters, for their mean, "
+    "after de Vet et al. 2006",
+    "the error mean square, as Weir 2005 recommends",
+    "the error mean square divided by the number of raters, for their mean",
+};
+
+const char *const GermanSemSources[6] = {
+    "Wurzel des mittleren Quadrats innerhalb der Kodierungen nach Weir 2005",
+    "Wurzel des mittleren Quadrats innerhalb der Kodierungen geteilt durch die Zahl der Rater, "
+    "f\u00fcr ihren Mittelwert",
+    "Wurzel aus Ratervarianz plus Fehlervarianz nach de Vet et al. 2006",
+    "Wurzel aus Ratervarianz plus Fehlervarianz geteilt durch die Zahl der Rater, f\u00fcr ihren "
+    "Mittelwert, nach de Vet et al. 2006",
+    "Wurzel des mittleren Fehlerquadrats nach Weir 2005",
+    "Wurzel des mittleren Fehlerquadrats geteilt durch die Zahl der Rater, f\u00fcr ihren "
+    "Mittelwert",
+};
+
+} // namespace
+
 std::string MeasurementErrorSentence(const TICCStatistics &statistics, TICCFormKind form,
                                      TSelectedLang language, const TNumberFormat &format)
 {
@@ -339,15 +367,16 @@ std::string MeasurementErrorSentence(const TICCStatistics &statistics, TICCFormK
         return {};
     const std::string sem = ApaNumber(error.Sem.Value, 2, false, format);
     const std::string mdc = ApaNumber(error.Mdc95.Value, 2, false, format);
+    const auto index = static_cast<std::size_t>(form);
     if (language == deutschLang)
-        return "Der Standardmessfehler betrug SEM = " + sem +
-               " (Wurzel des mittleren Fehlerquadrats nach Weir 2005), die kleinste "
-               "nachweisbare Ver\u00e4nderung MDC95 = " +
-               mdc + " (1,96 x Wurzel aus 2 x SEM).";
-    return "The standard error of measurement was SEM = " + sem +
-           " (the square root of the error mean square, as Weir 2005 recommends), and the minimal "
-           "detectable change MDC95 = " +
-           mdc + " (1.96 x square root of 2 x SEM).";
+        return std::string("Der Standardmessfehler von ") + ICCFormName(form) +
+               " betrug SEM = " + sem + " (" + GermanSemSources[index] +
+               "), die kleinste nachweisbare Ver\u00e4nderung MDC95 = " + mdc +
+               " (1,96 x Wurzel aus 2 x SEM).";
+    return std::string("The standard error of measurement of ") + ICCFormName(form) +
+           " was SEM = " + sem + " (the square root of " + EnglishSemSources[index] +
+           "), and the minimal detectable change MDC95 = " + mdc +
+           " (1.96 x square root of 2 x SEM).";
 }
 
 std::vector<std::string> MethodsReferences()
@@ -355,6 +384,9 @@ std::vector<std::string> MethodsReferences()
     return {
         "Bland, J. M., & Altman, D. G. (1999). Measuring agreement in method comparison studies. "
         "Statistical Methods in Medical Research, 8(2), 135-160.",
+        "de Vet, H. C. W., Terwee, C. B., Knol, D. L., & Bouter, L. M. (2006). When to use "
+        "agreement versus reliability measures. Journal of Clinical Epidemiology, 59(10), "
+        "1033-1039.",
         "Koo, T. K., & Li, M. Y. (2016). A guideline of selecting and reporting intraclass "
         "correlation coefficients for reliability research. Journal of Chiropractic Medicine, "
         "15(2), 155-163.",

@@ -1,5 +1,7 @@
 #include "ICCReport.h"
 
+#include "ICCDetails.h"
+#include "ICCStatistics.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RaterixConfig.h"
 
@@ -57,8 +59,6 @@ struct TIncompleteTexts
     const char *Reml[2];
     const char *Anova[2];
     const char *NotEstimated;
-    const char *Undefined;
-    const char *Failures[5];
 };
 
 const TIncompleteTexts EnglishIncomplete = {
@@ -69,11 +69,6 @@ const TIncompleteTexts EnglishIncomplete = {
     {"ICCs estimated by REML from all ", " scores"},
     {"ICCs from the analysis of variance of the remaining ", " scores"},
     "the ICCs cannot be estimated: ",
-    "undefined",
-    {"only one rater has scores", "every coding has only one score",
-     "fewer than two codings have two or more scores",
-     "the raters and codings taking part are too many for the estimation",
-     "the estimation did not converge"},
 };
 
 const TIncompleteTexts GermanIncomplete = {
@@ -84,20 +79,15 @@ const TIncompleteTexts GermanIncomplete = {
     {"ICCs per REML aus allen ", " Werten gesch\u00e4tzt"},
     {"ICCs aus der Varianzanalyse der \u00fcbrigen ", " Werte"},
     "die ICCs k\u00f6nnen nicht gesch\u00e4tzt werden: ",
-    "nicht definiert",
-    {"nur ein Rater hat Werte", "jede Kodierung hat nur einen Wert",
-     "weniger als zwei Kodierungen haben zwei oder mehr Werte",
-     "zu viele Rater und Kodierungen f\u00fcr die Sch\u00e4tzung",
-     "die Sch\u00e4tzung konvergierte nicht"},
 };
 
-// An ICC REML could not estimate reads "undefined", never a number.
+// An ICC the design cannot give reads "undefined" with its reason, never a number.
 std::string ValueLine(const char *prefix, double value, const TICCCalculation &calculation,
                       TSelectedLang language, const TNumberFormat &format)
 {
-    const TIncompleteTexts &texts = language == deutschLang ? GermanIncomplete : EnglishIncomplete;
     return std::string(prefix) + " \t" +
-           (calculation.ICCsDefined() ? FormatICCValue(value, format) : texts.Undefined);
+           (calculation.ICCsDefined() ? FormatICCValue(value, format)
+                                      : UndefinedText(calculation.ICCReason(), language));
 }
 
 } // namespace
@@ -124,7 +114,7 @@ std::string IncompleteLine(const TICCCalculation &calculation, TSelectedLang lan
     if (missing > 0)
         part(std::to_string(missing) + texts.Missing[0] + std::to_string(missing + present) +
              texts.Missing[missing == 1 ? 1 : 2]);
-    if (!calculation.ICCsDefined()) {
+    if (calculation.RemlFailure() != TRemlFailure::rf_None) {
         part(texts.NotEstimated + RemlFailureText(calculation.RemlFailure(), language));
         return line + ".";
     }
@@ -136,10 +126,9 @@ std::string IncompleteLine(const TICCCalculation &calculation, TSelectedLang lan
 
 std::string RemlFailureText(TRemlFailure failure, TSelectedLang language)
 {
-    const TIncompleteTexts &texts = language == deutschLang ? GermanIncomplete : EnglishIncomplete;
     if (failure == TRemlFailure::rf_None)
         return {};
-    return texts.Failures[static_cast<int>(failure) - 1];
+    return UndefinedReasonText(RemlUndefinedReason(failure), language);
 }
 
 std::vector<std::string> BuildICCReport(const TICCCalculation &calculation, TSelectedLang language,

@@ -417,6 +417,63 @@ const char *ICCFormName(TICCFormKind kind)
     return "";
 }
 
+TICCUndefinedReason RemlUndefinedReason(TRemlFailure failure)
+{
+    switch (failure) {
+    case TRemlFailure::rf_None:
+        return TReason::ur_None;
+    case TRemlFailure::rf_OneRater:
+        return TReason::ur_TooFewRaters;
+    case TRemlFailure::rf_OneScorePerCoding:
+        return TReason::ur_OneScorePerCoding;
+    case TRemlFailure::rf_TooFewPairedCodings:
+        return TReason::ur_TooFewPairedCodings;
+    case TRemlFailure::rf_TooLarge:
+        return TReason::ur_TooLarge;
+    case TRemlFailure::rf_NotConverged:
+        break;
+    }
+    return TReason::ur_NotConverged;
+}
+
+TReportFigures ReportFiguresOf(const TICCCalculation &table)
+{
+    const bool scores = table.ScoresPresent() > 0;
+    const TReason noScores = TReason::ur_NoScores;
+    const auto meanSquare = [scores, noScores](double value, bool hasDf, TReason noDf) {
+        if (!scores)
+            return TICCValue::Undefined(noScores);
+        return hasDf ? TICCValue::Of(value) : TICCValue::Undefined(noDf);
+    };
+    const bool raters = table.RatersTakingPart() > 1;
+    const bool codings = table.CodingsTakingPart() > 1;
+    TReportFigures figures;
+    figures.OverallAverage =
+        scores ? TICCValue::Of(table.OverallAverage()) : TICCValue::Undefined(noScores);
+    figures.MSRater = meanSquare(table.MSRater(), raters, TReason::ur_TooFewRaters);
+    figures.MSCoding = meanSquare(table.MSCoding(), codings, TReason::ur_TooFewCodings);
+    figures.MSError = meanSquare(table.MSError(), raters && codings,
+                                 raters ? TReason::ur_TooFewCodings : TReason::ur_TooFewRaters);
+    const auto icc = [&table](double value) {
+        return table.ICCsDefined() ? TICCValue::Of(value) : TICCValue::Undefined(table.ICCReason());
+    };
+    figures.ICCNotAdjusted = icc(table.ICCNotAdjusted());
+    figures.ICCAdjusted = icc(table.ICCAdjusted());
+    figures.ICCmNotAdjusted = icc(table.ICCmNotAdjusted());
+    figures.ICCmAdjusted = icc(table.ICCmAdjusted());
+    // An ICC at or below 0 reaches no target with any number of raters.
+    const auto needed = [&icc](double single, double raters) {
+        const TICCValue value = icc(single);
+        if (!value.Defined)
+            return value;
+        return value.Value > 0.0 ? TICCValue::Of(raters)
+                                 : TICCValue::Undefined(TReason::ur_NotPositive);
+    };
+    figures.RatersNeededNotAdj = needed(table.ICCNotAdjusted(), table.NumOfRequiredRatersNotAdj());
+    figures.RatersNeededAdj = needed(table.ICCAdjusted(), table.NumOfRequiredRatersAdj());
+    return figures;
+}
+
 TICCStatistics ComputeICCStatistics(const TICCCalculation &table, double confidence)
 {
     if (!(confidence > 0.0 && confidence < 1.0))
@@ -434,8 +491,9 @@ TICCStatistics ComputeICCStatistics(const TICCCalculation &table, double confide
         statistics.EmptyRaters.push_back(rater + 1);
 
     if (statistics.Raters < 2 || statistics.Codings < 2) {
-        statistics.AnovaReason =
-            statistics.Raters < 2 ? TReason::ur_TooFewRaters : TReason::ur_TooFewCodings;
+        statistics.AnovaReason = statistics.Raters == 0  ? TReason::ur_NoScores
+                                 : statistics.Raters < 2 ? TReason::ur_TooFewRaters
+                                                         : TReason::ur_TooFewCodings;
         SetAllUndefined(statistics, statistics.AnovaReason);
         return statistics;
     }
@@ -465,25 +523,6 @@ TICCStatistics ComputeICCStatistics(const TICCCalculation &table, double confide
 }
 
 namespace {
-
-TReason RemlReason(TRemlFailure failure)
-{
-    switch (failure) {
-    case TRemlFailure::rf_None:
-        return TReason::ur_None;
-    case TRemlFailure::rf_OneRater:
-        return TReason::ur_TooFewRaters;
-    case TRemlFailure::rf_OneScorePerCoding:
-        return TReason::ur_OneScorePerCoding;
-    case TRemlFailure::rf_TooFewPairedCodings:
-        return TReason::ur_TooFewPairedCodings;
-    case TRemlFailure::rf_TooLarge:
-        return TReason::ur_TooLarge;
-    case TRemlFailure::rf_NotConverged:
-        break;
-    }
-    return TReason::ur_NotConverged;
-}
 
 // The forms from the mean squares the components imply, as psych's ICC does with lmer.
 void SetRemlForms(TICCStatistics &statistics, const TVarianceComponents &components)
@@ -585,7 +624,7 @@ TICCAnalysis ComputeICCAnalysis(const TICCCalculation &table, double confidence,
     } else
         fit = FitCrossedReml(scores, cancel);
     if (fit.Failure != TRemlFailure::rf_None) {
-        main.AnovaReason = RemlReason(fit.Failure);
+        main.AnovaReason = RemlUndefinedReason(fit.Failure);
         SetAllUndefined(main, main.AnovaReason);
         return analysis;
     }

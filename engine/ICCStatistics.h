@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CrossedReml.h"
+#include "ICCUndefinedReason.h"
 #include "ReliabilityTarget.h"
 
 #include <array>
@@ -10,26 +11,6 @@
 #include <vector>
 
 class TICCCalculation;
-
-// Why a figure has no value; ur_None for one that has.
-enum class TICCUndefinedReason
-{
-    ur_None,
-    ur_TooFewRaters,        // fewer than 2 raters with a score
-    ur_TooFewCodings,       // fewer than 2 complete codings
-    ur_AllScoresEqual,      // no variance at all
-    ur_NoCodingVariance,    // MSC = 0
-    ur_NoErrorVariance,     // MSE = 0
-    ur_NoWithinVariance,    // MSW = 0
-    ur_DivisionByZero,      // any other zero denominator
-    ur_NotFinite,           // an intermediate overflowed or is not a number
-    ur_NoQuantile,          // an F quantile cannot be computed for these degrees of freedom
-    ur_NotPositive,         // raters needed from an ICC at or below 0
-    ur_OneScorePerCoding,   // REML: no coding has two scores
-    ur_TooFewPairedCodings, // REML: only one coding has two scores
-    ur_TooLarge,            // REML: too many raters and codings for the dense block
-    ur_NotConverged         // REML: the optimiser found no usable fit
-};
 
 // A figure that may be undefined; Value is 0 whenever Defined is false.
 struct TICCValue
@@ -67,6 +48,9 @@ enum class TICCFormKind
 inline constexpr std::array<TICCFormKind, 6> ICCFormKinds{
     TICCFormKind::fk_ICC1,  TICCFormKind::fk_ICCk,  TICCFormKind::fk_ICCA1,
     TICCFormKind::fk_ICCAk, TICCFormKind::fk_ICCC1, TICCFormKind::fk_ICCCk};
+
+// Why the ICCs are undefined where REML fails to fit.
+TICCUndefinedReason RemlUndefinedReason(TRemlFailure failure);
 
 // "ICC(1)", "ICC(k)", "ICC(A,1)", "ICC(A,k)", "ICC(C,1)", "ICC(C,k)".
 const char *ICCFormName(TICCFormKind kind);
@@ -124,6 +108,25 @@ struct TICCStatistics
     const TICCForm &Form(TICCFormKind kind) const { return Forms[static_cast<std::size_t>(kind)]; }
     TICCForm &Form(TICCFormKind kind) { return Forms[static_cast<std::size_t>(kind)]; }
 };
+
+// The figures of the report and of raterix-cli's JSON from the table's last DoCalculation, each
+// undefined with its reason where the design cannot give it: a mean square without degrees of
+// freedom, an ICC of a design without one, raters needed from an ICC at or below 0.
+struct TReportFigures
+{
+    TICCValue OverallAverage;
+    TICCValue MSRater;
+    TICCValue MSCoding;
+    TICCValue MSError;
+    TICCValue ICCNotAdjusted;
+    TICCValue ICCAdjusted;
+    TICCValue ICCmNotAdjusted;
+    TICCValue ICCmAdjusted;
+    TICCValue RatersNeededNotAdj;
+    TICCValue RatersNeededAdj;
+};
+
+TReportFigures ReportFiguresOf(const TICCCalculation &table);
 
 // Reads the declared k x n cells only. Throws std::invalid_argument unless 0 < confidence < 1;
 // every other problem ends as an undefined figure with its reason, never as NaN or infinity.

@@ -5,11 +5,15 @@
 #include "NumberFormat.h"
 #include "SelectedLang.h"
 
-// The measurement error beside an ICC form, after Weir (2005, J Strength Cond Res 19(1)). Weir
-// recommends SEM = sqrt(MSE), the error mean square of the form's model: MSE for the two-way
-// forms, MSW for the one-way forms. For an average of k' raters the error of the mean is
-// sqrt(MS / k'). SemFromIcc is the alternative SD x sqrt(1 - ICC), with the SD of all scores for a
-// single rater and of the coding means for an average. MDC95 = 1.96 x sqrt(2) x SEM.
+#include <string>
+
+// The standard error of measurement beside an ICC form, from the variance that form counts as
+// error. Consistency forms: SEM = sqrt(MSE) (Weir, 2005); absolute agreement: SEM = sqrt(rater
+// variance + error variance) (de Vet et al., 2006), since systematic differences between raters
+// are error when agreement is the question; one-way forms: sqrt(MSW). For the mean of k' raters
+// the variances are divided by k'. SemFromIcc is the alternative SD x sqrt(1 - ICC), with the SD
+// of all scores for a single rater and of the coding means for an average.
+// MDC95 = 1.96 x sqrt(2) x SEM.
 struct TMeasurementError
 {
     TICCValue Sem;
@@ -18,6 +22,9 @@ struct TMeasurementError
 };
 
 TMeasurementError ComputeMeasurementError(const TICCStatistics &statistics, TICCFormKind kind);
+
+// The formula of the form's SEM: "sqrt(MSE / k')", "sqrt(rater variance + error variance)".
+std::string SemFormulaText(TICCFormKind kind, TSelectedLang language);
 
 // A short block for the details: its header line, a column header and one row per form.
 void AddMeasurementErrorBlock(TDetailsTable &table, const TICCStatistics &statistics,

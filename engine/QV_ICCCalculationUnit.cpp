@@ -1,6 +1,7 @@
 #include "QV_ICCCalculationUnit.h"
 
 #include "FreshPages.h"
+#include "ICCStatistics.h"
 #include "ReliabilityTarget.h"
 
 #include <algorithm>
@@ -278,9 +279,17 @@ void TICCCalculation::DoCalculation(const std::atomic<bool> *cancel)
     FScoresPresent = FScoresMissing = 0;
     FComponents = {};
     FRemlFailure = TRemlFailure::rf_None;
+    FICCReason = TICCUndefinedReason::ur_NoScores;
     if (Fmaxrater <= 0)
         return;
     CalcIncomplete(cancel);
+    FICCReason = DesignReason();
+    if (FICCReason != TICCUndefinedReason::ur_None) {
+        // The ANOVA's arithmetic gives numbers here (1 for one rater, 0 for one coding) that no
+        // design can give; they must never pass for ICCs.
+        FICCNotAdjusted = FICCAdjusted = FICCmNotAdjusted = FICCmAdjusted = 0;
+        FNumOfRequiredRatersNotAdj = FNumOfRequiredRatersAdj = 0;
+    }
     // Scores near the largest double overflow the REML fit's sums as they do the ANOVA's.
     for (const double value :
          {FICCNotAdjusted, FICCAdjusted, FICCmNotAdjusted, FICCmAdjusted, FOverallAverage}) {
@@ -290,6 +299,22 @@ void TICCCalculation::DoCalculation(const std::atomic<bool> *cancel)
             throw TICCError(ICCOutOfRange);
         }
     }
+}
+
+TICCUndefinedReason TICCCalculation::DesignReason() const
+{
+    using TReason = TICCUndefinedReason;
+    if (FScoresPresent == 0)
+        return TReason::ur_NoScores;
+    if (FRatersTakingPart < 2)
+        return TReason::ur_TooFewRaters;
+    if (FCodingsTakingPart < 2)
+        return TReason::ur_TooFewCodings;
+    if (FRemlFailure != TRemlFailure::rf_None)
+        return RemlUndefinedReason(FRemlFailure);
+    if (!(FMSCoding > 0))
+        return FQSTotal == 0 ? TReason::ur_AllScoresEqual : TReason::ur_NoCodingVariance;
+    return TReason::ur_None;
 }
 
 // A complete table, and a table without any score, go through the ANOVA as they are; otherwise

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CrossedReml.h"
+#include "ICCUndefinedReason.h"
 #include "NumberFormat.h"
 
 #include <atomic>
@@ -90,10 +91,13 @@ public:
     {
         return !FSetAsideCodings.empty() || !FSetAsideRaters.empty() || FScoresMissing > 0;
     }
-    // Why REML could not estimate the ICCs for this design (they are then 0 and undefined);
-    // rf_None otherwise.
+    // Why REML could not estimate the ICCs for this design; rf_None otherwise.
     TRemlFailure RemlFailure() const { return FRemlFailure; }
-    bool ICCsDefined() const { return FRemlFailure == TRemlFailure::rf_None; }
+    // Why the design gives no ICC (no scores, fewer than 2 raters or codings taking part, no
+    // variance between codings, a failed REML fit); the four ICCs and the raters needed are then
+    // 0 and must be shown as undefined. ur_None where they are numbers.
+    TICCUndefinedReason ICCReason() const { return FICCReason; }
+    bool ICCsDefined() const { return FICCReason == TICCUndefinedReason::ur_None; }
     // REML's components, or for the ANOVA its estimates (which may be negative).
     const TVarianceComponents &VarianceComponents() const { return FComponents; }
 
@@ -138,8 +142,8 @@ public:
     // The memory the table holds, for keeping copies of it within a budget.
     size_t MemoryBytes() const;
 
-    // Throws TICCError where an ICC is undefined for the table; never leaves inf or NaN in an ICC.
-    // A design REML cannot fit throws nothing: RemlFailure says why.
+    // A design that gives no ICC throws nothing: ICCReason says why. Throws TICCError where the
+    // scores overflow the sums; never leaves inf or NaN in an ICC.
     // Throws TCalculationCancelled once *cancel turns true; the results are then undefined.
     void DoCalculation(const std::atomic<bool> *cancel = nullptr);
     static double RoundToDigits(int digits, double x);
@@ -166,6 +170,7 @@ private:
     void CalcReml(const std::vector<char> &codingTakesPart, const std::vector<char> &raterTakesPart,
                   const std::atomic<bool> *cancel);
     void SetAnovaComponents();
+    TICCUndefinedReason DesignReason() const;
 
     double FQSRater = 0.0;
     double FQSCoding = 0.0;
@@ -191,6 +196,7 @@ private:
     int64_t FScoresMissing = 0;
     TVarianceComponents FComponents;
     TRemlFailure FRemlFailure = TRemlFailure::rf_None;
+    TICCUndefinedReason FICCReason = TICCUndefinedReason::ur_NoScores;
     int32_t Fmaxrater = 0;
     int32_t Fmaxcoding = 0;
     // One name per declared rater; the names are only stored once one is set, so that a table

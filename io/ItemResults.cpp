@@ -57,7 +57,7 @@ std::string IccsUndefinedMessage(const TICCCalculation &calculation, TSelectedLa
     return std::string(language == deutschLang
                            ? "Der ICC ist f\u00fcr diese Tabelle nicht sch\u00e4tzbar: "
                            : "The ICC cannot be estimated for this table: ") +
-           RemlFailureText(calculation.RemlFailure(), language) + ".";
+           UndefinedReasonText(calculation.ICCReason(), language) + ".";
 }
 
 TItemResult ComputeItemResult(TICCCalculation &calculation, double confidence,
@@ -81,9 +81,9 @@ TItemResult ComputeItemResult(TICCCalculation &calculation, double confidence,
     return result;
 }
 
-TMeasurementError ItemMeasurementError(const TItemResult &result)
+TMeasurementError ItemMeasurementError(const TItemResult &result, TICCFormKind form)
 {
-    return ComputeMeasurementError(result.Analysis->Main, TICCFormKind::fk_ICCA1);
+    return ComputeMeasurementError(result.Analysis->Main, form);
 }
 
 const char *ItemMethodName(TICCMethod method)
@@ -91,14 +91,16 @@ const char *ItemMethodName(TICCMethod method)
     return method == TICCMethod::im_Reml ? "reml" : "anova";
 }
 
-std::string ItemsDelimitedHeader(char delimiter)
+std::string ItemsDelimitedHeader(char delimiter, TICCFormKind semForm)
 {
     std::vector<std::string> header{"item", "codings", "raters", "scores_missing", "method"};
     for (const TICCFormKind kind : ICCFormKinds) {
         const std::string name = ICCFormName(kind);
         header.insert(header.end(), {name, name + " lower", name + " upper"});
     }
-    header.insert(header.end(), {"sem", "mdc95", "error"});
+    const std::string form = ICCFormName(semForm);
+    header.insert(header.end(), {"sem " + form + " = " + SemFormulaText(semForm, defaultLang),
+                                 "mdc95 " + form, "error"});
     std::string text;
     for (const std::string &field : header)
         AppendDelimited(text, field, delimiter);
@@ -107,7 +109,8 @@ std::string ItemsDelimitedHeader(char delimiter)
 }
 
 // Numbers are appended in place: a batch writes 26 per item.
-std::string ItemDelimitedLine(const std::string &name, const TItemResult &r, char delimiter)
+std::string ItemDelimitedLine(const std::string &name, const TItemResult &r, char delimiter,
+                              TICCFormKind semForm)
 {
     std::string text;
     text.reserve(512);
@@ -133,7 +136,7 @@ std::string ItemDelimitedLine(const std::string &name, const TItemResult &r, cha
             AppendCsvNumber(text, *value);
         }
     }
-    const TMeasurementError error = ItemMeasurementError(r);
+    const TMeasurementError error = ItemMeasurementError(r, semForm);
     text += delimiter;
     AppendCsvNumber(text, error.Sem);
     text += delimiter;
@@ -144,11 +147,12 @@ std::string ItemDelimitedLine(const std::string &name, const TItemResult &r, cha
 }
 
 std::string ItemsDelimitedText(const std::vector<std::string> &names,
-                               const std::vector<TItemResult> &results, char delimiter)
+                               const std::vector<TItemResult> &results, char delimiter,
+                               TICCFormKind semForm)
 {
-    std::string text = ItemsDelimitedHeader(delimiter);
+    std::string text = ItemsDelimitedHeader(delimiter, semForm);
     for (std::size_t i = 0; i < names.size(); ++i)
-        text += ItemDelimitedLine(names[i], results[i], delimiter);
+        text += ItemDelimitedLine(names[i], results[i], delimiter, semForm);
     return text;
 }
 

@@ -36,17 +36,20 @@ std::string IccsUndefinedMessage(const TICCCalculation &calculation, TSelectedLa
 TItemResult ComputeItemResult(TICCCalculation &calculation, double confidence,
                               TSelectedLang language);
 
-// SEM and MDC95 of the two-way single forms: sqrt(MSE) is the same for agreement and consistency.
-TMeasurementError ItemMeasurementError(const TItemResult &result);
+// SEM and MDC95 of the item for a form.
+TMeasurementError ItemMeasurementError(const TItemResult &result, TICCFormKind form);
 
 const char *ItemMethodName(TICCMethod method);
 
 // One line per item after a header: item, codings, raters, scores missing, method, every form
-// with its bounds, SEM, MDC95 and the reason an item was not computed.
-std::string ItemsDelimitedHeader(char delimiter);
-std::string ItemDelimitedLine(const std::string &name, const TItemResult &result, char delimiter);
+// with its bounds, SEM and MDC95 of semForm (the header names the form and the SEM's formula)
+// and the reason an item was not computed.
+std::string ItemsDelimitedHeader(char delimiter, TICCFormKind semForm);
+std::string ItemDelimitedLine(const std::string &name, const TItemResult &result, char delimiter,
+                              TICCFormKind semForm);
 std::string ItemsDelimitedText(const std::vector<std::string> &names,
-                               const std::vector<TItemResult> &results, char delimiter);
+                               const std::vector<TItemResult> &results, char delimiter,
+                               TICCFormKind semForm);
 
 // Calls work(i) for i in [0, count) on up to `threads` threads (one per core when 0); each
 // index runs exactly once, so results written by index keep the input's order.

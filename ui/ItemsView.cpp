@@ -167,6 +167,11 @@ void TItemsView::SetHeaders()
         QStringLiteral("Fehlend"), QStringLiteral("Methode"),     icc + QStringLiteral(" [KI]"),
         QStringLiteral("SEM"),     QStringLiteral("MDC95"),       QStringLiteral("Hinweis")};
     FModel->setHorizontalHeaderLabels(FGerman ? german : english);
+    // The SEM is the shown form's; its formula differs between forms.
+    const QString formula =
+        QString::fromStdString(SemFormulaText(FForm, FGerman ? deutschLang : defaultLang));
+    FModel->horizontalHeaderItem(ic_Sem)->setText(QStringLiteral("SEM = ") + formula);
+    FModel->horizontalHeaderItem(ic_Sem)->setToolTip(icc);
 }
 
 void TItemsView::ShowItems(const std::vector<std::string> &names,
@@ -192,7 +197,7 @@ void TItemsView::ShowItems(const std::vector<std::string> &names,
             FModel->appendRow(row);
             continue;
         }
-        const TMeasurementError error = ItemMeasurementError(r);
+        const TMeasurementError error = ItemMeasurementError(r, form);
         row << NumberCell(QString::number(r.Missing), static_cast<double>(r.Missing))
             << TextCell(QString::fromLatin1(ItemMethodName(r.Method)))
             << IccCell(r.Analysis->Main.Form(form), format) << ValueCell(error.Sem, format)
@@ -225,5 +230,5 @@ void TItemsView::Clear()
 
 std::string TItemsView::DelimitedText(char delimiter) const
 {
-    return ItemsDelimitedText(FNames, FResults, delimiter);
+    return ItemsDelimitedText(FNames, FResults, delimiter, FForm);
 }

@@ -82,7 +82,8 @@ class TCliEmptyInputTest : public TCliTest, public ::testing::WithParamInterface
 {
 };
 
-// No text at all is an empty 1 x 1 table in every output format.
+// No text at all is an empty 1 x 1 table in every output format; its ICCs are undefined, which
+// the JSON and the report say before the run fails.
 TEST_P(TCliEmptyInputTest, EmptyInputIsAnEmptyTable)
 {
     const TEmptyInputCase &c = GetParam();
@@ -98,15 +99,24 @@ TEST_P(TCliEmptyInputTest, EmptyInputIsAnEmptyTable)
         std::vector<std::string> withFormat{"--format", formats[f]};
         withFormat.insert(withFormat.end(), args.begin(), args.end());
         results[f] = Run({withFormat, EnglishC, c.Stdin});
-        EXPECT_EQ(results[f].ExitStatus, ExitSuccess) << formats[f] << ": " << results[f].Err;
-        EXPECT_EQ(results[f].Err, "") << formats[f];
     }
+    EXPECT_EQ(results[0].ExitStatus, ExitSuccess) << results[0].Err;
     EXPECT_EQ(results[0].Out, "\r\n");
+    const std::string why =
+        "The ICC cannot be estimated for this table: the table holds no scores.";
+    for (int f = 1; f < 3; ++f) {
+        EXPECT_EQ(results[f].ExitStatus, ExitComputationError) << formats[f];
+        EXPECT_EQ(results[f].Err, "raterix-cli: " + why + "\n") << formats[f];
+    }
     const QJsonObject json = ParseJson(results[1].Out);
     EXPECT_EQ(json.value("maxrater").toInt(), 1);
     EXPECT_EQ(json.value("maxcoding").toInt(), 1);
-    EXPECT_EQ(json.value("ICCNotAdjusted").toDouble(-1), 0);
-    EXPECT_NE(results[2].Out.find("1*: \t0.000\n"), std::string::npos) << results[2].Out;
+    EXPECT_TRUE(json.value("ICCNotAdjusted").isNull());
+    EXPECT_EQ(json.value("reasons").toObject().value("ICCNotAdjusted").toString(),
+              "the table holds no scores");
+    EXPECT_NE(results[2].Out.find("1*: \tundefined: the table holds no scores\n"),
+              std::string::npos)
+        << results[2].Out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,7 +153,9 @@ TEST_F(TCliTest, BinaryInputGivesAResultOrOneLine)
             const TCliResult result =
                 Run({{"--format", format}, EnglishC, TStdinKind::sk_Pipe, input});
             if (result.ExitStatus == ExitComputationError) {
-                ExpectOneErrorLine(result, ExitComputationError);
+                // A table without an ICC still shows why; its error is one line all the same.
+                EXPECT_TRUE(result.Err.starts_with("raterix-cli: ")) << result.Err;
+                EXPECT_EQ(result.Err.find('\n'), result.Err.size() - 1) << result.Err;
                 continue;
             }
             EXPECT_EQ(result.ExitStatus, ExitSuccess) << format << ": " << result.Err;

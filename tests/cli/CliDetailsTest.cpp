@@ -296,6 +296,9 @@ struct TDegenerateCase
     // nullptr where it is defined.
     const char *ValueReason;
     const char *LowerReason;
+    // Of the report's ICCs, in English and German; nullptr where they are numbers.
+    const char *ReportReason;
+    const char *GermanReportReason;
 };
 
 void PrintTo(const TDegenerateCase &c, std::ostream *os)
@@ -312,7 +315,7 @@ void ExpectReasonsForNulls(const QJsonObject &object, const QString &where)
 {
     const QJsonObject reasons = object.value("reasons").toObject();
     for (const QString &key : object.keys()) {
-        if (key == "reasons")
+        if (key == "reasons" || key == "semFormula")
             continue;
         const QJsonValue value = object.value(key);
         const bool isTest = key == "F" || key == "df1" || key == "df2" || key == "p";
@@ -326,8 +329,24 @@ void ExpectReasonsForNulls(const QJsonObject &object, const QString &where)
 TEST_P(TDegenerateJsonTest, GivesNullsWithReasons)
 {
     const TDegenerateCase &c = GetParam();
-    const QJsonObject details =
-        Details(ExpectSuccess(Run(FromStdin({"--format", "json"}, c.Table))));
+    const bool defined = c.ReportReason == nullptr;
+    const TCliResult run = Run(FromStdin({"--format", "json"}, c.Table));
+    // Undefined ICCs fail the run, after the JSON that says why.
+    EXPECT_EQ(run.ExitStatus, defined ? 0 : 1);
+    const QJsonObject json = ParseJson(run.Out);
+    const QJsonObject top = json.value("reasons").toObject();
+    for (const char *key : {"ICCNotAdjusted", "ICCAdjusted", "ICCmNotAdjusted", "ICCmAdjusted"}) {
+        EXPECT_EQ(json.value(key).isNull(), !defined) << key;
+        EXPECT_EQ(top.value(key).toString().toStdString(), defined ? "" : c.ReportReason) << key;
+    }
+    // No number of raters reaches the target from an ICC that is undefined or not above 0.
+    const bool reachable = defined && json.value("ICCNotAdjusted").toDouble() > 0;
+    EXPECT_EQ(json.value("NumOfRequiredRatersNotAdj").isNull(), !reachable);
+    EXPECT_EQ(top.value("NumOfRequiredRatersNotAdj").toString().toStdString(),
+              reachable ? ""
+              : defined ? "ICC not above 0"
+                        : c.ReportReason);
+    const QJsonObject details = json.value("details").toObject();
     const QJsonObject forms = details.value("forms").toObject();
     ASSERT_EQ(forms.size(), 6);
     for (const QString &name : forms.keys())
@@ -343,19 +362,39 @@ TEST_P(TDegenerateJsonTest, GivesNullsWithReasons)
     if (c.ValueReason != nullptr) {
         EXPECT_EQ(reasons.value("value").toString().toStdString(), c.ValueReason);
     } else {
-        EXPECT_EQ(reasons.value("lower").toString().toStdString(), c.LowerReason);
+        EXPECT_EQ(reasons.value("lower").toString().toStdString(),
+                  c.LowerReason != nullptr ? c.LowerReason : "");
+    }
+
+    // The report keeps its layout and says why in the place of each number.
+    const std::pair<const char *, std::string> languages[] = {
+        {"en", defined ? "" : std::string("undefined: ") + c.ReportReason},
+        {"de", defined ? "" : std::string("nicht definiert: ") + c.GermanReportReason}};
+    for (const auto &[language, line] : languages) {
+        const TCliResult report = Run(FromStdin({"--lang", language}, c.Table));
+        EXPECT_EQ(report.ExitStatus, defined ? 0 : 1) << language;
+        const bool shown =
+            report.Out.find("1*: \t" + line + "\n2*: \t" + line + "\n") != std::string::npos;
+        EXPECT_EQ(shown, !defined) << report.Out;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, TDegenerateJsonTest,
     ::testing::Values(
-        TDegenerateCase{"empty_input", "", "fewer than 2 raters with scores", nullptr},
-        TDegenerateCase{"one_rater", "1\n2\n3\n", "fewer than 2 raters with scores", nullptr},
-        TDegenerateCase{"one_coding", "1\t2\n", "fewer than 2 complete codings", nullptr},
-        TDegenerateCase{"all_scores_equal", "3\t3\n3\t3\n3\t3\n", "all scores are equal", nullptr},
+        TDegenerateCase{"empty_input", "", "the table holds no scores", nullptr,
+                        "the table holds no scores", "die Tabelle enth\u00e4lt keine Werte"},
+        TDegenerateCase{"one_rater", "5\n6\n7\n4\n", "fewer than 2 raters with scores", nullptr,
+                        "fewer than 2 raters with scores", "weniger als 2 Rater mit Werten"},
+        TDegenerateCase{"one_coding", "1\t2\n", "fewer than 2 complete codings", nullptr,
+                        "fewer than 2 complete codings",
+                        "weniger als 2 vollst\u00e4ndige Kodierungen"},
+        TDegenerateCase{"all_scores_equal", "3\t3\t3\n3\t3\t3\n3\t3\t3\n", "all scores are equal",
+                        nullptr, "all scores are equal", "alle Werte sind gleich"},
         TDegenerateCase{"no_error_variance", "1\t1\n2\t2\n3\t3\n", nullptr,
-                        "no error variance (MSE = 0)"}),
+                        "no error variance (MSE = 0)", nullptr, nullptr},
+        // A negative estimate is a number, not a degenerate design.
+        TDegenerateCase{"negative_icc", "1\t4\n2\t2\n3\t1\n", nullptr, nullptr, nullptr, nullptr}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace
@@ -391,7 +430,9 @@ TEST_F(TCliTest, ReportOfADesignREMLCannotFitFailsWithItsReason)
 {
     const TCliResult result = Run(FromStdin({}, "1\t\t\n\t2\t\n\t\t3\n"));
     EXPECT_EQ(result.ExitStatus, 1);
-    EXPECT_EQ(result.Out, "");
+    EXPECT_NE(result.Out.find("1*: \tundefined: every coding has only one score\n"),
+              std::string::npos)
+        << result.Out;
     EXPECT_EQ(result.Err, "raterix-cli: The ICC cannot be estimated for this table: every coding "
                           "has only one score.\n");
     // The details still show what can be shown, and why the rest cannot.

@@ -22,9 +22,6 @@ const std::string Essays = SamplesDir + "/essays.txt";
 const std::string WinesText = "1\t2\t0\t1\n1\t3\t3\t2\n3\t8\t1\t4\n6\t4\t3\t3\n"
                               "6\t5\t5\t6\n7\t5\t6\t2\n8\t7\t7\t9\n9\t9\t9\t8\n";
 
-// Missing cells make MSE = -MSC here, so the adjusted ICC divides by zero.
-const std::string UndefinedIccTable = "1\t\n\t1\n";
-
 // The golden report of the wines sample: English or German, '.' or ',' as decimal separator.
 std::string WinesReport(const char *language, bool comma)
 {
@@ -89,12 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WinesReport("en", false)},
         TOutputCase{"stdin_as_dash",
                     {{"--format", "report", "-"}, EnglishC, TStdinKind::sk_Pipe, WinesText},
-                    WinesReport("en", false)},
-        TOutputCase{
-            "empty_stdin", {{}, EnglishC}, golden::Expected("empty", "report", "en", false)},
-        TOutputCase{"closed_stdin",
-                    {{}, EnglishC, TStdinKind::sk_Closed},
-                    golden::Expected("empty", "report", "en", false)}),
+                    WinesReport("en", false)}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 struct TGoldenCase
@@ -134,10 +126,20 @@ protected:
 TEST_P(TCliGoldenTest, ReportAndDetailsMatchTheirGoldenFiles)
 {
     const TGoldenCase &c = GetParam();
-    ExpectSuccess(RunFormat("report"), golden::Expected(c.Table, "report", c.Language, c.Comma));
+    const std::string json = golden::ExpectedJson(c.Table);
+    // A table without an ICC prints its report and JSON all the same, then fails with one line.
+    const bool defined = json.find("\"ICCNotAdjusted\":null") == std::string::npos;
+    const auto expect = [defined](const TCliResult &result, const std::string &out) {
+        if (defined)
+            return ExpectSuccess(result, out);
+        EXPECT_EQ(result.ExitStatus, 1);
+        EXPECT_EQ(result.Out, out);
+        EXPECT_TRUE(result.Err.starts_with("raterix-cli: ")) << result.Err;
+    };
+    expect(RunFormat("report"), golden::Expected(c.Table, "report", c.Language, c.Comma));
     ExpectSuccess(RunFormat("details"), golden::Expected(c.Table, "details", c.Language, c.Comma));
     if (c.Language == "en" && !c.Comma)
-        ExpectSuccess(RunFormat("json"), golden::ExpectedJson(c.Table));
+        expect(RunFormat("json"), json);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TCliGoldenTest, ::testing::ValuesIn(GoldenCases()),
@@ -288,8 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{"--format", "json"}, EnglishC, TStdinKind::sk_File, "1e200\t-1e200\n"},
             1,
             "raterix-cli: The ICC cannot be computed for this table: the scores are so "
-            "large that their sums of squares exceed the range of floating-point numbers.\n"},
-        TErrorCase{"undefined_icc", {{}, EnglishC, TStdinKind::sk_File, UndefinedIccTable}, 1, ""}),
+            "large that their sums of squares exceed the range of floating-point numbers.\n"}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(TCliTest, UnreadableFileIsAnInputError)
@@ -359,10 +360,10 @@ TEST_F(TCliTest, JsonHoldsEveryResultWithDotsInAnyLocale)
                            "NumOfRequiredRatersNotAdj",
                            "NumOfRequiredRatersAdj",
                            "TargetICC"};
-    // The earlier keys keep their places, the method and its counts follow; the details and the
-    // agreement come last.
-    const QStringList methodKeys{"method", "setAside", "scoresPresent", "scoresMissing",
-                                 "varianceComponents"};
+    // The earlier keys keep their places, the reasons of those that are null, then the method
+    // and its counts follow; the details and the agreement come last.
+    const QStringList methodKeys{"reasons",       "method",        "setAside",
+                                 "scoresPresent", "scoresMissing", "varianceComponents"};
     EXPECT_EQ(json.keys().size(), keys.size() + methodKeys.size() + 2);
     std::size_t previous = 0;
     for (const QString &key : keys) {

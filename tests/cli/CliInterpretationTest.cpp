@@ -30,7 +30,7 @@ void PrintTo(const TInterpretCase &c, std::ostream *os)
 
 const std::string Header = "A\tB\n1\t2\n3\t5\n2\t2\n";
 const std::string Ids = "1\t4\t5\n2\t3\t3\n3\t5\t4\n";
-const std::string DotDecimals = "2.5\t3\n1.5\t4\n";
+const std::string DotDecimals = "2.5\t3\n1.5\t5\n";
 
 std::vector<std::string> Strings(const QJsonValue &value)
 {
@@ -50,9 +50,14 @@ TEST_P(TCliInterpretTest, ReadsTheTableAsTheWindowDoes)
     std::vector<std::string> args = c.Args;
     args.insert(args.begin(), {"--format", "json"});
     const TCliResult result = Run({args, c.Environment, TStdinKind::sk_Pipe, c.Input});
-    ASSERT_EQ(result.ExitStatus, 0) << result.Err;
-    EXPECT_EQ(result.Err, c.Err);
     const QJsonObject json = ParseJson(result.Out);
+    // A reading that leaves one rater has no ICC: a last line says so and the run fails.
+    const bool defined = !json["ICCNotAdjusted"].isNull();
+    ASSERT_EQ(result.ExitStatus, defined ? 0 : 1) << result.Err;
+    const std::string undefined = "raterix-cli: The ICC cannot be estimated";
+    const std::size_t last = result.Err.find(undefined);
+    EXPECT_EQ(last == std::string::npos, defined) << result.Err;
+    EXPECT_EQ(result.Err.substr(0, last), c.Err);
     EXPECT_EQ(json["maxrater"].toInt(), c.Raters);
     EXPECT_EQ(json["maxcoding"].toInt(), c.Codings);
     EXPECT_EQ(json.contains("raterNames"), !c.RaterNames.empty());
@@ -109,12 +114,12 @@ TEST_F(TCliTest, SwitchedSeparatorReadsEveryScore)
 {
     const TCliResult read =
         Run({{"--format", "data"}, GermanLocale, TStdinKind::sk_Pipe, DotDecimals});
-    EXPECT_EQ(read.Out, "2,5\t3\r\n1,5\t4\r\n");
+    EXPECT_EQ(read.Out, "2,5\t3\r\n1,5\t5\r\n");
     const TCliResult kept = Run({{"--format", "data", "--decimal-separator", ","},
                                  EnglishC,
                                  TStdinKind::sk_Pipe,
                                  DotDecimals});
-    EXPECT_EQ(kept.Out, "\t3\r\n\t4\r\n");
+    EXPECT_EQ(kept.Out, "\t3\r\n\t5\r\n");
     EXPECT_EQ(kept.Err, "");
 }
 

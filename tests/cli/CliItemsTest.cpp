@@ -94,15 +94,13 @@ TEST_F(TCliTest, ItemsInParallelEqualSingleRunsBitForBit)
             "--layout", "long", "--decimal-separator", ".", "--format", "json", path};
         const std::string prefix = "{\"item\":\"" + file.Names[i] + "\",";
         ASSERT_TRUE(lines[i].starts_with(prefix)) << lines[i];
-        std::string json;
-        try {
-            const TCliOptions options = Options(single);
-            std::string notice;
-            json = FormatResults(options, ReadAllInput(options.InputPath), notice);
-        } catch (const TICCError &error) {
-            EXPECT_EQ(prefix + "\"error\":\"" + error.what() + "\"}", lines[i]);
+        const TCliOptions options = Options(single);
+        const TCliResults results = FormatResults(options, ReadAllInput(options.InputPath));
+        if (!results.Failure.empty()) {
+            EXPECT_EQ(prefix + "\"error\":\"" + results.Failure + "\"}", lines[i]);
             continue;
         }
+        const std::string &json = results.Text;
         reml += json.find("\"method\":\"reml\"") != std::string::npos;
         EXPECT_EQ(prefix + json.substr(1, json.size() - 2), lines[i]) << file.Names[i];
     }
@@ -132,10 +130,15 @@ TEST_F(TCliTest, ItemRowsNameFailuresAndTheOthersGoOn)
     const std::vector<std::string> rows = Lines(csv.Out);
     ASSERT_EQ(3u, rows.size());
     EXPECT_TRUE(rows[0].starts_with("item,codings,raters,scores_missing,method,ICC(1),"));
-    EXPECT_TRUE(rows[0].ends_with(",sem,mdc95,error"));
+    // The SEM is the chosen form's (ICC(A,1) by default), named with its formula.
+    EXPECT_TRUE(rows[0].ends_with(",\"sem ICC(A,1) = sqrt(rater variance + error variance)\","
+                                  "\"mdc95 ICC(A,1)\",error"))
+        << rows[0];
     EXPECT_TRUE(rows[1].starts_with("a,3,2,0,anova,")) << rows[1];
     EXPECT_TRUE(rows[2].starts_with("b,2,1,")) << rows[2];
-    EXPECT_TRUE(rows[2].ends_with(",fewer than 2 raters with scores")) << rows[2];
+    EXPECT_TRUE(rows[2].ends_with(
+        ",The ICC cannot be estimated for this table: the table holds no scores."))
+        << rows[2];
 
     const TCliResult german = Run({{"--lang", "de", "--layout", "long", "--item-column", "1", path},
                                    GermanLocale,
@@ -143,7 +146,8 @@ TEST_F(TCliTest, ItemRowsNameFailuresAndTheOthersGoOn)
     ASSERT_EQ(0, german.ExitStatus) << german.Err;
     EXPECT_TRUE(german.Out.starts_with("Item  Kodierungen  Rater")) << german.Out;
     EXPECT_NE(std::string::npos,
-              german.Out.find("nicht berechnet: weniger als 2 Rater mit Werten"));
+              german.Out.find("nicht berechnet: Der ICC ist f\u00fcr diese Tabelle nicht "
+                              "sch\u00e4tzbar: die Tabelle enth\u00e4lt keine Werte."));
 
     WriteFileBytes(path, "item,coding,rater,score\nb,1,x,\nb,2,x,\n");
     for (const auto &[language, line] :
@@ -168,10 +172,15 @@ TEST_F(TCliTest, EveryFileIsAnItem)
     ASSERT_EQ(0, result.ExitStatus) << result.Err;
     const std::vector<std::string> rows = Lines(result.Out);
     ASSERT_EQ(3u, rows.size());
-    // ICC(A,1) of Shrout and Fleiss, and SEM = sqrt(MSE) with MSE = 1.019444.
+    // ICC(A,1) of Shrout and Fleiss, and its SEM = sqrt((MSR - MSE) / 6 + MSE) = sqrt(6.263889).
     EXPECT_TRUE(rows[1].starts_with(a + "\t6\t4\t0\tanova\t")) << rows[1];
     EXPECT_NE(std::string::npos, rows[1].find("\t0.28976"));
-    EXPECT_NE(std::string::npos, rows[1].find("\t1.00967541539"));
+    EXPECT_NE(std::string::npos, rows[1].find("\t2.50277623628"));
+    // With --form C,1 the SEM is sqrt(MSE), MSE = 1.019444.
+    const TCliResult consistency =
+        Run({{"--format", "tsv", "--form", "C,1", a}, EnglishC, TStdinKind::sk_Closed});
+    EXPECT_NE(std::string::npos, consistency.Out.find("\tsem ICC(C,1) = sqrt(MSE)\t"));
+    EXPECT_NE(std::string::npos, consistency.Out.find("\t1.00967541539"));
     EXPECT_TRUE(rows[2].starts_with(b + "\t3\t2\t")) << rows[2];
 
     EXPECT_EQ(2, Run({{"--format", "json", a, b}, EnglishC, TStdinKind::sk_Closed}).ExitStatus);

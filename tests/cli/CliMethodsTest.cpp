@@ -118,9 +118,9 @@ TEST_F(TCliMethodsTest, MethodsParagraphInBothLanguages)
 TEST_F(TCliMethodsTest, MeasurementErrorClosesTheParagraphWhenAsked)
 {
     const std::string sentence =
-        " The standard error of measurement was SEM = 1.01 (the square root of the error mean "
-        "square, as Weir 2005 recommends), and the minimal detectable change MDC95 = 2.80 (1.96 x "
-        "square root of 2 x SEM).\n";
+        " The standard error of measurement of ICC(A,1) was SEM = 2.50 (the square root of the "
+        "rater variance plus the error variance, after de Vet et al. 2006), and the minimal "
+        "detectable change MDC95 = 6.94 (1.96 x square root of 2 x SEM).\n";
     const TCliResult plain = Run(FromStdin({"--format", "methods"}, ShroutFleiss));
     const TCliResult asked =
         Run(FromStdin({"--format", "methods", "--measurement-error"}, ShroutFleiss));
@@ -129,7 +129,7 @@ TEST_F(TCliMethodsTest, MeasurementErrorClosesTheParagraphWhenAsked)
     const TCliResult markdown =
         Run(FromStdin({"--format", "markdown", "--measurement-error"}, ShroutFleiss));
     EXPECT_NE(markdown.Out.find(sentence.substr(1, sentence.size() - 2)), std::string::npos);
-    EXPECT_NE(markdown.Out.find("Weir, J. P. (2005)"), std::string::npos);
+    EXPECT_NE(markdown.Out.find("de Vet, H. C. W."), std::string::npos);
 }
 
 // The paragraph, the Markdown and the HTML carry the figures of the details' first (REML) part.

@@ -133,7 +133,8 @@ const TCalculationCase CalculationCases[] = {
     {"IdenticalRaters", {{1, 2, 3}, {1, 2, 3}}, 3, 0, 2, 0, 1, 1, 1, 1, 0, 0},
     {"ShiftedRater", {{1, 2, 3}, {2, 3, 4}}, 3, 1.5, 2, 0, 2.0 / 3, 1, 0.8, 1, 2, 0},
     // The coding sum of squares 42/9 is rounded to ten decimals before the division.
-    {"SingleRater", {{1, 2, 4}}, 3, 0, 4.6666666667 / 2, 0, 1, 1, 1, 1, 0, 0},
+    // One rater gives no ICC: the ANOVA's 1 is never left in place (ICCReason says why).
+    {"SingleRater", {{1, 2, 4}}, 3, 0, 4.6666666667 / 2, 0, 0, 0, 0, 0, 0, 0},
     {"SingleCoding", {{5}, {7}}, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0},
     {"AllScoresEqual", {{3, 3}, {3, 3}}, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {"EmptyTable", {{}, {}, {}}, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -174,6 +175,43 @@ TEST_P(CalculationTest, MatchesTheHandComputedAnalysis)
 
 INSTANTIATE_TEST_SUITE_P(Tables, CalculationTest, ::testing::ValuesIn(CalculationCases),
                          [](const auto &info) { return std::string(info.param.Name); });
+
+TEST(CalculationDetailTest, DesignsWithoutAnICCSayWhy)
+{
+    using TReason = TICCUndefinedReason;
+    const struct
+    {
+        std::vector<std::vector<double>> Columns;
+        int32_t Codings;
+        TReason Reason;
+    } cases[] = {
+        {{{5, 6, 7, 4}}, 4, TReason::ur_TooFewRaters},
+        {{{5}, {7}}, 1, TReason::ur_TooFewCodings},
+        {{{3, 3, 3}, {3, 3, 3}, {3, 3, 3}}, 3, TReason::ur_AllScoresEqual},
+        {{{1, 2}, {2, 1}}, 2, TReason::ur_NoCodingVariance},
+        {{{}, {}}, 3, TReason::ur_NoScores},
+        // The empty rater is set aside, which leaves one.
+        {{{1, 2, 4}, {}}, 3, TReason::ur_TooFewRaters},
+        {{{1, 2, 4}, {2, 2, 5}}, 3, TReason::ur_None},
+        // A negative estimate is a number.
+        {{{1, 2, 3}, {4, 2, 1}}, 3, TReason::ur_None},
+    };
+    for (const auto &c : cases) {
+        TICCCalculation table;
+        FillTable(table, c.Columns, c.Codings);
+        table.DoCalculation();
+        EXPECT_EQ(table.ICCReason(), c.Reason) << c.Columns.size() << " x " << c.Codings;
+        EXPECT_EQ(table.ICCsDefined(), c.Reason == TReason::ur_None);
+        if (!table.ICCsDefined()) {
+            for (const double icc : {table.ICCNotAdjusted(), table.ICCAdjusted(),
+                                     table.ICCmNotAdjusted(), table.ICCmAdjusted()})
+                EXPECT_EQ(icc, 0.0);
+        }
+    }
+    TICCCalculation empty;
+    empty.DoCalculation();
+    EXPECT_EQ(empty.ICCReason(), TReason::ur_NoScores);
+}
 
 TEST(CalculationDetailTest, ShiftedRaterAveragesAndSumsOfSquares)
 {

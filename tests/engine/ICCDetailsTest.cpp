@@ -202,9 +202,8 @@ TEST(ICCDetailsTest, UndefinedFiguresShowTheirReasonAndNeverNaNOrInfinity)
         }
     }
     const TDetailsTable empty = BuildICCDetails(Compute({{M, M}, {M, M}}), defaultLang, English);
-    EXPECT_EQ(RowStartingWith(empty, "ICC(A,1)").at(2),
-              "undefined: fewer than 2 raters with scores");
-    EXPECT_TRUE(HasLine(empty, "Analysis of variance: undefined: fewer than 2 raters with scores"));
+    EXPECT_EQ(RowStartingWith(empty, "ICC(A,1)").at(2), "undefined: the table holds no scores");
+    EXPECT_TRUE(HasLine(empty, "Analysis of variance: undefined: the table holds no scores"));
     const TDetailsTable exact =
         BuildICCDetails(Compute({{1, 2}, {2, 3}, {3, 4}}), deutschLang, German);
     EXPECT_EQ(RowStartingWith(exact, "ICC(C,1)").at(3),

@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,13 +46,37 @@ TEST(ICCReportTest, GermanReportOnlyForDeutschLang)
     EXPECT_EQ(ShiftedRaterReport(static_cast<TSelectedLang>(7), EnglishFormat), english);
 }
 
-TEST(ICCReportTest, TableWithoutDataReportsZeros)
+// Tables without an ICC keep the report's layout, each value saying why in both languages.
+TEST(ICCReportTest, TablesWithoutAnICCSayWhyInPlaceOfEachValue)
 {
-    TICCCalculation table;
-    table.DoCalculation();
-    const std::vector<std::string> lines = BuildICCReport(table, defaultLang, EnglishFormat);
-    for (const size_t value : {3u, 4u, 10u, 11u})
-        EXPECT_EQ(lines[value].substr(lines[value].find('\t')), "\t0.000");
+    const struct
+    {
+        std::string Text;
+        const char *English;
+        const char *German;
+    } cases[] = {
+        {"", "undefined: the table holds no scores",
+         "nicht definiert: die Tabelle enth\u00e4lt keine Werte"},
+        {"5\r\n6\r\n7\r\n4\r\n", "undefined: fewer than 2 raters with scores",
+         "nicht definiert: weniger als 2 Rater mit Werten"},
+        {"1\t2\t3\r\n", "undefined: fewer than 2 complete codings",
+         "nicht definiert: weniger als 2 vollst\u00e4ndige Kodierungen"},
+        {"3\t3\t3\r\n3\t3\t3\r\n3\t3\t3\r\n", "undefined: all scores are equal",
+         "nicht definiert: alle Werte sind gleich"},
+    };
+    for (const auto &c : cases) {
+        TICCCalculation table;
+        table.PasteDataValues(c.Text, EnglishFormat);
+        for (const auto &[language, expected] :
+             {std::pair{defaultLang, c.English}, std::pair{deutschLang, c.German}}) {
+            const std::vector<std::string> lines = BuildICCReport(table, language, EnglishFormat);
+            ASSERT_EQ(lines.size(), 19u) << c.Text;
+            for (const size_t value : {3u, 4u, 10u, 11u})
+                EXPECT_EQ(lines[value].substr(lines[value].find('\t')),
+                          std::string("\t") + expected)
+                    << c.Text;
+        }
+    }
 }
 
 struct TIncompleteCase

@@ -214,7 +214,7 @@ struct TDegenerateCase
 };
 
 const TDegenerateCase DegenerateCases[] = {
-    {"EmptyTable", {{M, M, M}, {M, M, M}}, false, TReason::ur_TooFewRaters},
+    {"EmptyTable", {{M, M, M}, {M, M, M}}, false, TReason::ur_NoScores},
     {"OneRaterWithScores", {{1, M}, {2, M}, {3, M}}, false, TReason::ur_TooFewRaters},
     {"OneCompleteCoding", {{1, 2, 3}, {4, M, 5}, {M, 6, 7}}, false, TReason::ur_TooFewCodings},
     {"AllScoresEqual", {{0.1, 0.1}, {0.1, 0.1}, {0.1, 0.1}}, true, TReason::ur_AllScoresEqual},

@@ -263,10 +263,12 @@ TEST_P(UnfittableTest, SaysWhyAndGivesNoNumber)
     const std::vector<std::string> report = BuildICCReport(table, defaultLang, EnglishFormat);
     EXPECT_EQ(report[0].find("the ICCs cannot be estimated: "), report[0].find("the ICCs"));
     EXPECT_NE(report[0].find(RemlFailureText(c.Failure, defaultLang)), std::string::npos);
+    const std::string why = RemlFailureText(c.Failure, defaultLang);
     for (const size_t value : {4u, 5u, 11u, 12u})
-        EXPECT_EQ(report[value].substr(report[value].find('\t')), "\tundefined") << value;
+        EXPECT_EQ(report[value].substr(report[value].find('\t')), "\tundefined: " + why) << value;
     const std::vector<std::string> german = BuildICCReport(table, deutschLang, GermanFormat);
-    EXPECT_EQ(german[4].substr(german[4].find('\t')), "\tnicht definiert");
+    EXPECT_EQ(german[4].substr(german[4].find('\t')),
+              "\tnicht definiert: " + RemlFailureText(c.Failure, deutschLang));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, UnfittableTest, ::testing::ValuesIn(UnfittableCases),

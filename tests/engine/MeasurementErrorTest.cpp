@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -24,14 +25,16 @@ struct TErrorCase
     double Mdc95;
 };
 
-// By hand (R): MSE = 1.019444, MSW = 6.263889, MSC = 11.241667, SST = 168.958333 over 23 df;
-// SEM = sqrt(MS) or sqrt(MS / 4) for averages, MDC95 = 1.96 sqrt(2) SEM, SD of all scores
-// 2.710353, of the coding means sqrt(MSC / 4) = 1.676430.
+// By hand (R): MSE = 1.019444, MSW = 6.263889, MSR = 32.486111, MSC = 11.241667, SST =
+// 168.958333 over 23 df; SEM = sqrt(MSE) for consistency, sqrt(MSW) one-way, and for agreement
+// sqrt((MSR - MSE) / 6 + MSE) = sqrt(6.263889), the rater variance counted as error; sqrt(. / 4)
+// for averages, MDC95 = 1.96 sqrt(2) SEM, SD of all scores 2.710353, of the coding means
+// sqrt(MSC / 4) = 1.676430.
 const TErrorCase ErrorCases[] = {
     {TICCFormKind::fk_ICC1, 2.502776236280, 2.475575298793, 6.93734178999},
     {TICCFormKind::fk_ICCk, 1.251388118140, 1.251388118140, 6.93734178999 / 2.0},
-    {TICCFormKind::fk_ICCA1, 1.009675415391, 2.284164085365, 2.79867746544},
-    {TICCFormKind::fk_ICCAk, 0.504837707695, 1.033351960137, 2.79867746544 / 2.0},
+    {TICCFormKind::fk_ICCA1, 2.502776236280, 2.284164085365, 6.93734178999},
+    {TICCFormKind::fk_ICCAk, 1.251388118140, 1.033351960137, 6.93734178999 / 2.0},
     {TICCFormKind::fk_ICCC1, 1.009675415391, 1.447336948165, 2.79867746544},
     {TICCFormKind::fk_ICCCk, 0.504837707695, 0.504837707695, 2.79867746544 / 2.0},
 };
@@ -55,6 +58,19 @@ TEST_P(MeasurementErrorTest, ShroutFleissByHand)
 
 INSTANTIATE_TEST_SUITE_P(Forms, MeasurementErrorTest, ::testing::ValuesIn(ErrorCases));
 
+// Raters that differ less than the error leave a negative estimate of their variance, which
+// counts as none: the agreement SEM is then the consistency SEM, sqrt(MSE) = sqrt(2 / 3).
+TEST(MeasurementErrorBlockTest, NegativeRaterVarianceCountsAsNone)
+{
+    TICCCalculation table;
+    FillTable(table, {{1, 2, 3, 4}, {2, 1, 4, 3}}, 4);
+    const TICCStatistics statistics = ComputeICCStatistics(table);
+    ASSERT_LT(statistics.RatersRow.MS, statistics.ErrorRow.MS);
+    for (const TICCFormKind kind : {TICCFormKind::fk_ICCA1, TICCFormKind::fk_ICCC1})
+        EXPECT_TRUE(NearRelative(std::sqrt(2.0 / 3.0),
+                                 ComputeMeasurementError(statistics, kind).Sem.Value, 1e-12));
+}
+
 // The paragraph's sentence rounds the same figures; the one-way form takes MSW.
 TEST(MeasurementErrorSentenceTest, NamesTheFiguresInBothLanguages)
 {
@@ -63,8 +79,17 @@ TEST(MeasurementErrorSentenceTest, NamesTheFiguresInBothLanguages)
     const TICCStatistics statistics = ComputeICCStatistics(table);
     const std::string english = MeasurementErrorSentence(statistics, TICCFormKind::fk_ICCA1,
                                                          defaultLang, TNumberFormat{".", ","});
-    EXPECT_NE(english.find("SEM = 1.01 "), std::string::npos) << english;
-    EXPECT_NE(english.find("MDC95 = 2.80 "), std::string::npos) << english;
+    EXPECT_NE(english.find("of ICC(A,1) was SEM = 2.50 (the square root of the rater variance "
+                           "plus the error variance, after de Vet et al. 2006)"),
+              std::string::npos)
+        << english;
+    EXPECT_NE(english.find("MDC95 = 6.94 "), std::string::npos) << english;
+    const std::string average = MeasurementErrorSentence(statistics, TICCFormKind::fk_ICCCk,
+                                                         defaultLang, TNumberFormat{".", ","});
+    EXPECT_NE(average.find("of ICC(C,k) was SEM = 0.50 (the square root of the error mean square "
+                           "divided by the number of raters, for their mean)"),
+              std::string::npos)
+        << average;
     const std::string german = MeasurementErrorSentence(statistics, TICCFormKind::fk_ICC1,
                                                         deutschLang, TNumberFormat{",", "."});
     EXPECT_NE(german.find("SEM = 2,50 "), std::string::npos) << german;
@@ -92,10 +117,10 @@ TEST(MeasurementErrorBlockTest, DetailsCarryTheBlockInBothLanguages)
     FillTable(table, ShroutFleiss, 6);
     const TICCStatistics statistics = ComputeICCStatistics(table);
     for (const auto &[language, format, header, row] :
-         {std::tuple{defaultLang, EnglishFormat, std::string("Measurement error after Weir"),
-                     TDetailsRow{"ICC(C,1)", "1.010", "1.447", "2.799"}},
-          std::tuple{deutschLang, GermanFormat, std::string("Messfehler nach Weir"),
-                     TDetailsRow{"ICC(C,1)", "1,010", "1,447", "2,799"}}}) {
+         {std::tuple{defaultLang, EnglishFormat, std::string("Measurement error: SEM from"),
+                     TDetailsRow{"ICC(C,1)", "1.010", "sqrt(MSE)", "1.447", "2.799"}},
+          std::tuple{deutschLang, GermanFormat, std::string("Messfehler: SEM aus"),
+                     TDetailsRow{"ICC(C,1)", "1,010", "sqrt(MQE)", "1,447", "2,799"}}}) {
         const TDetailsTable details = BuildICCDetails(statistics, language, format);
         auto at = std::find_if(details.begin(), details.end(), [&](const TDetailsRow &r) {
             return !r.empty() && r.front().starts_with(header);

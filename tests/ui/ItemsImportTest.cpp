@@ -63,7 +63,8 @@ std::string OwnLine(const std::string &name, const std::string &path, const TRea
 {
     TICCCalculation table;
     StoreInCalculation(ReadRatingFile(path, options, TNumberFormat{".", ","}), table);
-    return ItemDelimitedLine(name, ComputeItemResult(table, DefaultConfidence, language), ',');
+    return ItemDelimitedLine(name, ComputeItemResult(table, DefaultConfidence, language), ',',
+                             TICCFormKind::fk_ICCA1);
 }
 
 } // namespace

@@ -251,8 +251,12 @@ void TestMainCommands::testData()
                     QCOMPARE(score, first);
             }
         }
-        if (!random)
-            QCOMPARE(table.ICCNotAdjusted(), codingScores.size() > 1 ? 1.0 : 0.0);
+        // Equal scores agree perfectly, but one rater or one distinct score gives no ICC.
+        if (!random) {
+            const bool defined = codingScores.size() > 1 && k > 1;
+            QCOMPARE(table.ICCsDefined(), defined);
+            QCOMPARE(table.ICCNotAdjusted(), defined ? 1.0 : 0.0);
+        }
         QCOMPARE(f.Grid->model()->columnCount(), k + 1);
         QCOMPARE(f.MemoLines().size(), 19);
     }

@@ -282,6 +282,8 @@ void TICCCalculation::DoCalculation(const std::atomic<bool> *cancel)
     FICCReason = TICCUndefinedReason::ur_NoScores;
     if (Fmaxrater <= 0)
         return;
+    // What a computation that throws on overflowing sums leaves behind.
+    FICCReason = TICCUndefinedReason::ur_NotFinite;
     CalcIncomplete(cancel);
     FICCReason = DesignReason();
     if (FICCReason != TICCUndefinedReason::ur_None) {
@@ -296,6 +298,7 @@ void TICCCalculation::DoCalculation(const std::atomic<bool> *cancel)
         if (!std::isfinite(value)) {
             FICCNotAdjusted = FICCAdjusted = FICCmNotAdjusted = FICCmAdjusted = 0;
             FOverallAverage = 0;
+            FICCReason = TICCUndefinedReason::ur_NotFinite;
             throw TICCError(ICCOutOfRange);
         }
     }

@@ -3,6 +3,8 @@
 #include "CrossedReml.h"
 #include "FileInput.h"
 #include "ICCDetails.h"
+#include "ICCDetailsView.h"
+#include "ICCReport.h"
 #include "ICCStatistics.h"
 #include "ImportDlg.h"
 #include "ItemSources.h"
@@ -272,11 +274,14 @@ bool TFormMain::SaveFile(const QString &path)
     const TSelectedLang language = SettingsLanguage();
     TSaveContent content;
     content.Language = language;
-    for (const QString &line : MemoMes->toPlainText().split(QChar(u'\n')))
-        content.Results.push_back({line.toStdString()});
+    // The file holds what the screen shows: the report of the table and the details at the level
+    // the user chose, computed afresh rather than read back from a widget.
+    for (std::string &line : BuildICCReport(*FICCCalculation, language, WindowNumberFormat()))
+        content.Results.push_back({std::move(line)});
     content.Results.emplace_back();
-    for (TDetailsRow &row : BuildICCDetails(ComputeICCAnalysis(*FICCCalculation, DefaultConfidence),
-                                            language, WindowNumberFormat()))
+    for (TDetailsRow &row :
+         BuildICCDetails(ComputeICCAnalysis(*FICCCalculation, TabSheetDetails->Confidence()),
+                         language, WindowNumberFormat()))
         content.Results.push_back(std::move(row));
     try {
         SaveRatingFile(path.toStdString(), *FICCCalculation, content);
@@ -325,6 +330,8 @@ void TFormMain::ActSaveFileAsExecute()
                        german ? QStringLiteral("Speichern unter") : QStringLiteral("Save As"));
     dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!FCurrentFile.isEmpty())
+        dialog.setDirectory(QFileInfo(FCurrentFile).absolutePath());
     dialog.setNameFilters(
         {german ? QStringLiteral("CSV-Datei (*.csv)") : QStringLiteral("CSV file (*.csv)"),
          german ? QStringLiteral("Tabulatorgetrennter Text (*.tsv)")

@@ -211,6 +211,11 @@ TEST(CalculationDetailTest, DesignsWithoutAnICCSayWhy)
     TICCCalculation empty;
     empty.DoCalculation();
     EXPECT_EQ(empty.ICCReason(), TReason::ur_NoScores);
+    // Sums that overflow throw, and what is left behind is no ICC either.
+    TICCCalculation huge;
+    FillTable(huge, {{1e300, -1e300}, {-1e300, 1e300}}, 2);
+    EXPECT_THROW(huge.DoCalculation(), TICCError);
+    EXPECT_EQ(huge.ICCReason(), TReason::ur_NotFinite);
 }
 
 TEST(CalculationDetailTest, ShiftedRaterAveragesAndSumsOfSquares)

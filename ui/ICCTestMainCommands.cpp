@@ -291,6 +291,8 @@ void TFormMain::TrimHistory()
 
 void TFormMain::ExchangeTable(std::unique_ptr<TICCCalculation> &table, bool &reportShown)
 {
+    // A notice describes how one text was read; it says nothing true of another table.
+    FNoticeBar->Dismiss();
     FICCCalculation.swap(table);
     std::swap(FReportShown, reportShown);
     FGridModel->SetTable(*FICCCalculation);

@@ -15,6 +15,7 @@
 #include "RatingFileReader.h"
 #include "RatingFileWriter.h"
 #include "SettingsStore.h"
+#include "TableSteps.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -82,6 +83,12 @@ void TFormMain::StartUntitled()
 {
     FCurrentFile.clear();
     MarkSaved();
+}
+
+void TFormMain::RestoreFile(const QString &path)
+{
+    FCurrentFile = path;
+    UpdateTitle();
 }
 
 QStringList TFormMain::RecentFiles() const
@@ -154,6 +161,11 @@ bool TFormMain::OpenFileWith(const QString &path, const TReadOptions &options,
 
 void TFormMain::TakeFile(const QString &path)
 {
+    // The step that just put the file's table on screen remembers which file it opened.
+    if (const int index = FUndoStack->index(); index > 0) {
+        auto *step = static_cast<const TTableStep *>(FUndoStack->command(index - 1));
+        const_cast<TTableStep *>(step)->SetOpenedFile(path);
+    }
     FCurrentFile = path;
     UpdateTitle();
     MarkSaved();

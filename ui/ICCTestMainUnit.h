@@ -150,6 +150,8 @@ public:
 
     // Used by the undo steps: puts `table` on screen and keeps the one it replaces there.
     void ExchangeTable(std::unique_ptr<TICCCalculation> &table, bool &reportShown);
+    // The file the table shown belongs to, as an undone or redone open leaves it.
+    void RestoreFile(const QString &path);
     // Writes the changes' values (after or before) into the table on screen and shows it.
     void WriteCells(const std::vector<TCellChange> &changes, bool after, bool reportShown);
     void ActFormGuideExecute();

@@ -6,7 +6,15 @@
 TTableStep::TTableStep(TFormMain &form, TWindowText name)
     : FForm(form)
     , FName(name)
+    , FFileBefore(form.CurrentFile())
+    , FFileAfter(form.CurrentFile())
 {
+}
+
+void TTableStep::RestoreFile(bool after)
+{
+    if (FFileBefore != FFileAfter)
+        FForm.RestoreFile(after ? FFileAfter : FFileBefore);
 }
 
 TReplaceTableStep::TReplaceTableStep(TFormMain &form, TWindowText name,
@@ -18,6 +26,18 @@ TReplaceTableStep::TReplaceTableStep(TFormMain &form, TWindowText name,
 }
 
 TReplaceTableStep::~TReplaceTableStep() = default;
+
+void TReplaceTableStep::undo()
+{
+    Exchange();
+    RestoreFile(false);
+}
+
+void TReplaceTableStep::redo()
+{
+    Exchange();
+    RestoreFile(true);
+}
 
 void TReplaceTableStep::Exchange()
 {

@@ -2,6 +2,7 @@
 
 #include "WindowTexts.h"
 
+#include <QString>
 #include <QUndoCommand>
 
 #include <cstdint>
@@ -30,12 +31,19 @@ public:
     TWindowText Name() const { return FName; }
     virtual size_t Bytes() const = 0;
     virtual void Release() = 0;
+    // The step opened path: undoing it returns to the file the table came from before, so a
+    // Save after the undo never writes the old table over the opened file.
+    void SetOpenedFile(const QString &path) { FFileAfter = path; }
 
 protected:
+    // After the table is exchanged: the file the table now shown belongs to.
+    void RestoreFile(bool after);
     TFormMain &FForm;
 
 private:
     TWindowText FName;
+    QString FFileBefore;
+    QString FFileAfter;
 };
 
 // The whole table replaced: a paste, a new table, test data, a grown table.
@@ -45,8 +53,8 @@ public:
     TReplaceTableStep(TFormMain &form, TWindowText name, std::unique_ptr<TICCCalculation> table,
                       bool reportShown);
     ~TReplaceTableStep() override;
-    void undo() override { Exchange(); }
-    void redo() override { Exchange(); }
+    void undo() override;
+    void redo() override;
     size_t Bytes() const override;
     void Release() override;
 

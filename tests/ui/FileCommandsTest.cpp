@@ -158,6 +158,42 @@ private slots:
         QVERIFY(!f.Form->IsModified());
     }
 
+    // Saved as a.csv, then b.csv opened and the open undone: the table shown is a.csv's again,
+    // so Save writes a.csv and leaves b.csv as it was.
+    void SaveAfterUndoingAnOpenKeepsTheOpenedFile()
+    {
+        TMainWindowFixture f;
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.csv"));
+        const QString b = dir.filePath(QStringLiteral("b.csv"));
+        QVERIFY(QFile::copy(Fixtures + QStringLiteral("/wines.csv"), b));
+        f.Paste(QStringLiteral("1\t2\r\n3\t5\r\n4\t4\r\n"));
+        TModalSeam::SetNextAnswer(PickFile(a));
+        f.Action("ActSaveFileAs")->trigger();
+        const std::string tableA = TableText(f);
+        QFile original(b);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray bytesB = original.readAll();
+        original.close();
+
+        QVERIFY(f.Form->OpenFile(b));
+        QCOMPARE(f.Form->CurrentFile(), b);
+        f.Action("ActUndo")->trigger();
+        QCOMPARE(TableText(f), tableA);
+        QCOMPARE(f.Form->CurrentFile(), a);
+        QVERIFY(!f.Form->windowTitle().startsWith(QStringLiteral("b.csv")));
+        f.Action("ActSaveFile")->trigger();
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(original.readAll(), bytesB);
+        TMainWindowFixture g;
+        QVERIFY(g.Form->OpenFile(a));
+        QCOMPARE(TableText(g), tableA);
+
+        // Redo brings the opened file back, with its name.
+        f.Action("ActRedo")->trigger();
+        QCOMPARE(f.Form->CurrentFile(), b);
+    }
+
     void SaveAsWritesAWorkbook()
     {
         TMainWindowFixture f;

@@ -1,6 +1,7 @@
 #include "AgreementStatistics.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -82,11 +83,9 @@ TEST(AgreementStatisticsTest, FleissKappaOfFleiss1971)
     EXPECT_EQ(s.Raters, 6);
     EXPECT_EQ(s.Codings, 30);
     // Fleiss (1971): kappa .430, per category .245 .245 .520 .471 .566; the standard errors of
-    // Fleiss, Nee and Landis (1979) give z = 17.65.
+    // Fleiss, Nee and Landis (1979) give z = 17.65 and .0471 per category.
     ExpectNear(0.4302445201, s.FleissKappa.Estimate, 1e-9, "kappa");
-    ExpectNear(0.0243739321, s.FleissKappa.SE, 1e-8, "se");
     ExpectNear(17.651831, s.FleissKappa.Z, 1e-7, "z");
-    ExpectNear(0.4302445201 - 1.959963985 * 0.0243739321, s.FleissKappa.Lower, 1e-8, "lower");
     const double perCategory[] = {0.2447552448, 0.2447552448, 0.52, 0.4711272727, 0.5661178068};
     ASSERT_EQ(s.FleissKappaPerCategory.size(), 5u);
     for (std::size_t c = 0; c < 5; ++c) {
@@ -121,6 +120,40 @@ TEST(AgreementStatisticsTest, KrippendorffAlphaOfKrippendorff2011ForEveryMetric)
     EXPECT_EQ(s.PairableCodings, 11);
     EXPECT_EQ(s.Codings, 8);
     EXPECT_EQ(s.LeftOutCodings, 4);
+}
+
+// cac.raw.gender of Gwet's irrCAC: 15 subjects, 4 raters, ratings a, b, c as 1, 2, 3.
+const TRows GwetGender{{1, 1, 1, 3}, {1, 1, 2, 3}, {1, 1, 2, 3}, {1, 1, 3, 3}, {1, 2, 1, 1},
+                       {2, 1, 1, 1}, {2, 2, 2, 2}, {2, 3, 2, 2}, {3, 3, 3, 3}, {1, 1, 1, 3},
+                       {1, 1, 2, 3}, {1, 1, 2, 3}, {1, 1, 3, 3}, {1, 2, 1, 1}, {2, 1, 1, 1}};
+
+struct TFleissCase
+{
+    const char *Name;
+    TRows Rows;
+    double Kappa, SE, Z;
+};
+
+// Kappa and SE as Gwet's irrCAC (fleiss.kappa.raw, N = Inf) computes them unrounded on the
+// complete codings, z as irr's kappam.fleiss does.
+const TFleissCase FleissCases[] = {
+    {"fleiss 1971", FleissDiagnoses, 0.430244520060141, 0.0541989355153328, 17.6518305829914},
+    {"cac.raw4raters", KrippendorffUnits, 0.641456582633053, 0.185571273265942, 7.15210416854201},
+    {"cac.raw.gender", GwetGender, 0.128888888888889, 0.140501334670144, 1.69564550399359},
+    {"anxiety", AnxietyThreeRaters, -0.0410764872521247, 0.0474132682396915, -0.63415188879512},
+};
+
+TEST(AgreementStatisticsTest, FleissKappaIntervalFromGwetsErrorTestFromTheNullError)
+{
+    const double quantile = 1.959963984540054;
+    for (const TFleissCase &c : FleissCases) {
+        const TAgreementFigure &figure = Compute(c.Rows).FleissKappa;
+        ExpectNear(c.Kappa, figure.Estimate, 1e-9, c.Name);
+        ExpectNear(c.SE, figure.SE, 1e-9, c.Name);
+        ExpectNear(c.Z, figure.Z, 1e-9, c.Name);
+        ExpectNear(c.Kappa - quantile * c.SE, figure.Lower, 1e-9, c.Name);
+        ExpectNear(std::min(c.Kappa + quantile * c.SE, 1.0), figure.Upper, 1e-9, c.Name);
+    }
 }
 
 struct TCohenCase

@@ -78,7 +78,9 @@ const TAgreementTexts EnglishTexts{
      " fair, up to ", " moderate, up to ", " substantial, above almost perfect."},
     {"Krippendorff's alpha after Krippendorff's guidance: from ", " reliable, from ",
      " tentative conclusions only, below not reliable. Its interval and SE come from ",
-     " bootstrap replicates (Hayes & Krippendorff 2007) with the fixed seed ", "."},
+     " bootstrap samples of the codings (bias-corrected and accelerated percentiles, Efron 1987) "
+     "with the fixed seed ",
+     "."},
     "Weights and distances between categories follow their order by value.",
     "SE and interval of Cohen's kappa come from the variance of Fleiss, Cohen & Everitt (1969), "
     "those of Fleiss' kappa, AC1 and AC2 from Gwet's (2014); the z and p of the kappas and the SE "
@@ -128,7 +130,9 @@ const TAgreementTexts GermanTexts{
      " ausreichend, bis ", " mittelmäßig, bis ", " beachtlich, darüber fast vollkommen."},
     {"Krippendorffs Alpha nach Krippendorffs Empfehlung: ab ", " reliabel, ab ",
      " nur vorläufige Schlüsse, darunter nicht reliabel. Intervall und SE stammen aus ",
-     " Bootstrap-Stichproben (Hayes & Krippendorff 2007) mit dem festen Startwert ", "."},
+     " Bootstrap-Stichproben der Kodierungen (verzerrungskorrigierte und beschleunigte "
+     "Perzentile, Efron 1987) mit dem festen Startwert ",
+     "."},
     "Gewichte und Abstände der Kategorien folgen ihrer Ordnung nach dem Wert.",
     "SE und Intervall von Cohens Kappa beruhen auf der Varianz nach Fleiss, Cohen & Everitt "
     "(1969), die von Fleiss' Kappa, AC1 und AC2 auf der nach Gwet (2014); z und p der Kappas und "

@@ -328,6 +328,68 @@ TEST(AgreementStatisticsTest, BootstrapIsReproducibleAndFollowsItsSeed)
     }
 }
 
+TEST(AgreementStatisticsTest, AlphaBootstrapLeavesOutSamplesOfOneCategory)
+{
+    // A sample of these two codings that draws the first twice holds one category and has no
+    // alpha; of the others, a third draw the second twice (alpha -0.5), the rest both (0).
+    const TAgreementStatistics s = Compute({{1, 1}, {1, 2}});
+    for (const TKrippendorffMetric metric : KrippendorffMetrics) {
+        const TAgreementFigure &alpha = s.Alpha(metric);
+        ASSERT_TRUE(alpha.Lower.Defined && alpha.Upper.Defined && alpha.SE.Defined);
+        EXPECT_NEAR(0.0, alpha.Estimate.Value, 1e-12);
+        EXPECT_NEAR(-0.5, alpha.Lower.Value, 1e-12);
+        EXPECT_NEAR(0.0, alpha.Upper.Value, 1e-12);
+        // The spread of a third at -0.5 and two thirds at 0, within the draws' chance.
+        EXPECT_NEAR(0.5 * std::sqrt(2.0) / 3.0, alpha.SE.Value, 0.015);
+    }
+}
+
+struct TBootstrapCase
+{
+    const char *Name;
+    const TRows *Rows;
+    TKrippendorffMetric Metric;
+    double SE, Lower, Upper;
+    double LowerTolerance, UpperTolerance;
+};
+
+// The bootstrap of codings with Efron's BCa interval (jackknife acceleration) as R's boot
+// package draws it with irr's kripp.alpha: 40,000 samples of the pairable codings of
+// Krippendorff (2011), 20,000 of Fleiss (1971), where a padding coding of one score makes irr
+// weigh pairs by 1 / (scores - 1) as it does for tables with gaps. Our 1,000 replicates keep the
+// SE within 10% and the bounds within what 1,000 draws leave to chance: most at the lower bound
+// of 11 codings, whose samples rarely reach it. Plain percentiles would miss the upper bounds.
+const TBootstrapCase BootstrapCases[] = {
+    {"krippendorff nominal", &KrippendorffUnits, TKrippendorffMetric::km_Nominal, 0.144684,
+     0.388353, 0.937402, 0.08, 0.015},
+    {"krippendorff ordinal", &KrippendorffUnits, TKrippendorffMetric::km_Ordinal, 0.148147,
+     0.333851, 0.983488, 0.08, 0.015},
+    {"krippendorff interval", &KrippendorffUnits, TKrippendorffMetric::km_Interval, 0.152402,
+     0.349892, 0.986815, 0.08, 0.015},
+    {"krippendorff ratio", &KrippendorffUnits, TKrippendorffMetric::km_Ratio, 0.147685, 0.334789,
+     0.978778, 0.08, 0.015},
+    {"fleiss nominal", &FleissDiagnoses, TKrippendorffMetric::km_Nominal, 0.053876, 0.341733,
+     0.555545, 0.04, 0.04},
+    {"fleiss ordinal", &FleissDiagnoses, TKrippendorffMetric::km_Ordinal, 0.121070, 0.119679,
+     0.597510, 0.04, 0.04},
+    {"fleiss interval", &FleissDiagnoses, TKrippendorffMetric::km_Interval, 0.108817, 0.103741,
+     0.540875, 0.04, 0.04},
+    {"fleiss ratio", &FleissDiagnoses, TKrippendorffMetric::km_Ratio, 0.098590, 0.089789, 0.500798,
+     0.04, 0.04},
+};
+
+TEST(AgreementStatisticsTest, AlphaBootstrapOfCodingsAgreesWithBootAndIrr)
+{
+    for (const TBootstrapCase &c : BootstrapCases) {
+        const TAgreementStatistics s = Compute(*c.Rows);
+        const TAgreementFigure &alpha = s.Alpha(c.Metric);
+        ExpectNear(c.SE, alpha.SE, 0.1, c.Name);
+        ASSERT_TRUE(alpha.Lower.Defined && alpha.Upper.Defined) << c.Name;
+        EXPECT_NEAR(c.Lower, alpha.Lower.Value, c.LowerTolerance) << c.Name;
+        EXPECT_NEAR(c.Upper, alpha.Upper.Value, c.UpperTolerance) << c.Name;
+    }
+}
+
 TEST(AgreementStatisticsTest, LabelsStayWithTheirValues)
 {
     TAgreementOptions options;

@@ -36,6 +36,7 @@ struct TAgreementTexts
     const char *LandisKochKey[6];
     const char *AlphaKey[5];
     const char *Weights;
+    const char *Errors;
     const char *LeftOut[3];
     const char *EmptyRaters;
     const char *CountsCut;
@@ -77,9 +78,14 @@ const TAgreementTexts EnglishTexts{
      " fair, up to ", " moderate, up to ", " substantial, above almost perfect."},
     {"Krippendorff's alpha after Krippendorff's guidance: from ", " reliable, from ",
      " tentative conclusions only, below not reliable. Its interval and SE come from ",
-     " bootstrap replicates (Hayes & Krippendorff 2007) with the fixed seed ", "."},
-    "Weights and distances between categories follow their order by value; the kappa tests use "
-    "the standard error under chance agreement.",
+     " bootstrap samples of the codings (bias-corrected and accelerated percentiles, Efron 1987) "
+     "with the fixed seed ",
+     "."},
+    "Weights and distances between categories follow their order by value.",
+    "SE and interval of Cohen's kappa come from the variance of Fleiss, Cohen & Everitt (1969), "
+    "those of Fleiss' kappa, AC1 and AC2 from Gwet's (2014); the z and p of the kappas and the SE "
+    "per category use the standard error under chance agreement (for Fleiss' kappa after "
+    "Fleiss, Nee & Landis 1979).",
     {"Note: ", " of ",
      " codings left out of all measures but Krippendorff's alpha because of a "
      "missing score."},
@@ -124,9 +130,14 @@ const TAgreementTexts GermanTexts{
      " ausreichend, bis ", " mittelmäßig, bis ", " beachtlich, darüber fast vollkommen."},
     {"Krippendorffs Alpha nach Krippendorffs Empfehlung: ab ", " reliabel, ab ",
      " nur vorläufige Schlüsse, darunter nicht reliabel. Intervall und SE stammen aus ",
-     " Bootstrap-Stichproben (Hayes & Krippendorff 2007) mit dem festen Startwert ", "."},
-    "Gewichte und Abstände der Kategorien folgen ihrer Ordnung nach dem Wert; die Kappa-Tests "
-    "verwenden den Standardfehler unter zufälliger Übereinstimmung.",
+     " Bootstrap-Stichproben der Kodierungen (verzerrungskorrigierte und beschleunigte "
+     "Perzentile, Efron 1987) mit dem festen Startwert ",
+     "."},
+    "Gewichte und Abstände der Kategorien folgen ihrer Ordnung nach dem Wert.",
+    "SE und Intervall von Cohens Kappa beruhen auf der Varianz nach Fleiss, Cohen & Everitt "
+    "(1969), die von Fleiss' Kappa, AC1 und AC2 auf der nach Gwet (2014); z und p der Kappas und "
+    "der SE je Kategorie verwenden den Standardfehler unter zufälliger Übereinstimmung (für "
+    "Fleiss' Kappa nach Fleiss, Nee & Landis 1979).",
     {"Hinweis: ", " von ",
      " Kodierungen wegen eines fehlenden Werts aus allen Maßen außer "
      "Krippendorffs Alpha weggelassen."},
@@ -383,6 +394,7 @@ void AddNotes(TDetailsTable &table, const TAgreementStatistics &statistics,
                      std::to_string(statistics.BootstrapReplicates) + texts.AlphaKey[3] +
                      std::to_string(statistics.BootstrapSeed) + texts.AlphaKey[4]});
     table.push_back({texts.Weights});
+    table.push_back({texts.Errors});
     if (statistics.LeftOutCodings > 0)
         table.push_back({texts.LeftOut[0] + std::to_string(statistics.LeftOutCodings) +
                          texts.LeftOut[1] + std::to_string(statistics.DeclaredCodings) +

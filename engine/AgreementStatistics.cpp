@@ -342,8 +342,34 @@ void ComputeCohenKappas(const TAgreementData &data, double quantile,
             CohenKappa(p, rows, cols, weights, n, quantile);
 }
 
-// Fleiss (1971) with the standard errors of Fleiss, Nee and Landis (1979), which hold under
-// the hypothesis of no agreement beyond chance; the interval uses them as well.
+// Gwet's (2014) linearised variance of Fleiss' kappa for a sampling fraction of 0: unlike the
+// variance of Fleiss, Nee and Landis (1979) it holds at any agreement, not only at none.
+double FleissKappaSE(const TAgreementData &data, const std::vector<double> &pi, double chance,
+                     double kappa)
+{
+    const double n = data.CompleteCodings;
+    const double m = data.Raters;
+    double sum = 0.0;
+    ForEachCompleteProfile(data, [&](auto categories, auto counts) {
+        double observed = 0.0;
+        double expected = 0.0;
+        for (std::size_t a = 0; a < categories.size(); ++a) {
+            const double count = counts[a];
+            observed += count * (count - 1.0);
+            expected += count * pi[static_cast<std::size_t>(categories[a])];
+        }
+        observed /= m * (m - 1.0);
+        expected /= m;
+        const double kappaI = (observed - chance) / (1.0 - chance) -
+                              2.0 * (1.0 - kappa) * (expected - chance) / (1.0 - chance);
+        sum += (kappaI - kappa) * (kappaI - kappa);
+    });
+    return std::sqrt(sum / (n * (n - 1.0)));
+}
+
+// Fleiss (1971). The tests, and the standard errors per category, are those of Fleiss, Nee and
+// Landis (1979), which hold under the hypothesis of no agreement beyond chance; the overall
+// interval takes Gwet's standard error instead.
 void ComputeFleissKappa(const TAgreementData &data, double quantile,
                         TAgreementStatistics &statistics)
 {
@@ -367,11 +393,12 @@ void ComputeFleissKappa(const TAgreementData &data, double quantile,
     });
     const double pairs = n * m * (m - 1.0);
     const double observed = agreeingPairs / pairs;
+    std::vector<double> pi(q);
     double chance = 0.0;
     double sumPQ = 0.0;
     double sumPQQP = 0.0;
     for (std::size_t c = 0; c < q; ++c) {
-        const double pc = totals[c] / (n * m);
+        const double pc = pi[c] = totals[c] / (n * m);
         chance += pc * pc;
         sumPQ += pc * (1.0 - pc);
         sumPQQP += pc * (1.0 - pc) * (1.0 - 2.0 * pc);
@@ -379,7 +406,7 @@ void ComputeFleissKappa(const TAgreementData &data, double quantile,
     const double seCategory = std::sqrt(2.0 / pairs);
     statistics.FleissKappaPerCategory.assign(q, UndefinedFigure(TReason::ar_CategoryUnused));
     for (std::size_t c = 0; c < q; ++c) {
-        const double pc = totals[c] / (n * m);
+        const double pc = pi[c];
         if (pc <= 0.0)
             continue;
         if (pc >= 1.0) {
@@ -394,9 +421,10 @@ void ComputeFleissKappa(const TAgreementData &data, double quantile,
         return;
     }
     const double kappa = (observed - chance) / (1.0 - chance);
-    const double se =
+    const double seNull =
         std::sqrt(2.0 / pairs) * std::sqrt(std::max(sumPQ * sumPQ - sumPQQP, 0.0)) / sumPQ;
-    statistics.FleissKappa = WaldFigure(kappa, se, se, quantile);
+    statistics.FleissKappa =
+        WaldFigure(kappa, FleissKappaSE(data, pi, chance, kappa), seNull, quantile);
 }
 
 // Gwet's AC1 (identity weights) and AC2 on the complete codings, with his linearised variance

@@ -1,11 +1,12 @@
 // Agreement for categories against the ICC details on the same table. Each benchmark times both
 // alternately, iteration by iteration, and keeps the fastest time of each; ratio is agreement
-// time / details time.
-//   A 100,000 x 10 table of 5 categories, with the 1,000 bootstrap replicates of every alpha;
-//   the goal is every measure in under 0.2 s (goal_met is 1 when the agreement took less,
-//   cpu_goal_met when the processor time it used was less).
+// time / details time, and bootstrap_cpu_ms the processor time the alphas' 1,000 bootstrap
+// samples of the codings add.
+//   A 100,000 x 10 table of 5 categories; the goal is every measure, the bootstrap included, in
+//   under 0.2 s (goal_met is 1 when the agreement took less, cpu_goal_met when the processor
+//   time it used was less).
 //   A 10,000 x 10 table of 1,000 categories, the most the measures accept: the cost of the
-//   category-by-category sums.
+//   category-by-category sums, among them the ratio alpha's expected disagreement per sample.
 
 #include "AgreementStatistics.h"
 #include "ICCStatistics.h"
@@ -85,7 +86,10 @@ void AgreementVsDetails(benchmark::State &state, int32_t codings, int32_t catego
     constexpr int32_t Raters = 10;
     TICCCalculation table;
     FillCategories(table, Raters, codings, categories);
+    TAgreementOptions withoutBootstrap;
+    withoutBootstrap.BootstrapReplicates = 0;
     TFastest agreement;
+    TFastest estimates;
     TFastest details;
     double alpha = 0.0;
     for (auto _ : state) {
@@ -93,11 +97,14 @@ void AgreementVsDetails(benchmark::State &state, int32_t codings, int32_t catego
             const TAgreementStatistics statistics = ComputeAgreementStatistics(table);
             alpha = statistics.Alpha(TKrippendorffMetric::km_Nominal).Lower.Value;
         });
+        estimates.Time(
+            [&] { benchmark::DoNotOptimize(ComputeAgreementStatistics(table, withoutBootstrap)); });
         details.Time([&] { benchmark::DoNotOptimize(ComputeICCStatistics(table)); });
     }
     benchmark::DoNotOptimize(alpha);
     state.counters["agreement_ms"] = agreement.Seconds() * 1e3;
     state.counters["agreement_cpu_ms"] = agreement.CpuSeconds() * 1e3;
+    state.counters["bootstrap_cpu_ms"] = (agreement.CpuSeconds() - estimates.CpuSeconds()) * 1e3;
     state.counters["details_ms"] = details.Seconds() * 1e3;
     state.counters["ratio"] = agreement.Seconds() / details.Seconds();
     state.counters["goal_met"] = agreement.Seconds() < GoalSeconds ? 1.0 : 0.0;

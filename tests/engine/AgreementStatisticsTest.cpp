@@ -1,6 +1,7 @@
 #include "AgreementStatistics.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -82,11 +83,9 @@ TEST(AgreementStatisticsTest, FleissKappaOfFleiss1971)
     EXPECT_EQ(s.Raters, 6);
     EXPECT_EQ(s.Codings, 30);
     // Fleiss (1971): kappa .430, per category .245 .245 .520 .471 .566; the standard errors of
-    // Fleiss, Nee and Landis (1979) give z = 17.65.
+    // Fleiss, Nee and Landis (1979) give z = 17.65 and .0471 per category.
     ExpectNear(0.4302445201, s.FleissKappa.Estimate, 1e-9, "kappa");
-    ExpectNear(0.0243739321, s.FleissKappa.SE, 1e-8, "se");
     ExpectNear(17.651831, s.FleissKappa.Z, 1e-7, "z");
-    ExpectNear(0.4302445201 - 1.959963985 * 0.0243739321, s.FleissKappa.Lower, 1e-8, "lower");
     const double perCategory[] = {0.2447552448, 0.2447552448, 0.52, 0.4711272727, 0.5661178068};
     ASSERT_EQ(s.FleissKappaPerCategory.size(), 5u);
     for (std::size_t c = 0; c < 5; ++c) {
@@ -121,6 +120,40 @@ TEST(AgreementStatisticsTest, KrippendorffAlphaOfKrippendorff2011ForEveryMetric)
     EXPECT_EQ(s.PairableCodings, 11);
     EXPECT_EQ(s.Codings, 8);
     EXPECT_EQ(s.LeftOutCodings, 4);
+}
+
+// cac.raw.gender of Gwet's irrCAC: 15 subjects, 4 raters, ratings a, b, c as 1, 2, 3.
+const TRows GwetGender{{1, 1, 1, 3}, {1, 1, 2, 3}, {1, 1, 2, 3}, {1, 1, 3, 3}, {1, 2, 1, 1},
+                       {2, 1, 1, 1}, {2, 2, 2, 2}, {2, 3, 2, 2}, {3, 3, 3, 3}, {1, 1, 1, 3},
+                       {1, 1, 2, 3}, {1, 1, 2, 3}, {1, 1, 3, 3}, {1, 2, 1, 1}, {2, 1, 1, 1}};
+
+struct TFleissCase
+{
+    const char *Name;
+    TRows Rows;
+    double Kappa, SE, Z;
+};
+
+// Kappa and SE as Gwet's irrCAC (fleiss.kappa.raw, N = Inf) computes them unrounded on the
+// complete codings, z as irr's kappam.fleiss does.
+const TFleissCase FleissCases[] = {
+    {"fleiss 1971", FleissDiagnoses, 0.430244520060141, 0.0541989355153328, 17.6518305829914},
+    {"cac.raw4raters", KrippendorffUnits, 0.641456582633053, 0.185571273265942, 7.15210416854201},
+    {"cac.raw.gender", GwetGender, 0.128888888888889, 0.140501334670144, 1.69564550399359},
+    {"anxiety", AnxietyThreeRaters, -0.0410764872521247, 0.0474132682396915, -0.63415188879512},
+};
+
+TEST(AgreementStatisticsTest, FleissKappaIntervalFromGwetsErrorTestFromTheNullError)
+{
+    const double quantile = 1.959963984540054;
+    for (const TFleissCase &c : FleissCases) {
+        const TAgreementFigure &figure = Compute(c.Rows).FleissKappa;
+        ExpectNear(c.Kappa, figure.Estimate, 1e-9, c.Name);
+        ExpectNear(c.SE, figure.SE, 1e-9, c.Name);
+        ExpectNear(c.Z, figure.Z, 1e-9, c.Name);
+        ExpectNear(c.Kappa - quantile * c.SE, figure.Lower, 1e-9, c.Name);
+        ExpectNear(std::min(c.Kappa + quantile * c.SE, 1.0), figure.Upper, 1e-9, c.Name);
+    }
 }
 
 struct TCohenCase
@@ -292,6 +325,68 @@ TEST(AgreementStatisticsTest, BootstrapIsReproducibleAndFollowsItsSeed)
         EXPECT_NE(first.Alpha(metric).SE.Value, other.Alpha(metric).SE.Value);
         EXPECT_TRUE(none.Alpha(metric).Estimate.Defined);
         ExpectUndefined(none.Alpha(metric).Lower, TReason::ar_NoBootstrap, "no bootstrap");
+    }
+}
+
+TEST(AgreementStatisticsTest, AlphaBootstrapLeavesOutSamplesOfOneCategory)
+{
+    // A sample of these two codings that draws the first twice holds one category and has no
+    // alpha; of the others, a third draw the second twice (alpha -0.5), the rest both (0).
+    const TAgreementStatistics s = Compute({{1, 1}, {1, 2}});
+    for (const TKrippendorffMetric metric : KrippendorffMetrics) {
+        const TAgreementFigure &alpha = s.Alpha(metric);
+        ASSERT_TRUE(alpha.Lower.Defined && alpha.Upper.Defined && alpha.SE.Defined);
+        EXPECT_NEAR(0.0, alpha.Estimate.Value, 1e-12);
+        EXPECT_NEAR(-0.5, alpha.Lower.Value, 1e-12);
+        EXPECT_NEAR(0.0, alpha.Upper.Value, 1e-12);
+        // The spread of a third at -0.5 and two thirds at 0, within the draws' chance.
+        EXPECT_NEAR(0.5 * std::sqrt(2.0) / 3.0, alpha.SE.Value, 0.015);
+    }
+}
+
+struct TBootstrapCase
+{
+    const char *Name;
+    const TRows *Rows;
+    TKrippendorffMetric Metric;
+    double SE, Lower, Upper;
+    double LowerTolerance, UpperTolerance;
+};
+
+// The bootstrap of codings with Efron's BCa interval (jackknife acceleration) as R's boot
+// package draws it with irr's kripp.alpha: 40,000 samples of the pairable codings of
+// Krippendorff (2011), 20,000 of Fleiss (1971), where a padding coding of one score makes irr
+// weigh pairs by 1 / (scores - 1) as it does for tables with gaps. Our 1,000 replicates keep the
+// SE within 10% and the bounds within what 1,000 draws leave to chance: most at the lower bound
+// of 11 codings, whose samples rarely reach it. Plain percentiles would miss the upper bounds.
+const TBootstrapCase BootstrapCases[] = {
+    {"krippendorff nominal", &KrippendorffUnits, TKrippendorffMetric::km_Nominal, 0.144684,
+     0.388353, 0.937402, 0.08, 0.015},
+    {"krippendorff ordinal", &KrippendorffUnits, TKrippendorffMetric::km_Ordinal, 0.148147,
+     0.333851, 0.983488, 0.08, 0.015},
+    {"krippendorff interval", &KrippendorffUnits, TKrippendorffMetric::km_Interval, 0.152402,
+     0.349892, 0.986815, 0.08, 0.015},
+    {"krippendorff ratio", &KrippendorffUnits, TKrippendorffMetric::km_Ratio, 0.147685, 0.334789,
+     0.978778, 0.08, 0.015},
+    {"fleiss nominal", &FleissDiagnoses, TKrippendorffMetric::km_Nominal, 0.053876, 0.341733,
+     0.555545, 0.04, 0.04},
+    {"fleiss ordinal", &FleissDiagnoses, TKrippendorffMetric::km_Ordinal, 0.121070, 0.119679,
+     0.597510, 0.04, 0.04},
+    {"fleiss interval", &FleissDiagnoses, TKrippendorffMetric::km_Interval, 0.108817, 0.103741,
+     0.540875, 0.04, 0.04},
+    {"fleiss ratio", &FleissDiagnoses, TKrippendorffMetric::km_Ratio, 0.098590, 0.089789, 0.500798,
+     0.04, 0.04},
+};
+
+TEST(AgreementStatisticsTest, AlphaBootstrapOfCodingsAgreesWithBootAndIrr)
+{
+    for (const TBootstrapCase &c : BootstrapCases) {
+        const TAgreementStatistics s = Compute(*c.Rows);
+        const TAgreementFigure &alpha = s.Alpha(c.Metric);
+        ExpectNear(c.SE, alpha.SE, 0.1, c.Name);
+        ASSERT_TRUE(alpha.Lower.Defined && alpha.Upper.Defined) << c.Name;
+        EXPECT_NEAR(c.Lower, alpha.Lower.Value, c.LowerTolerance) << c.Name;
+        EXPECT_NEAR(c.Upper, alpha.Upper.Value, c.UpperTolerance) << c.Name;
     }
 }
 

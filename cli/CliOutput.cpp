@@ -219,6 +219,7 @@ std::string FormatTable(const TCliOptions &options, TInputText input, TCliResult
     if (options.SavePath) {
         TSaveContent save;
         save.Language = options.Language;
+        save.ResultsFormat = format;
         save.Results =
             ResultRows(calculation, options, format, failure ? failure->what() : nullptr);
         try {

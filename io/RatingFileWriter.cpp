@@ -187,13 +187,19 @@ std::string DataSheet(const TICCCalculation &table, const TSaveContent &content)
     return sheet.Finish();
 }
 
-std::string ResultsSheet(const TResultRows &rows)
+// A figure stays a number a spreadsheet can compute with; "< 0.001", "95%" and words stay text.
+std::string ResultsSheet(const TResultRows &rows, const TNumberFormat &format)
 {
     TSheetXml sheet;
     for (const std::vector<std::string> &row : rows) {
         sheet.BeginRow();
-        for (const std::string &cell : row)
-            sheet.Text(cell);
+        for (const std::string &cell : row) {
+            const TNumberRead read = ReadNumber(cell, format);
+            if (read.Status == TNumberReadStatus::nr_Number)
+                sheet.Number(read.Value);
+            else
+                sheet.Text(cell);
+        }
     }
     return sheet.Finish();
 }
@@ -264,7 +270,7 @@ void WriteXlsx(const std::string &path, const std::string &shown, const TICCCalc
         {"xl/workbook.xml", Workbook(content.Language)},
         {"xl/_rels/workbook.xml.rels", WorkbookRelations},
         {"xl/worksheets/sheet1.xml", DataSheet(table, content)},
-        {"xl/worksheets/sheet2.xml", ResultsSheet(content.Results)},
+        {"xl/worksheets/sheet2.xml", ResultsSheet(content.Results, content.ResultsFormat)},
     };
     int error = 0;
     std::unique_ptr<zip_t, TZipDiscarder> archive(

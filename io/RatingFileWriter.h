@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NumberFormat.h"
+
 #include "SelectedLang.h"
 
 #include <optional>
@@ -24,6 +26,9 @@ struct TSaveContent
 {
     TResultRows Results;
     TSelectedLang Language = defaultLang;
+    // The separators the results were written with: a workbook stores a cell that is a number
+    // in them as a number.
+    TNumberFormat ResultsFormat{".", ","};
 };
 
 // The names of the two sheets of a saved workbook, in the language of its captions.

@@ -286,6 +286,7 @@ bool TFormMain::SaveFile(const QString &path)
     const TSelectedLang language = SettingsLanguage();
     TSaveContent content;
     content.Language = language;
+    content.ResultsFormat = WindowNumberFormat();
     // The file holds what the screen shows: the report of the table and the details at the level
     // the user chose, computed afresh rather than read back from a widget.
     for (std::string &line : BuildICCReport(*FICCCalculation, language, WindowNumberFormat()))

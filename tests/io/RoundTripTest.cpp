@@ -156,13 +156,15 @@ TEST_F(TSaveTest, UnknownExtensionAndUnwritablePlaceAreRefused)
               "t.csv: cannot be written (No such file or directory)");
 }
 
-// A workbook's second sheet holds the results rows as text.
+// A workbook's second sheet holds the results rows: figures as numbers in the separators they
+// were written with, everything else as text.
 TEST_F(TSaveTest, WorkbookHasResultsSheet)
 {
     TICCCalculation table;
     table.InitTable(1, 1);
     TSaveContent content;
-    content.Results = {{"ICC 0.5"}, {}, {"Form", "0.25 & <1>"}};
+    content.Results = {{"ICC 0.5"}, {}, {"Form", "0.25 & <1>", "-0,705", "< 0,001", "95%"}};
+    content.ResultsFormat = TNumberFormat{",", "."};
     SaveRatingFile(PathOf("r.xlsx"), table, content);
     TReadOptions options;
     options.Sheet.NameOrNumber = "Results";
@@ -170,7 +172,8 @@ TEST_F(TSaveTest, WorkbookHasResultsSheet)
     const TFileContent read = ReadFileContent(bytes, "r.xlsx", options, PointFormat);
     EXPECT_EQ(read.SheetNames, (std::vector<std::string>{"Data", "Results"}));
     EXPECT_EQ(GridText(read.Grid),
-              (std::vector<std::vector<std::string>>{{"'ICC 0.5"}, {}, {"'Form", "'0.25 & <1>"}}));
+              (std::vector<std::vector<std::string>>{
+                  {"'ICC 0.5"}, {}, {"'Form", "'0.25 & <1>", "#-0.705", "'< 0,001", "'95%"}}));
 }
 
 } // namespace

@@ -203,6 +203,10 @@ void TFormMain::PasteText(const QByteArray &text, const TInterpretOptions &optio
         // Cancelled before anything changed: the table in force stays, and so does its report.
         ShowTableState();
         return;
+    } catch (const TICCError &) {
+        // Refused, as for a Cancel; the general handler says why.
+        ShowTableState();
+        throw;
     }
     FLastPaste = text;
     FNoticeBar->Dismiss();

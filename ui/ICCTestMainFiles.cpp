@@ -260,6 +260,10 @@ bool TFormMain::LoadFile(const QString &path, const TReadOptions &options, TWind
     } catch (const TCalculationCancelled &) {
         ShowTableState();
         return false;
+    } catch (const TICCError &) {
+        // The file is refused and the table in force keeps its report; the handler says why.
+        ShowTableState();
+        throw;
     }
     const TICCCalculation *loaded = opened.get();
     FNoticeBar->Dismiss();

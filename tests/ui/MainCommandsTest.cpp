@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <random>
@@ -51,6 +52,7 @@ class TestMainCommands : public QObject
     Q_OBJECT
 
 private slots:
+    void refusedPasteKeepsTableAndReport();
     void pasteReplacesTheTable_data();
     void pasteReplacesTheTable();
     void copyDataTakesTheTableNotTheGrid();
@@ -352,6 +354,24 @@ void TestMainCommands::exitClosesTheWindow()
     QVERIFY(QTest::qWaitForWindowExposed(f.Form.get()));
     f.Action("ActClose")->trigger();
     QVERIFY(!f.Form->isVisible());
+}
+
+// Scores whose sums overflow are refused with a message; the table in force keeps its report
+// and its details rather than leaving them blank.
+void TestMainCommands::refusedPasteKeepsTableAndReport()
+{
+    TMainWindowFixture f;
+    f.Paste(QStringLiteral("9\t2\t5\r\n6\t1\t3\r\n8\t4\t6\r\n"));
+    const QList<QStringList> grid = f.Texts();
+    const QStringList report = f.MemoLines();
+    QCOMPARE(report.size(), 19);
+    f.Paste(QStringLiteral("1e300\t-1e300\r\n-1e300\t1e300\r\n"));
+    QCOMPARE(TModalSeam::Messages().size(), 1);
+    QCOMPARE(f.Texts(), grid);
+    QCOMPARE(f.MemoLines(), report);
+    const QWidget *details = f.Form->findChild<QWidget *>(QStringLiteral("TabSheetDetails"));
+    QVERIFY(details != nullptr);
+    QVERIFY(!details->findChildren<QTableWidget *>().isEmpty());
 }
 
 QTEST_MAIN(TestMainCommands)

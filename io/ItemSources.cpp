@@ -1,13 +1,22 @@
 #include "ItemSources.h"
 
+#include "ICCReport.h"
 #include "RatingFileError.h"
 #include "RatingFileWriter.h"
 
 #include <algorithm>
 #include <cctype>
 #include <span>
+#include <string_view>
 
 namespace {
+
+// The report's closing line past its version, the same in the files of every version.
+std::string_view ReportClosingLineEnd()
+{
+    const std::string_view notice = ICCReportVendorNotice;
+    return notice.substr(notice.find("  -  "));
+}
 
 bool SameName(std::string_view text, std::string_view lowerName)
 {
@@ -45,14 +54,22 @@ bool IsResultsSheet(const TFileContent &content)
     const std::string &name = content.SheetNames[content.Sheet];
     if (name != ResultsSheetName(defaultLang) && name != ResultsSheetName(deutschLang))
         return false;
+    // Ours holds the report's closing line; those saved before figures were stored as numbers
+    // hold text only.
     const TCellGrid &grid = content.Grid;
+    bool numbers = false;
     for (std::size_t row = 0; row < grid.RowCount(); ++row) {
-        const std::span<const TCell> cells = grid.Row(row);
-        if (std::any_of(cells.begin(), cells.end(),
-                        [](TCell cell) { return cell.Kind() == TCellKind::ck_Number; }))
-            return false;
+        for (const TCell cell : grid.Row(row)) {
+            if (cell.Kind() == TCellKind::ck_Number) {
+                numbers = true;
+            } else if (cell.Kind() == TCellKind::ck_Text) {
+                const std::string_view text = grid.Text(cell);
+                if (text.starts_with("Raterix ") && text.ends_with(ReportClosingLineEnd()))
+                    return true;
+            }
+        }
     }
-    return true;
+    return !numbers;
 }
 
 bool NamesItemColumn(const TFileContent &content)

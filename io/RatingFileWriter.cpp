@@ -1,5 +1,7 @@
 #include "RatingFileWriter.h"
 
+#include "ICCReport.h"
+
 #include "CellGrid.h"
 #include "FileInput.h"
 #include "QV_ICCCalculationUnit.h"
@@ -188,8 +190,14 @@ std::string DataSheet(const TICCCalculation &table, const TSaveContent &content)
 }
 
 // A figure stays a number a spreadsheet can compute with; "< 0.001", "95%" and words stay text.
-std::string ResultsSheet(const TResultRows &rows, const TNumberFormat &format)
+// The sheet holds the report's closing line, which tells a reader it is ours and no data.
+std::string ResultsSheet(TResultRows rows, const TNumberFormat &format)
 {
+    const bool ours = std::any_of(rows.begin(), rows.end(), [](const auto &row) {
+        return std::find(row.begin(), row.end(), ICCReportVendorNotice) != row.end();
+    });
+    if (!ours)
+        rows.push_back({ICCReportVendorNotice});
     TSheetXml sheet;
     for (const std::vector<std::string> &row : rows) {
         sheet.BeginRow();

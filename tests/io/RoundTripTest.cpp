@@ -1,3 +1,4 @@
+#include "ICCReport.h"
 #include "IoTestSupport.h"
 #include "RatingFileWriter.h"
 
@@ -173,7 +174,11 @@ TEST_F(TSaveTest, WorkbookHasResultsSheet)
     EXPECT_EQ(read.SheetNames, (std::vector<std::string>{"Data", "Results"}));
     EXPECT_EQ(GridText(read.Grid),
               (std::vector<std::vector<std::string>>{
-                  {"'ICC 0.5"}, {}, {"'Form", "'0.25 & <1>", "#-0.705", "'< 0,001", "'95%"}}));
+                  {"'ICC 0.5"},
+                  {},
+                  {"'Form", "'0.25 & <1>", "#-0.705", "'< 0,001", "'95%"},
+                  // The closing line marks the sheet as the results, which no reader takes as data.
+                  {"'" + std::string(ICCReportVendorNotice)}}));
 }
 
 } // namespace

@@ -332,19 +332,20 @@ void TestDetailsTab::leftOutDataAreNoted()
     QVERIFY(FormRow(shown, "ICC(C,1)").size() == 10);
 }
 
-// Where the report could not be written, or was not rewritten for a new table, the tab is empty
-// and a new level computes nothing.
+// A refused paste keeps the report and details of the table in force; where the report was not
+// rewritten for a new table, the tab is empty and a new level computes nothing.
 void TestDetailsTab::noReportNoDetails()
 {
     TMainWindowFixture f;
     f.Paste(ShroutFleiss);
+    const QString report = f.Memo->toPlainText();
     f.Paste(UndefinedICC);
     QCOMPARE(TModalSeam::Messages().size(), 1);
-    QVERIFY(f.Memo->toPlainText().isEmpty());
-    QVERIFY(DetailsWidgets(f).isEmpty());
-    QVERIFY(!f.Action("ActCopyDetailsToClipboard")->isEnabled());
+    QCOMPARE(f.Memo->toPlainText(), report);
+    QVERIFY(!DetailsWidgets(f).isEmpty());
+    QVERIFY(f.Action("ActCopyDetailsToClipboard")->isEnabled());
     ConfidenceBox(f)->setValue(90.0);
-    QVERIFY(DetailsWidgets(f).isEmpty());
+    QVERIFY(!DetailsWidgets(f).isEmpty());
     QCOMPARE(TModalSeam::Messages().size(), 1);
 
     f.Action("ActCalculate")->trigger();

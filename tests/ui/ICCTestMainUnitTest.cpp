@@ -412,6 +412,7 @@ void TestICCTestMainUnit::computationErrorEndsInOneMessage()
     const std::string table =
         f.Form->ICCCalculation().GetDataAsClipboardFormat(TFormMain::WindowNumberFormat());
     QList<QStringList> grid = f.Texts();
+    const QString report = f.Memo->toPlainText();
     QSignalSpy results(f.Form.get(), &TFormMain::ResultsShown);
 
     if (byPaste) {
@@ -426,9 +427,11 @@ void TestICCTestMainUnit::computationErrorEndsInOneMessage()
 
     QCOMPARE(TModalSeam::Messages().size(), 1);
     QVERIFY(TModalSeam::Messages().first().contains(QStringLiteral("undefined")));
-    QVERIFY(f.Memo->toPlainText().isEmpty());
+    // A refused paste keeps the table in force with its report; a table typed into failure
+    // shows no stale report beside it.
+    QCOMPARE(f.Memo->toPlainText(), byPaste ? report : QString());
     QCOMPARE(f.Texts(), grid);
-    QCOMPARE(results.count(), 0);
+    QCOMPARE(results.count(), byPaste ? 1 : 0);
 }
 
 QTEST_MAIN(TestICCTestMainUnit)

@@ -35,6 +35,16 @@ void WriteTest(TJsonWriter &json, const TICCFTest &test, TJsonReasons &reasons)
         reasons.emplace_back("test", test.Reason);
 }
 
+// The agreement forms carry McGraw and Wong's bounds beside their own.
+const TICCInterval *McGrawWongInterval(const TICCStatistics &statistics, TICCFormKind kind)
+{
+    if (kind == TICCFormKind::fk_ICCA1)
+        return &statistics.McGrawWongA1;
+    if (kind == TICCFormKind::fk_ICCAk)
+        return &statistics.McGrawWongAk;
+    return nullptr;
+}
+
 void WriteForms(TJsonWriter &json, const TICCStatistics &statistics)
 {
     json.Key("forms");
@@ -47,6 +57,10 @@ void WriteForms(TJsonWriter &json, const TICCStatistics &statistics)
         WriteValue(json, "value", form.Estimate, reasons);
         WriteValue(json, "lower", form.Lower, reasons);
         WriteValue(json, "upper", form.Upper, reasons);
+        if (const TICCInterval *mcGrawWong = McGrawWongInterval(statistics, kind)) {
+            WriteValue(json, "lowerMcGrawWong", mcGrawWong->Lower, reasons);
+            WriteValue(json, "upperMcGrawWong", mcGrawWong->Upper, reasons);
+        }
         WriteTest(json, form.Test, reasons);
         const TMeasurementError error = ComputeMeasurementError(statistics, kind);
         WriteValue(json, "sem", error.Sem, reasons);

@@ -26,6 +26,8 @@ struct TDetailsTexts
     const char *CILower;
     const char *CIUpper;
     const char *Interpretation;
+    const char *AgreementInterval;
+    const char *McGrawWong;
     const char *Models[6];
     const char *NeededHeader[2];
     const char *NeededColumns[2];
@@ -62,6 +64,9 @@ const TDetailsTexts EnglishTexts{
     "% CI lower",
     "% CI upper",
     "Interpretation",
+    "Interval of the agreement forms: modified large-sample (Cappelleri & Ting 2003); for "
+    "comparison:",
+    "McGraw & Wong interval",
     {"one-way, single", "one-way, average", "absolute agreement, single",
      "absolute agreement, average", "consistency, single", "consistency, average"},
     {"Raters needed (the smallest whole number that reaches a reliability of ", ")"},
@@ -103,6 +108,9 @@ const TDetailsTexts GermanTexts{
     "%-KI unten",
     "%-KI oben",
     "Interpretation",
+    "Intervall der Übereinstimmungsformen: modifiziertes Large-Sample-Verfahren (Cappelleri & "
+    "Ting 2003); zum Vergleich:",
+    "Intervall nach McGraw & Wong",
     {"einfaktoriell, einzeln", "einfaktoriell, Mittelwert", "absolute Übereinstimmung, einzeln",
      "absolute Übereinstimmung, Mittelwert", "Konsistenz, einzeln", "Konsistenz, Mittelwert"},
     {"Benötigte Rater (kleinste ganze Zahl, die eine Reliabilität von ", " erreicht)"},
@@ -269,6 +277,25 @@ void AddForms(TDetailsTable &table, const TICCStatistics &statistics, TSelectedL
     }
 }
 
+void AddMcGrawWong(TDetailsTable &table, const TICCStatistics &statistics, TSelectedLang language,
+                   const TNumberFormat &format)
+{
+    const TDetailsTexts &texts = Texts(language);
+    const std::string percent = Percent(statistics.Confidence, format);
+    table.push_back({texts.AgreementInterval});
+    table.push_back({texts.McGrawWong, percent + texts.CILower, percent + texts.CIUpper});
+    const std::pair<TICCFormKind, const TICCInterval *> rows[] = {
+        {TICCFormKind::fk_ICCA1, &statistics.McGrawWongA1},
+        {TICCFormKind::fk_ICCAk, &statistics.McGrawWongAk}};
+    for (const auto &[kind, interval] : rows) {
+        TRowBuilder row(language, format);
+        row.Text(ICCFormName(kind));
+        row.Value(interval->Lower);
+        row.Value(interval->Upper);
+        table.push_back(row.Take());
+    }
+}
+
 void AddRatersNeeded(TDetailsTable &table, const TICCStatistics &statistics, TSelectedLang language,
                      const TNumberFormat &format)
 {
@@ -413,6 +440,8 @@ TDetailsTable BuildRemlDetails(const TICCAnalysis &analysis, TSelectedLang langu
     AddForms(table, analysis.Main, language, format);
     table.push_back({texts.Approximate});
     table.emplace_back();
+    AddMcGrawWong(table, analysis.Main, language, format);
+    table.emplace_back();
     AddRatersNeeded(table, analysis.Main, language, format);
     table.emplace_back();
     AddMeasurementErrorBlock(table, analysis.Main, language, format);
@@ -493,6 +522,8 @@ TDetailsTable BuildICCDetails(const TICCStatistics &statistics, TSelectedLang la
     AddAnova(table, statistics, language, format);
     table.emplace_back();
     AddForms(table, statistics, language, format);
+    table.emplace_back();
+    AddMcGrawWong(table, statistics, language, format);
     table.emplace_back();
     AddRatersNeeded(table, statistics, language, format);
     table.emplace_back();

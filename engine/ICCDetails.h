@@ -8,7 +8,8 @@
 #include <vector>
 
 // The details as a table of text cells, one source for the window and raterix-cli. Rows differ
-// in length; an empty row separates the blocks (header, ANOVA, forms, raters needed, notices).
+// in length; an empty row separates the blocks (header, ANOVA, forms, McGraw and Wong's interval
+// of the agreement forms, raters needed, notices).
 using TDetailsRow = std::vector<std::string>;
 using TDetailsTable = std::vector<TDetailsRow>;
 

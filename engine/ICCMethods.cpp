@@ -22,6 +22,7 @@ struct TMethodsTexts
     const char *CodingsRatedBy;
     const char *RatersEnd;
     const char *CI;
+    const char *AgreementInterval;
     const char *Indicating;
     const char *To;
     const char *Reliability;
@@ -46,6 +47,7 @@ const TMethodsTexts EnglishTexts{
     " codings rated by ",
     " raters.",
     "% CI ",
+    " (modified large-sample method, Cappelleri and Ting 2003)",
     ", indicating ",
     " to ",
     " reliability (Koo and Li 2016).",
@@ -73,6 +75,7 @@ const TMethodsTexts GermanTexts{
     " Kodierungen, bewertet von ",
     " Ratern.",
     "%-KI ",
+    " (modifiziertes Large-Sample-Verfahren, Cappelleri und Ting 2003)",
     "; das spricht für eine ",
     " bis ",
     " Reliabilität (Koo und Li 2016).",
@@ -105,6 +108,12 @@ bool IsAverage(TICCFormKind form)
 bool IsConsistency(TICCFormKind form)
 {
     return form == TICCFormKind::fk_ICCC1 || form == TICCFormKind::fk_ICCCk;
+}
+
+// Their interval is not McGraw and Wong's, so the paragraph names it.
+bool IsAgreement(TICCFormKind form)
+{
+    return form == TICCFormKind::fk_ICCA1 || form == TICCFormKind::fk_ICCAk;
 }
 
 bool IsOneWay(TICCFormKind form)
@@ -159,7 +168,8 @@ std::string Estimates(const TICCStatistics &statistics, TICCFormKind kind, TSele
     if (interval)
         text += ", " + Percent(statistics.Confidence, format) + texts.CI + "[" +
                 ApaNumber(form.Lower.Value, 2, true, format) + ListSeparator(format) +
-                ApaNumber(form.Upper.Value, 2, true, format) + "]";
+                ApaNumber(form.Upper.Value, 2, true, format) + "]" +
+                (IsAgreement(kind) ? texts.AgreementInterval : "");
     if (form.Test.Defined)
         text += ", F(" + FormatGeneral(form.Test.Df1, format) + ", " +
                 FormatGeneral(form.Test.Df2, format) +
@@ -384,6 +394,9 @@ std::vector<std::string> MethodsReferences()
     return {
         "Bland, J. M., & Altman, D. G. (1999). Measuring agreement in method comparison studies. "
         "Statistical Methods in Medical Research, 8(2), 135-160.",
+        "Cappelleri, J. C., & Ting, N. (2003). A modified large-sample approach to approximate "
+        "interval estimation for a particular intraclass correlation coefficient. Statistics in "
+        "Medicine, 22(11), 1861-1877.",
         "de Vet, H. C. W., Terwee, C. B., Knol, D. L., & Bouter, L. M. (2006). When to use "
         "agreement versus reliability measures. Journal of Clinical Epidemiology, 59(10), "
         "1033-1039.",

@@ -1,5 +1,6 @@
 #include "ICCStatistics.h"
 
+#include "ModifiedLargeSample.h"
 #include "QV_ICCCalculationUnit.h"
 
 #include <boost/math/distributions/fisher_f.hpp>
@@ -212,6 +213,14 @@ TICCValue SpearmanBrown(const TICCValue &single, double k)
                     TReason::ur_DivisionByZero);
 }
 
+// A single-rater lower bound at or below -1/(k - 1) leaves the mean of k raters unbounded below.
+TICCValue AverageLowerBound(const TICCValue &single, double k)
+{
+    if (single.Defined && SpearmanBrownDenominator(k, single.Value) <= 0.0)
+        return TICCValue::Undefined(TReason::ur_NotFinite);
+    return SpearmanBrown(single, k);
+}
+
 TICCFTest FTest(double numerator, double denominator, double df1, double df2, TReason zeroReason)
 {
     TICCFTest test;
@@ -277,12 +286,13 @@ TICCValue SatterthwaiteDf(const TModel &model, double r)
     return TICCValue::Of(v);
 }
 
-void SetAgreementBounds(TICCStatistics &statistics, const TModel &model)
+void SetMcGrawWongBounds(TICCStatistics &statistics, const TModel &model)
 {
-    TICCForm &single = statistics.Form(TICCFormKind::fk_ICCA1);
-    TICCForm &average = statistics.Form(TICCFormKind::fk_ICCAk);
-    statistics.AgreementDf = single.Estimate.Defined ? SatterthwaiteDf(model, single.Estimate.Value)
-                                                     : TICCValue::Undefined(single.Estimate.Reason);
+    const TICCValue &estimate = statistics.Form(TICCFormKind::fk_ICCA1).Estimate;
+    TICCInterval &single = statistics.McGrawWongA1;
+    TICCInterval &average = statistics.McGrawWongAk;
+    statistics.AgreementDf = estimate.Defined ? SatterthwaiteDf(model, estimate.Value)
+                                              : TICCValue::Undefined(estimate.Reason);
     const TICCValue &v = statistics.AgreementDf;
     const auto fStar =
         v.Defined ? UpperQuantile(model.Alpha, model.N - 1.0, v.Value) : std::nullopt;
@@ -300,8 +310,32 @@ void SetAgreementBounds(TICCStatistics &statistics, const TModel &model)
                             TReason::ur_DivisionByZero);
     single.Upper = Quotient(n * (*fStarStar * model.MSC - model.MSE),
                             rest + n * *fStarStar * model.MSC, TReason::ur_DivisionByZero);
-    average.Lower = SpearmanBrown(single.Lower, k);
+    average.Lower = AverageLowerBound(single.Lower, k);
     average.Upper = SpearmanBrown(single.Upper, k);
+}
+
+void SetModifiedLargeSampleBounds(TICCStatistics &statistics, const TModel &model)
+{
+    TICCForm &single = statistics.Form(TICCFormKind::fk_ICCA1);
+    TICCForm &average = statistics.Form(TICCFormKind::fk_ICCAk);
+    std::optional<TReason> undefined;
+    std::optional<TModifiedLargeSampleBounds> bounds;
+    if (!single.Estimate.Defined)
+        undefined = single.Estimate.Reason;
+    else if (model.MSR == 0.0 && model.MSE == 0.0)
+        undefined = TReason::ur_NoErrorVariance; // the raters agree exactly: no spread to bound
+    else if (!(bounds = ModifiedLargeSampleBounds(model.MSC, model.MSR, model.MSE, model.N, model.K,
+                                                  model.Alpha)))
+        undefined = TReason::ur_NoQuantile;
+    if (undefined) {
+        single.Lower = single.Upper = average.Lower = average.Upper =
+            TICCValue::Undefined(*undefined);
+        return;
+    }
+    single.Lower = TICCValue::Of(bounds->Lower);
+    single.Upper = TICCValue::Of(bounds->Upper);
+    average.Lower = AverageLowerBound(single.Lower, model.K);
+    average.Upper = SpearmanBrown(single.Upper, model.K);
 }
 
 TICCValue RatersNeeded(const TICCValue &icc)
@@ -342,7 +376,8 @@ void SetForms(TICCStatistics &statistics, const TModel &model)
         Quotient(msc - mse, msc + (k - 1.0) * mse + k * (model.MSR - mse) / n, divisionByZero);
     ak.Estimate = SpearmanBrown(a1.Estimate, k);
     a1.Test = ak.Test = FTest(msc, mse, dfC, dfE, TReason::ur_NoErrorVariance);
-    SetAgreementBounds(statistics, model);
+    SetMcGrawWongBounds(statistics, model);
+    SetModifiedLargeSampleBounds(statistics, model);
 
     TICCForm &c1 = statistics.Form(TICCFormKind::fk_ICCC1);
     TICCForm &ck = statistics.Form(TICCFormKind::fk_ICCCk);
@@ -364,6 +399,7 @@ void SetAllUndefined(TICCStatistics &statistics, TReason reason)
     statistics.RaterBias = TICCFTest{false, reason, 0.0, 0.0, 0.0, 0.0};
     statistics.AgreementDf = TICCValue::Undefined(reason);
     const TICCValue undefined = TICCValue::Undefined(reason);
+    statistics.McGrawWongA1 = statistics.McGrawWongAk = {undefined, undefined};
     statistics.RatersNeededA = statistics.RatersNeededC = {undefined, undefined};
 }
 

@@ -63,6 +63,12 @@ struct TICCForm
     TICCFTest Test;
 };
 
+struct TICCInterval
+{
+    TICCValue Lower;
+    TICCValue Upper;
+};
+
 struct TICCAnovaRow
 {
     double SS = 0.0;
@@ -99,8 +105,13 @@ struct TICCStatistics
     TICCAnovaRow ErrorRow;
     TICCAnovaRow WithinRow; // the one-way residual: raters and error together
 
-    TICCFTest RaterBias;   // MSR / MSE
-    TICCValue AgreementDf; // Satterthwaite's v of the agreement bounds
+    TICCFTest RaterBias; // MSR / MSE
+    // The agreement forms' bounds in Forms are the modified large-sample interval (Cappelleri and
+    // Ting 2003); McGraw and Wong's (1996), F with Satterthwaite's v, is kept for comparison: it
+    // falls short of its level where raters differ and are few.
+    TICCValue AgreementDf; // Satterthwaite's v of McGraw and Wong's bounds
+    TICCInterval McGrawWongA1;
+    TICCInterval McGrawWongAk;
     std::array<TICCForm, 6> Forms;
     TICCRatersNeeded RatersNeededA; // from ICC(A,1)
     TICCRatersNeeded RatersNeededC; // from ICC(C,1)

@@ -115,20 +115,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Raters (rater bias)", "97.458", "3", "32.486", "31.866", "< 0.001"},
                    {"ICC(1)", "one-way, single", "0.166", "-0.133", "0.723", "1.795", "5", "18",
                     "0.165", "poor; 95% CI from poor to moderate"},
-                   {"ICC(A,1)", "absolute agreement, single", "0.290", "0.019", "0.761", "11.027",
+                   {"ICC(A,1)", "absolute agreement, single", "0.290", "0.029", "0.759", "11.027",
                     "5", "15", "< 0.001", "poor; 95% CI from poor to good"},
                    {"ICC(C,1)", "consistency, single", "0.715", "0.342", "0.946", "11.027", "5",
                     "15", "< 0.001", "moderate; 95% CI from poor to excellent"},
-                   {"ICC(A,1)", "10", "209"},
+                   {"McGraw & Wong interval", "95% CI lower", "95% CI upper"},
+                   {"ICC(A,1)", "0.019", "0.761"},
+                   {"ICC(A,k)", "0.071", "0.927"},
+                   {"ICC(A,1)", "10", "136"},
                    {"ICC(C,1)", "2", "8"}}},
         TTextCase{"german_locale",
                   FromStdin({"--format=details", "--lang=de"}, ShroutFleiss, GermanLocale),
                   {{"Vollständige Daten: Rater k' = 4, Kodierungen n' = 6; Konfidenzniveau 95%"},
                    {"ICC(C,1)", "Konsistenz, einzeln", "0,715", "0,342", "0,946", "11,027", "5",
-                    "15", "< 0,001", "mäßig; 95%-KI von schlecht bis ausgezeichnet"}}},
+                    "15", "< 0,001", "mäßig; 95%-KI von schlecht bis ausgezeichnet"},
+                   {"Intervall nach McGraw & Wong", "95%-KI unten", "95%-KI oben"},
+                   {"ICC(A,1)", "0,019", "0,761"}}},
         TTextCase{"separator_option",
                   FromStdin({"--format", "details", "--decimal-separator", ","}, ShroutFleiss),
-                  {{"ICC(A,1)", "absolute agreement, single", "0,290", "0,019", "0,761", "11,027",
+                  {{"ICC(A,1)", "absolute agreement, single", "0,290", "0,029", "0,759", "11,027",
                     "5", "15", "< 0,001", "poor; 95% CI from poor to good"}}},
         TTextCase{"level_option",
                   FromStdin({"--format", "details", "--confidence", "0.9"}, ShroutFleiss),
@@ -155,6 +160,7 @@ struct TReference
 {
     const char *Form;
     double Value, Lower, Upper, F, Df1, Df2, P;
+    double LowerMcGrawWong = NotGiven, UpperMcGrawWong = NotGiven;
 };
 
 bool Near(double actual, double expected, double tolerance)
@@ -176,6 +182,8 @@ void ExpectForm(const QJsonObject &forms, const TReference &r)
     EXPECT_TRUE(Near(number("df1"), r.Df1, 0.0)) << number("df1");
     EXPECT_TRUE(Near(number("df2"), r.Df2, 0.0)) << number("df2");
     EXPECT_TRUE(Near(number("p"), r.P, 1e-6)) << number("p");
+    EXPECT_TRUE(Near(number("lowerMcGrawWong"), r.LowerMcGrawWong, 1e-6));
+    EXPECT_TRUE(Near(number("upperMcGrawWong"), r.UpperMcGrawWong, 1e-6));
     EXPECT_TRUE(form.value("reasons").toObject().isEmpty());
 }
 
@@ -199,11 +207,14 @@ TEST_F(TCliTest, JsonDetailsMatchReferenceValues)
               (QStringList{"ICC(1)", "ICC(A,1)", "ICC(A,k)", "ICC(C,1)", "ICC(C,k)", "ICC(k)"}));
     const double oneWayF = 1.79467849224, oneWayP = 0.164768808345;
     const double twoWayF = 11.0272479564, twoWayP = 1.34566516484e-04;
+    // psych; the agreement forms' own bounds from tests/engine/reference/ModifiedLargeSample.R.
     const TReference references[] = {
         {"ICC(1)", 0.165741768405, -0.132932324875, 0.722560062328, oneWayF, 5, 18, oneWayP},
         {"ICC(k)", 0.442797133679, NotGiven, NotGiven, oneWayF, 5, 18, oneWayP},
-        {"ICC(A,1)", 0.289763779528, 0.018786513375, 0.761084369649, twoWayF, 5, 15, twoWayP},
-        {"ICC(A,k)", 0.620050547599, 0.071136815303, 0.927232040168, twoWayF, 5, 15, twoWayP},
+        {"ICC(A,1)", 0.289763779528, 0.0286198448128753, 0.758935107957118, twoWayF, 5, 15, twoWayP,
+         0.018786513375, 0.761084369649},
+        {"ICC(A,k)", 0.620050547599, 0.105427429258320, 0.926432952764470, twoWayF, 5, 15, twoWayP,
+         0.071136815303, 0.927232040168},
         {"ICC(C,1)", 0.714840714841, 0.342464765034, 0.945858259955, twoWayF, 5, 15, twoWayP},
         {"ICC(C,k)", 0.909315542377, 0.675674713816, 0.985891678169, twoWayF, 5, 15, twoWayP}};
     for (const TReference &reference : references)
@@ -217,7 +228,7 @@ TEST_F(TCliTest, JsonDetailsMatchReferenceValues)
 
     const QJsonObject needed = details.value("ratersNeeded").toObject();
     for (const auto &[key, estimate, lowerBound] :
-         {std::tuple{"A", 10.0, 209.0}, std::tuple{"C", 2.0, 8.0}}) {
+         {std::tuple{"A", 10.0, 136.0}, std::tuple{"C", 2.0, 8.0}}) {
         const QJsonObject row = needed.value(key).toObject();
         EXPECT_EQ(row.value("estimate").toDouble(), estimate) << key;
         EXPECT_EQ(row.value("lowerBound").toDouble(), lowerBound) << key;
@@ -231,9 +242,10 @@ TEST_F(TCliTest, JsonDetailsOfWinesMatchReferenceValues)
                                   .toObject();
     const TReference references[] = {
         {"ICC(1)", 0.727520915896, 0.433772833271, 0.926696029257, NotGiven, 7, 24, NotGiven},
-        {"ICC(A,1)", 0.727688787185, 0.434489657891, 0.926708606316, 11.7866927593, 7, 21,
-         5.02571546406e-06},
-        {"ICC(A,k)", 0.914450035945, 0.754496219149, 0.980611387770, NotGiven, 7, 21, NotGiven},
+        {"ICC(A,1)", 0.727688787185, 0.405853506072457, 0.926431596772013, 11.7866927593, 7, 21,
+         5.02571546406e-06, 0.434489657891, 0.926708606316},
+        {"ICC(A,k)", 0.914450035945, 0.732072027326154, 0.980533827788058, NotGiven, 7, 21,
+         NotGiven, 0.754496219149, 0.980611387770},
         {"ICC(C,1)", 0.729486500794, 0.426146030129, 0.927895261473, NotGiven, 7, 21, NotGiven},
         {"ICC(C,k)", 0.915158558858, 0.748137124159, 0.980943254108, NotGiven, 7, 21, NotGiven}};
     for (const TReference &reference : references)

@@ -97,9 +97,9 @@ TEST_F(TCliMethodsTest, MethodsParagraphInBothLanguages)
               "Inter-rater reliability was assessed with a two-way random-effects, "
               "absolute-agreement, single-rater intraclass correlation, ICC(A,1) (McGraw and Wong "
               "1996), computed with Raterix " RATERIX_VERSION_SHORT
-              " for 6 codings rated by 4 raters. ICC(A,1) = .29, 95% CI [.02, .76], "
-              "F(5, 15) = 11.03, p < .001, indicating poor to good reliability (Koo and Li "
-              "2016).\n");
+              " for 6 codings rated by 4 raters. ICC(A,1) = .29, 95% CI [.03, .76] (modified "
+              "large-sample method, Cappelleri and Ting 2003), F(5, 15) = 11.03, p < .001, "
+              "indicating poor to good reliability (Koo and Li 2016).\n");
 
     const TCliResult german =
         Run(FromStdin({"--format", "methods", "--lang", "de", "--form", "C,1"},
@@ -150,7 +150,8 @@ TEST_F(TCliMethodsTest, IncompleteTableReportsTheRemlFiguresOfTheDetails)
          "listenweise"}};
     const std::regex figures(
         "ICC\\(A,1\\) = (-?[0-9]*[.,][0-9]+), 95%[^[]*\\[(-?[0-9]*[.,][0-9]+)[,;] "
-        "(-?[0-9]*[.,][0-9]+)\\], F\\(([0-9]+), ([0-9]+)\\) = ([0-9]+[.,][0-9]+)");
+        "(-?[0-9]*[.,][0-9]+)\\](?: \\([^)]*\\))?, F\\(([0-9]+), ([0-9]+)\\) = "
+        "([0-9]+[.,][0-9]+)");
     for (const TCase &c : cases) {
         const auto run = [&](const char *format) {
             std::vector<std::string> args = c.Args;

@@ -225,8 +225,9 @@ TEST(ICCDetailsTest, TabTextEndsEveryRowWithCrLf)
         }
     }
     EXPECT_EQ(lines, table.size());
-    EXPECT_NE(text.find("\r\nICC(A,k)\tabsolute agreement, average\t0.620\t0.071\t0.927\t"),
+    EXPECT_NE(text.find("\r\nICC(A,k)\tabsolute agreement, average\t0.620\t0.105\t0.926\t"),
               std::string::npos);
+    EXPECT_NE(text.find("\r\nICC(A,k)\t0.071\t0.927\r\n"), std::string::npos);
 }
 
 TEST(ICCDetailsTest, PlainTextAlignsEachBlockByCharacters)

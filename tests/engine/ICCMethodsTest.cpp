@@ -31,16 +31,17 @@ TICCStatistics Statistics(const std::vector<std::vector<double>> &columns)
 
 TEST(ICCMethodsTest, ShroutFleissParagraphInEnglish)
 {
-    // Figures checked with R psych::ICC: ICC2 0.2898, CI 0.0188 to 0.7611, F 11.027 on 5 and
-    // 15 df, p 0.000135.
+    // Figures checked with R psych::ICC: ICC2 0.2898, F 11.027 on 5 and 15 df, p 0.000135; the
+    // interval 0.0286 to 0.7589 with tests/engine/reference/ModifiedLargeSample.R.
     EXPECT_EQ(BuildMethodsParagraph(Statistics(ShroutFleiss),
                                     DefaultFormChoice(TICCFormKind::fk_ICCA1), defaultLang,
                                     EnglishFormat),
               "Inter-rater reliability was assessed with a two-way random-effects, "
               "absolute-agreement, single-rater intraclass correlation, ICC(A,1) (McGraw and Wong "
               "1996), computed with Raterix " RATERIX_VERSION_SHORT
-              " for 6 codings rated by 4 raters. ICC(A,1) = .29, 95% CI [.02, .76], "
-              "F(5, 15) = 11.03, p < .001, indicating poor to good reliability (Koo and Li 2016).");
+              " for 6 codings rated by 4 raters. ICC(A,1) = .29, 95% CI [.03, .76] (modified "
+              "large-sample method, Cappelleri and Ting 2003), F(5, 15) = 11.03, p < .001, "
+              "indicating poor to good reliability (Koo and Li 2016).");
 }
 
 TEST(ICCMethodsTest, ShroutFleissParagraphInGermanWithDecimalComma)
@@ -171,7 +172,7 @@ void ExpectParagraphFiguresInDetails(const std::string &text, TICCFormKind kind,
     const std::string list = format.DecimalSeparator == "," ? "; " : ", ";
     const std::string quoted = std::regex_replace(name, std::regex("[()]"), "\\$&");
     const std::regex figures(quoted + " = " + num + ", 95%[^[]*\\[" + num + list + num +
-                             "\\], F\\(([0-9]+), ([0-9]+)\\) = " + num);
+                             "\\](?: \\([^)]*\\))?, F\\(([0-9]+), ([0-9]+)\\) = " + num);
     std::smatch match;
     ASSERT_TRUE(std::regex_search(text, match, figures)) << text;
     const auto row = std::find_if(details.begin(), details.end(), [&](const auto &r) {
@@ -223,8 +224,9 @@ TEST(ICCMethodsTest, AnalysisParagraphFiguresEqualTheRemlDetails)
         }
     }
     // lmer (REML, bobyqa) on the 27 scores: codings 2.637007, raters 4.505083, error 1.402398;
-    // psych::ICC(missing = FALSE, lmer = TRUE): ICC2 0.3086, CI 0.0255 to 0.7430, F 8.52 on 6
-    // and 18 df, p 0.000178.
+    // psych::ICC(missing = FALSE, lmer = TRUE): ICC2 0.3086, F 8.52 on 6 and 18 df, p 0.000178;
+    // the interval on the mean squares these imply, 0.0333 to 0.7397, with
+    // tests/engine/reference/ModifiedLargeSample.R.
     EXPECT_EQ(BuildMethodsParagraph(analysis, DefaultFormChoice(TICCFormKind::fk_ICCA1),
                                     defaultLang, EnglishFormat),
               "Inter-rater reliability was assessed with a two-way random-effects, "
@@ -232,8 +234,9 @@ TEST(ICCMethodsTest, AnalysisParagraphFiguresEqualTheRemlDetails)
               "1996), computed with Raterix " RATERIX_VERSION_SHORT
               " for 7 codings rated by 4 raters. Variance components were estimated by restricted "
               "maximum likelihood (REML) from the 27 scores present; 1 score was missing. Rater 5 "
-              "gave no score and was left out. ICC(A,1) = .31, 95% CI [.03, .74], F(6, 18) = "
-              "8.52, p < .001, indicating poor to moderate reliability (Koo and Li 2016). The "
+              "gave no score and was left out. ICC(A,1) = .31, 95% CI [.03, .74] (modified "
+              "large-sample method, Cappelleri and Ting 2003), F(6, 18) = 8.52, p < .001, "
+              "indicating poor to moderate reliability (Koo and Li 2016). The "
               "confidence interval and the F test are approximate, from the mean squares the "
               "variance components imply.");
     const std::string german = BuildMethodsParagraph(
@@ -241,6 +244,10 @@ TEST(ICCMethodsTest, AnalysisParagraphFiguresEqualTheRemlDetails)
     EXPECT_NE(german.find("für 7 Kodierungen, bewertet von 4 Ratern. Die Varianzkomponenten "
                           "wurden mit Restricted Maximum Likelihood (REML) aus den 27 vorhandenen "
                           "Werten geschätzt; 1 Wert fehlte. Rater 5 hat keinen Wert vergeben"),
+              std::string::npos)
+        << german;
+    EXPECT_NE(german.find("ICC(A,1) = ,31, 95%-KI [,03; ,74] (modifiziertes Large-Sample-"
+                          "Verfahren, Cappelleri und Ting 2003), F(6, 18) = 8,52"),
               std::string::npos)
         << german;
     EXPECT_TRUE(german.ends_with(" Konfidenzintervall und F-Test sind Näherungen aus den "

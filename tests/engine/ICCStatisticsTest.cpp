@@ -68,6 +68,8 @@ void ExpectAllFinite(const TICCStatistics &s)
     }
     EXPECT_TRUE(finiteTest(s.RaterBias));
     EXPECT_TRUE(finite(s.AgreementDf));
+    for (const TICCInterval &interval : {s.McGrawWongA1, s.McGrawWongAk})
+        EXPECT_TRUE(finite(interval.Lower) && finite(interval.Upper));
     for (const TICCRatersNeeded &needed : {s.RatersNeededA, s.RatersNeededC})
         EXPECT_TRUE(finite(needed.Estimate) && finite(needed.LowerBound));
     for (const TICCAnovaRow &row : {s.CodingsRow, s.RatersRow, s.ErrorRow, s.WithinRow})
@@ -82,25 +84,26 @@ struct TReferenceCase
     double Value, Lower, Upper, F, Df1, Df2, P;
 };
 
-// Recomputed with R psych 2.2.9 (aov path).
+// Recomputed with R psych 2.2.9 (aov path); the bounds of the agreement forms, the modified
+// large-sample interval, with tests/engine/reference/ModifiedLargeSample.R.
 const TReferenceCase ReferenceCases[] = {
     {"SF_ICC1", &ShroutFleiss, TKind::fk_ICC1, 0.165741768405, -0.132932324875, 0.722560062328,
      1.79467849224, 5, 18, 0.164768808345},
     {"SF_ICCk", &ShroutFleiss, TKind::fk_ICCk, 0.442797133679, NotGiven, NotGiven, 1.79467849224, 5,
      18, 0.164768808345},
-    {"SF_ICCA1", &ShroutFleiss, TKind::fk_ICCA1, 0.289763779528, 0.018786513375, 0.761084369649,
-     11.0272479564, 5, 15, 1.34566516484e-04},
-    {"SF_ICCAk", &ShroutFleiss, TKind::fk_ICCAk, 0.620050547599, 0.071136815303, 0.927232040168,
-     11.0272479564, 5, 15, 1.34566516484e-04},
+    {"SF_ICCA1", &ShroutFleiss, TKind::fk_ICCA1, 0.289763779528, 0.0286198448128753,
+     0.758935107957118, 11.0272479564, 5, 15, 1.34566516484e-04},
+    {"SF_ICCAk", &ShroutFleiss, TKind::fk_ICCAk, 0.620050547599, 0.105427429258320,
+     0.926432952764470, 11.0272479564, 5, 15, 1.34566516484e-04},
     {"SF_ICCC1", &ShroutFleiss, TKind::fk_ICCC1, 0.714840714841, 0.342464765034, 0.945858259955,
      11.0272479564, 5, 15, 1.34566516484e-04},
     {"SF_ICCCk", &ShroutFleiss, TKind::fk_ICCCk, 0.909315542377, 0.675674713816, 0.985891678169,
      11.0272479564, 5, 15, 1.34566516484e-04},
     {"Wines_ICC1", &Wines, TKind::fk_ICC1, 0.727520915896, 0.433772833271, 0.926696029257, NotGiven,
      7, 24, NotGiven},
-    {"Wines_ICCA1", &Wines, TKind::fk_ICCA1, 0.727688787185, 0.434489657891, 0.926708606316,
+    {"Wines_ICCA1", &Wines, TKind::fk_ICCA1, 0.727688787185, 0.405853506072457, 0.926431596772013,
      11.7866927593, 7, 21, 5.02571546406e-06},
-    {"Wines_ICCAk", &Wines, TKind::fk_ICCAk, 0.914450035945, 0.754496219149, 0.980611387770,
+    {"Wines_ICCAk", &Wines, TKind::fk_ICCAk, 0.914450035945, 0.732072027326154, 0.980533827788058,
      11.7866927593, 7, 21, 5.02571546406e-06},
     {"Wines_ICCC1", &Wines, TKind::fk_ICCC1, 0.729486500794, 0.426146030129, 0.927895261473,
      11.7866927593, 7, 21, 5.02571546406e-06},
@@ -135,6 +138,95 @@ TEST_P(TReferenceTest, MatchesPublishedValues)
 INSTANTIATE_TEST_SUITE_P(ICCStatistics, TReferenceTest, testing::ValuesIn(ReferenceCases),
                          [](const auto &info) { return std::string(info.param.Name); });
 
+// McGraw and Wong's agreement bounds, kept beside the modified large-sample ones: psych 2.2.9.
+TEST(ICCStatisticsTest, McGrawWongBoundsMatchPsych)
+{
+    struct TCase
+    {
+        const TRows *Rows;
+        double SingleLower, SingleUpper, AverageLower, AverageUpper;
+    };
+    const TCase cases[] = {
+        {&ShroutFleiss, 0.018786513375, 0.761084369649, 0.071136815303, 0.927232040168},
+        {&Wines, 0.434489657891, 0.926708606316, 0.754496219149, 0.980611387770},
+    };
+    for (const TCase &c : cases) {
+        const TICCStatistics s = Compute(*c.Rows);
+        ExpectValue(s.McGrawWongA1.Lower, c.SingleLower, 1e-6, "A1 lower");
+        ExpectValue(s.McGrawWongA1.Upper, c.SingleUpper, 1e-6, "A1 upper");
+        ExpectValue(s.McGrawWongAk.Lower, c.AverageLower, 1e-6, "Ak lower");
+        ExpectValue(s.McGrawWongAk.Upper, c.AverageUpper, 1e-6, "Ak upper");
+    }
+}
+
+struct TModifiedLargeSampleCase
+{
+    const char *Name;
+    TRows Rows;
+    double Confidence;
+    double SingleLower, SingleUpper, AverageLower, AverageUpper; // NaN: no lower bound
+};
+
+// tests/engine/reference/ModifiedLargeSample.R
+const TModifiedLargeSampleCase ModifiedLargeSampleCases[] = {
+    {"NinetyPercent", ShroutFleiss, 0.90, 0.0467336180518349, 0.688576431979974, 0.163948721425747,
+     0.898417786452164},
+    // Both raters' bias and few codings: the lower bound barely clears 0.
+    {"TwoRaters",
+     {{1, 4}, {2, 4}, {3, 6}, {4, 8}, {5, 7}, {6, 9}, {7, 9}, {8, 12}},
+     0.95,
+     0.00161776551624711,
+     0.913370577395105,
+     0.00323030515620555,
+     0.954724179608305},
+    // An estimate below 0 with a lower bound below -1/(k - 1): the mean of the raters has none.
+    {"BelowZero",
+     {{3, 5, 4}, {4, 3, 5}, {5, 4, 3}, {4, 6, 4}, {3, 4, 5}, {5, 3, 4}},
+     0.95,
+     -0.618644371631943,
+     0.0635736841634074,
+     NotGiven,
+     0.169206847169715},
+};
+
+void PrintTo(const TModifiedLargeSampleCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class TModifiedLargeSampleTest : public testing::TestWithParam<TModifiedLargeSampleCase>
+{
+};
+
+TEST_P(TModifiedLargeSampleTest, MatchesTheReferenceImplementation)
+{
+    const TModifiedLargeSampleCase &c = GetParam();
+    const TICCStatistics s = Compute(c.Rows, c.Confidence);
+    ExpectAllFinite(s);
+    ExpectValue(s.Form(TKind::fk_ICCA1).Lower, c.SingleLower, 1e-9, "A1 lower");
+    ExpectValue(s.Form(TKind::fk_ICCA1).Upper, c.SingleUpper, 1e-9, "A1 upper");
+    ExpectValue(s.Form(TKind::fk_ICCAk).Upper, c.AverageUpper, 1e-9, "Ak upper");
+    if (std::isnan(c.AverageLower))
+        EXPECT_EQ(s.Form(TKind::fk_ICCAk).Lower.Reason, TReason::ur_NotFinite);
+    else
+        ExpectValue(s.Form(TKind::fk_ICCAk).Lower, c.AverageLower, 1e-9, "Ak lower");
+}
+
+INSTANTIATE_TEST_SUITE_P(ICCStatistics, TModifiedLargeSampleTest,
+                         testing::ValuesIn(ModifiedLargeSampleCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+TEST(ICCStatisticsTest, McGrawWongAverageLowerBoundBelowItsPoleIsUndefined)
+{
+    // psych 2.2.9 gives the single lower bound -2.496, below -1/(k - 1) = -1, and from it by
+    // Spearman-Brown an average lower bound of 3.337, above its upper bound of 0.967.
+    const TICCStatistics s = Compute({{1, 3}, {4, 2}, {4, 3}});
+    ExpectAllFinite(s);
+    ExpectValue(s.McGrawWongA1.Lower, -2.495862555736322, 1e-6, "A1 lower");
+    EXPECT_EQ(s.McGrawWongAk.Lower.Reason, TReason::ur_NotFinite);
+    EXPECT_TRUE(s.McGrawWongAk.Upper.Defined);
+}
+
 TEST(ICCStatisticsTest, RaterBiasAgreementDfAndRatersNeeded)
 {
     const TICCStatistics s = Compute(ShroutFleiss);
@@ -144,10 +236,10 @@ TEST(ICCStatisticsTest, RaterBiasAgreementDfAndRatersNeeded)
     EXPECT_EQ(s.RaterBias.Df2, 15);
     ExpectRelative(s.RaterBias.P, 9.45426e-07, 1e-6, "bias p");
     ExpectValue(s.AgreementDf, 4.785143862213, 1e-9, "v");
-    // 0.8(1 - r) / (0.2 r), rounded up: 9.80 and 208.9 for agreement, 1.60 and 7.68 for
+    // 0.8(1 - r) / (0.2 r), rounded up: 9.80 and 135.8 for agreement, 1.60 and 7.68 for
     // consistency.
     EXPECT_EQ(s.RatersNeededA.Estimate.Value, 10);
-    EXPECT_EQ(s.RatersNeededA.LowerBound.Value, 209);
+    EXPECT_EQ(s.RatersNeededA.LowerBound.Value, 136);
     EXPECT_EQ(s.RatersNeededC.Estimate.Value, 2);
     EXPECT_EQ(s.RatersNeededC.LowerBound.Value, 8);
     EXPECT_EQ(s.Confidence, 0.95);
@@ -242,6 +334,10 @@ TEST_P(TDegenerateTest, EveryFigureIsUndefinedForTheTablesReason)
             EXPECT_EQ(value.Reason, c.Reason);
         EXPECT_EQ(form.Test.Reason, c.Reason);
     }
+    for (const TICCInterval &interval : {s.McGrawWongA1, s.McGrawWongAk}) {
+        EXPECT_EQ(interval.Lower.Reason, c.Reason);
+        EXPECT_EQ(interval.Upper.Reason, c.Reason);
+    }
     EXPECT_EQ(s.RaterBias.Reason, c.Reason);
     EXPECT_EQ(s.RatersNeededA.Estimate.Reason, c.Reason);
     EXPECT_EQ(s.RatersNeededC.LowerBound.Reason, c.Reason);
@@ -281,6 +377,7 @@ TEST(ICCStatisticsTest, IdenticalRatersLeaveNoVarianceWithinCodings)
     EXPECT_EQ(s.Form(TKind::fk_ICCk).Lower.Reason, TReason::ur_NoWithinVariance);
     EXPECT_EQ(s.AgreementDf.Reason, TReason::ur_NoErrorVariance);
     EXPECT_EQ(s.Form(TKind::fk_ICCAk).Upper.Reason, TReason::ur_NoErrorVariance);
+    EXPECT_EQ(s.McGrawWongAk.Upper.Reason, TReason::ur_NoErrorVariance);
 }
 
 TEST(ICCStatisticsTest, EqualCodingMeansLeaveAverageFormsUndefined)

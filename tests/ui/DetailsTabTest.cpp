@@ -188,8 +188,8 @@ void TestDetailsTab::gridsShowEveryCellWhole()
     QCoreApplication::processEvents();
 
     const QList<QTableWidget *> grids = DetailsView(f)->findChildren<QTableWidget *>();
-    // ANOVA, forms, raters needed and measurement error.
-    QCOMPARE(grids.size(), 4);
+    // ANOVA, forms, McGraw and Wong's interval, raters needed and measurement error.
+    QCOMPARE(grids.size(), 5);
     for (const QTableWidget *grid : grids) {
         QVERIFY(grid->isVisible());
         QCOMPARE(grid->viewport()->width(), grid->horizontalHeader()->length());

@@ -332,7 +332,8 @@ void TestReportAndPlots::incompleteTableReportsTheRemlFigures()
     QCOMPARE(analysis.Method, TICCMethod::im_Reml);
     const QRegularExpression figures(
         QStringLiteral("ICC\\(A,1\\) = (-?[0-9]*[.,][0-9]+), 95%[^[]*\\[(-?[0-9]*[.,][0-9]+)[,;] "
-                       "(-?[0-9]*[.,][0-9]+)\\], F\\(([0-9]+), ([0-9]+)\\) = ([0-9]+[.,][0-9]+)"));
+                       "(-?[0-9]*[.,][0-9]+)\\](?: \\([^)]*\\))?, F\\(([0-9]+), ([0-9]+)\\) = "
+                       "([0-9]+[.,][0-9]+)"));
     struct TCase
     {
         const char *Radio;

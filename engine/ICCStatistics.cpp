@@ -46,6 +46,9 @@ struct TModel
     double MSE = 0.0;
     double MSW = 0.0;
     double Alpha = 0.05;
+    // The df of MSE and MSW; 0 for those of the complete table, (n - 1)(k - 1) and n(k - 1).
+    double DfError = 0.0;
+    double DfWithin = 0.0;
 };
 
 TCompletePart SelectCompletePart(const TICCCalculation &table)
@@ -355,8 +358,8 @@ void SetForms(TICCStatistics &statistics, const TModel &model)
     const double k = model.K;
     const double n = model.N;
     const double dfC = n - 1.0;
-    const double dfE = (n - 1.0) * (k - 1.0);
-    const double dfW = n * (k - 1.0);
+    const double dfE = model.DfError > 0.0 ? model.DfError : (n - 1.0) * (k - 1.0);
+    const double dfW = model.DfWithin > 0.0 ? model.DfWithin : n * (k - 1.0);
     const double msc = model.MSC;
     const double mse = model.MSE;
     const double msw = model.MSW;
@@ -561,25 +564,31 @@ TICCStatistics ComputeICCStatistics(const TICCCalculation &table, double confide
 namespace {
 
 // The forms from the mean squares the components imply, as psych's ICC does with lmer.
-void SetRemlForms(TICCStatistics &statistics, const TVarianceComponents &components)
+// The error and within-codings df are those of the scores present (N - n - k + 1 and N - n):
+// the complete table's would claim information the missing scores never gave.
+void SetRemlForms(TICCStatistics &statistics, const TVarianceComponents &components,
+                  int64_t scoresPresent)
 {
     const double k = statistics.Raters;
     const double n = statistics.Codings;
+    const auto present = static_cast<double>(scoresPresent);
+    const double dfError = present - n - k + 1.0;
+    const double dfWithin = present - n;
     const double msc = k * components.Codings + components.Error;
     const double msr = n * components.Raters + components.Error;
     const double mse = components.Error;
     const double msw = components.Raters + components.Error;
     statistics.CodingsRow = {msc * (n - 1.0), n - 1.0, msc};
     statistics.RatersRow = {msr * (k - 1.0), k - 1.0, msr};
-    statistics.ErrorRow = {mse * (n - 1.0) * (k - 1.0), (n - 1.0) * (k - 1.0), mse};
-    statistics.WithinRow = {msw * n * (k - 1.0), n * (k - 1.0), msw};
+    statistics.ErrorRow = {mse * dfError, dfError, mse};
+    statistics.WithinRow = {msw * dfWithin, dfWithin, msw};
     statistics.AnovaDefined = true;
     statistics.AnovaReason = TReason::ur_None;
     if (components.Total() == 0.0) {
         SetAllUndefined(statistics, TReason::ur_AllScoresEqual);
         return;
     }
-    const TModel model{k, n, msc, msr, mse, msw, 1.0 - statistics.Confidence};
+    const TModel model{k, n, msc, msr, mse, msw, 1.0 - statistics.Confidence, dfError, dfWithin};
     SetForms(statistics, model);
 }
 
@@ -666,6 +675,6 @@ TICCAnalysis ComputeICCAnalysis(const TICCCalculation &table, double confidence,
     }
     analysis.ComponentsDefined = true;
     analysis.Components = fit.Components;
-    SetRemlForms(main, fit.Components);
+    SetRemlForms(main, fit.Components, analysis.ScoresPresent);
     return analysis;
 }

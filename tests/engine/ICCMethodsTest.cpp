@@ -224,7 +224,8 @@ TEST(ICCMethodsTest, AnalysisParagraphFiguresEqualTheRemlDetails)
         }
     }
     // lmer (REML, bobyqa) on the 27 scores: codings 2.637007, raters 4.505083, error 1.402398;
-    // psych::ICC(missing = FALSE, lmer = TRUE): ICC2 0.3086, F 8.52 on 6 and 18 df, p 0.000178;
+    // psych::ICC(missing = FALSE, lmer = TRUE): ICC2 0.3086, F 8.52 on 6 and 18 df, p 0.000178,
+    // where the error df here are those of the scores present, 27 - 7 - 4 + 1 = 17;
     // the interval on the mean squares these imply, 0.0333 to 0.7397, with
     // tests/engine/reference/ModifiedLargeSample.R.
     EXPECT_EQ(BuildMethodsParagraph(analysis, DefaultFormChoice(TICCFormKind::fk_ICCA1),
@@ -235,7 +236,7 @@ TEST(ICCMethodsTest, AnalysisParagraphFiguresEqualTheRemlDetails)
               " for 7 codings rated by 4 raters. Variance components were estimated by restricted "
               "maximum likelihood (REML) from the 27 scores present; 1 score was missing. Rater 5 "
               "gave no score and was left out. ICC(A,1) = .31, 95% CI [.03, .74] (modified "
-              "large-sample method, Cappelleri and Ting 2003), F(6, 18) = 8.52, p < .001, "
+              "large-sample method, Cappelleri and Ting 2003), F(6, 17) = 8.52, p < .001, "
               "indicating poor to moderate reliability (Koo and Li 2016). The "
               "confidence interval and the F test are approximate, from the mean squares the "
               "variance components imply.");
@@ -247,7 +248,7 @@ TEST(ICCMethodsTest, AnalysisParagraphFiguresEqualTheRemlDetails)
               std::string::npos)
         << german;
     EXPECT_NE(german.find("ICC(A,1) = ,31, 95%-KI [,03; ,74] (modifiziertes Large-Sample-"
-                          "Verfahren, Cappelleri und Ting 2003), F(6, 18) = 8,52"),
+                          "Verfahren, Cappelleri und Ting 2003), F(6, 17) = 8,52"),
               std::string::npos)
         << german;
     EXPECT_TRUE(german.ends_with(" Konfidenzintervall und F-Test sind Näherungen aus den "

@@ -181,14 +181,16 @@ TEST(IncompleteTableTest, DetailsOfTheSparseTableMatchPsychsFormulas)
     EXPECT_EQ(analysis.ScoresMissing, 42);
     // psych's rows ICC1, ICC2, ICC3, ICC1k, ICC2k, ICC3k: estimate, lower, upper; the agreement
     // forms' bounds, the modified large-sample interval on the same mean squares with n' and k',
-    // from tests/engine/reference/ModifiedLargeSample.R.
+    // from tests/engine/reference/ModifiedLargeSample.R. The one-way and consistency bounds take
+    // the df of the 30 scores present, N - n' - k' + 1 = 13 and N - n' = 18, where psych takes the
+    // complete table's 55 and 60: tests/engine/reference/RemlDegreesOfFreedom.R.
     const std::pair<TICCFormKind, std::array<double, 3>> expected[] = {
-        {TICCFormKind::fk_ICC1, {0.720321995432305, 0.517110713720461, 0.889742081110534}},
+        {TICCFormKind::fk_ICC1, {0.720321995432305, 0.446876189323354, 0.897711931985607}},
         {TICCFormKind::fk_ICCA1, {0.726257788535015, 0.393928660288145, 0.894987560469091}},
-        {TICCFormKind::fk_ICCC1, {0.832236448824573, 0.680040485629277, 0.938606055232917}},
-        {TICCFormKind::fk_ICCk, {0.939221705890812, 0.865323644720283, 0.979764400989800}},
+        {TICCFormKind::fk_ICCC1, {0.832236448824573, 0.589644613843256, 0.945127921754706}},
+        {TICCFormKind::fk_ICCk, {0.939221705890812, 0.828986189380312, 0.981363404180299}},
         {TICCFormKind::fk_ICCAk, {0.940892867006724, 0.795911064666312, 0.980819427850683}},
-        {TICCFormKind::fk_ICCCk, {0.967495131301271, 0.927285273894658, 0.989215946202829}},
+        {TICCFormKind::fk_ICCCk, {0.967495131301271, 0.896065805056400, 0.990416428208088}},
     };
     for (const auto &[kind, figures] : expected) {
         SCOPED_TRACE(ICCFormName(kind));
@@ -203,7 +205,7 @@ TEST(IncompleteTableTest, DetailsOfTheSparseTableMatchPsychsFormulas)
     EXPECT_TRUE(NearRelative(0.898117613005413, main.McGrawWongA1.Upper.Value, 1e-6));
     EXPECT_TRUE(NearRelative(0.843558917308608, main.McGrawWongAk.Lower.Value, 1e-6));
     EXPECT_TRUE(NearRelative(0.981444175780817, main.McGrawWongAk.Upper.Value, 1e-6));
-    EXPECT_EQ(analysis.Main.Form(TICCFormKind::fk_ICCA1).Test.Df2, 55);
+    EXPECT_EQ(analysis.Main.Form(TICCFormKind::fk_ICCA1).Test.Df2, 13);
 }
 
 TEST(IncompleteTableTest, DetailsFitOnTheirOwnWithoutAComputation)

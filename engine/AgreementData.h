@@ -39,3 +39,5 @@ void ComputeKrippendorffAlphas(const TAgreementData &data, const TAgreementOptio
 
 // The two-sided normal quantile for a level, 1.96 at 0.95.
 double NormalQuantile(double confidence);
+// The two-sided quantile of Student's t on df degrees of freedom for a level.
+double StudentQuantile(double confidence, double df);

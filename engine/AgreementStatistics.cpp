@@ -5,6 +5,7 @@
 
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/normal.hpp>
+#include <boost/math/distributions/students_t.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -576,6 +577,11 @@ double NormalQuantile(double confidence)
     return boost::math::quantile(boost::math::normal(), 1.0 - (1.0 - confidence) / 2.0);
 }
 
+double StudentQuantile(double confidence, double df)
+{
+    return boost::math::quantile(boost::math::students_t(df), 1.0 - (1.0 - confidence) / 2.0);
+}
+
 TAgreementStatistics ComputeAgreementStatistics(const TICCCalculation &table,
                                                 const TAgreementOptions &options)
 {
@@ -616,8 +622,13 @@ TAgreementStatistics ComputeAgreementStatistics(const TICCCalculation &table,
     const double quantile = NormalQuantile(options.Confidence);
     ComputePercentAgreement(data, quantile, statistics);
     ComputeCohenKappas(data, quantile, statistics);
-    ComputeFleissKappa(data, quantile, statistics);
-    ComputeGwet(data, quantile, statistics);
+    // Gwet (2014), and irrCAC after him, bound Fleiss' kappa and his coefficients with Student's
+    // t on n - 1 df: with few complete codings the normal quantile holds the level too rarely.
+    const double student = data.CompleteCodings > 1
+                               ? StudentQuantile(options.Confidence, data.CompleteCodings - 1.0)
+                               : quantile;
+    ComputeFleissKappa(data, student, statistics);
+    ComputeGwet(data, student, statistics);
     ComputeKendallW(data, statistics);
     ComputeKrippendorffAlphas(data, options, statistics);
     return statistics;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -87,6 +88,54 @@ std::vector<TCoverageResult> ByInterval(const std::vector<TCoverageResult> &resu
     return sorted;
 }
 
+struct TSpread
+{
+    std::vector<double> Coverages;
+
+    std::string Text() const
+    {
+        if (Coverages.empty())
+            return "-";
+        std::vector<double> sorted = Coverages;
+        std::sort(sorted.begin(), sorted.end());
+        const auto below = std::count_if(sorted.begin(), sorted.end(),
+                                         [](double c) { return c < CoverageLowest; });
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f / %.1f (%td of %zu below)", sorted.front(),
+                      sorted[sorted.size() / 2], below, sorted.size());
+        return text;
+    }
+};
+
+// Per interval the lowest and the median coverage with the count of cells below 93.5%, apart for
+// 20 codings, where the goal is not set, and for 50 and more.
+std::string FormatSummary(const std::vector<TCoverageResult> &results, bool markdown)
+{
+    std::vector<std::pair<std::string, std::pair<TSpread, TSpread>>> rows;
+    for (const TCoverageResult &result : results) {
+        const double coverage = result.Coverage();
+        if (std::isnan(coverage))
+            continue;
+        auto row = std::find_if(rows.begin(), rows.end(),
+                                [&](const auto &r) { return r.first == result.Interval; });
+        if (row == rows.end())
+            row = rows.insert(rows.end(), {result.Interval, {}});
+        const bool few = result.Cell.find(" n=20 ") != std::string::npos;
+        (few ? row->second.first : row->second.second).Coverages.push_back(coverage);
+    }
+    std::string text = markdown
+                           ? "| interval | n = 20: lowest / median | n >= 50: lowest / median |\n"
+                             "|---|---|---|\n"
+                           : "interval  n = 20: lowest / median  n >= 50: lowest / median\n";
+    for (const auto &[interval, spreads] : rows) {
+        text += markdown
+                    ? "| " + interval + " | " + spreads.first.Text() + " | " +
+                          spreads.second.Text() + " |\n"
+                    : interval + "  " + spreads.first.Text() + "  " + spreads.second.Text() + "\n";
+    }
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -131,6 +180,7 @@ int main(int argc, char **argv)
 
     for (const std::string &note : CoverageNotes())
         std::printf("%s%s\n", options.Markdown ? "- " : "", note.c_str());
+    std::printf("\n%s", FormatSummary(ByInterval(results), options.Markdown).c_str());
     std::printf("\n%s", FormatCoverage(ByInterval(results), options.Markdown).c_str());
     return 0;
 }

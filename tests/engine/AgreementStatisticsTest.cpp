@@ -132,27 +132,31 @@ struct TFleissCase
     const char *Name;
     TRows Rows;
     double Kappa, SE, Z;
+    double Quantile; // Student's t on (complete codings - 1) df, R's qt(0.975, n - 1)
 };
 
 // Kappa and SE as Gwet's irrCAC (fleiss.kappa.raw, N = Inf) computes them unrounded on the
-// complete codings, z as irr's kappam.fleiss does.
+// complete codings, z as irr's kappam.fleiss does; the interval as irrCAC's, kappa -/+ t x SE.
 const TFleissCase FleissCases[] = {
-    {"fleiss 1971", FleissDiagnoses, 0.430244520060141, 0.0541989355153328, 17.6518305829914},
-    {"cac.raw4raters", KrippendorffUnits, 0.641456582633053, 0.185571273265942, 7.15210416854201},
-    {"cac.raw.gender", GwetGender, 0.128888888888889, 0.140501334670144, 1.69564550399359},
-    {"anxiety", AnxietyThreeRaters, -0.0410764872521247, 0.0474132682396915, -0.63415188879512},
+    {"fleiss 1971", FleissDiagnoses, 0.430244520060141, 0.0541989355153328, 17.6518305829914,
+     2.045229642132703},
+    {"cac.raw4raters", KrippendorffUnits, 0.641456582633053, 0.185571273265942, 7.15210416854201,
+     2.364624251592784},
+    {"cac.raw.gender", GwetGender, 0.128888888888889, 0.140501334670144, 1.69564550399359,
+     2.144786687917804},
+    {"anxiety", AnxietyThreeRaters, -0.0410764872521247, 0.0474132682396915, -0.63415188879512,
+     2.093024054408309},
 };
 
 TEST(AgreementStatisticsTest, FleissKappaIntervalFromGwetsErrorTestFromTheNullError)
 {
-    const double quantile = 1.959963984540054;
     for (const TFleissCase &c : FleissCases) {
         const TAgreementFigure &figure = Compute(c.Rows).FleissKappa;
         ExpectNear(c.Kappa, figure.Estimate, 1e-9, c.Name);
         ExpectNear(c.SE, figure.SE, 1e-9, c.Name);
         ExpectNear(c.Z, figure.Z, 1e-9, c.Name);
-        ExpectNear(c.Kappa - quantile * c.SE, figure.Lower, 1e-9, c.Name);
-        ExpectNear(std::min(c.Kappa + quantile * c.SE, 1.0), figure.Upper, 1e-9, c.Name);
+        ExpectNear(c.Kappa - c.Quantile * c.SE, figure.Lower, 1e-9, c.Name);
+        ExpectNear(std::min(c.Kappa + c.Quantile * c.SE, 1.0), figure.Upper, 1e-9, c.Name);
     }
 }
 

@@ -322,13 +322,7 @@ std::string ResultsAsJson(const TICCCalculation &calculation, double confidence)
                   &TICCCalculation::GetAveragesPerCase, calculation);
     TJsonReasons reasons;
     const auto figure = [&json, &reasons](const char *key, const TICCValue &value) {
-        json.Key(key);
-        if (value.Defined) {
-            json.Number(value.Value);
-            return;
-        }
-        json.Null();
-        reasons.emplace_back(key, value.Reason);
+        WriteJsonValue(json, key, value, reasons);
     };
     const TReportFigures figures = ReportFiguresOf(calculation);
     figure("OverallAverage", figures.OverallAverage);

@@ -9,17 +9,6 @@
 
 namespace {
 
-void WriteValue(TJsonWriter &json, const char *key, const TICCValue &value, TJsonReasons &reasons)
-{
-    json.Key(key);
-    if (value.Defined) {
-        json.Number(value.Value);
-        return;
-    }
-    json.Null();
-    reasons.emplace_back(key, value.Reason);
-}
-
 void WriteTest(TJsonWriter &json, const TICCFTest &test, TJsonReasons &reasons)
 {
     const std::pair<const char *, double> members[] = {
@@ -54,18 +43,18 @@ void WriteForms(TJsonWriter &json, const TICCStatistics &statistics)
         TJsonReasons reasons;
         json.Key(ICCFormName(kind));
         json.BeginObject();
-        WriteValue(json, "value", form.Estimate, reasons);
-        WriteValue(json, "lower", form.Lower, reasons);
-        WriteValue(json, "upper", form.Upper, reasons);
+        WriteJsonValue(json, "value", form.Estimate, reasons);
+        WriteJsonValue(json, "lower", form.Lower, reasons);
+        WriteJsonValue(json, "upper", form.Upper, reasons);
         if (const TICCInterval *mcGrawWong = McGrawWongInterval(statistics, kind)) {
-            WriteValue(json, "lowerMcGrawWong", mcGrawWong->Lower, reasons);
-            WriteValue(json, "upperMcGrawWong", mcGrawWong->Upper, reasons);
+            WriteJsonValue(json, "lowerMcGrawWong", mcGrawWong->Lower, reasons);
+            WriteJsonValue(json, "upperMcGrawWong", mcGrawWong->Upper, reasons);
         }
         WriteTest(json, form.Test, reasons);
         const TMeasurementError error = ComputeMeasurementError(statistics, kind);
-        WriteValue(json, "sem", error.Sem, reasons);
-        WriteValue(json, "semFromIcc", error.SemFromIcc, reasons);
-        WriteValue(json, "mdc95", error.Mdc95, reasons);
+        WriteJsonValue(json, "sem", error.Sem, reasons);
+        WriteJsonValue(json, "semFromIcc", error.SemFromIcc, reasons);
+        WriteJsonValue(json, "mdc95", error.Mdc95, reasons);
         json.Key("semFormula");
         json.String(SemFormulaText(kind, defaultLang));
         WriteJsonReasons(json, reasons);
@@ -94,8 +83,8 @@ void WriteRatersNeeded(TJsonWriter &json, const TICCStatistics &statistics)
         TJsonReasons reasons;
         json.Key(key);
         json.BeginObject();
-        WriteValue(json, "estimate", needed->Estimate, reasons);
-        WriteValue(json, "lowerBound", needed->LowerBound, reasons);
+        WriteJsonValue(json, "estimate", needed->Estimate, reasons);
+        WriteJsonValue(json, "lowerBound", needed->LowerBound, reasons);
         WriteJsonReasons(json, reasons);
         json.EndObject();
     }
@@ -152,4 +141,16 @@ void WriteJsonReasons(TJsonWriter &json, const TJsonReasons &reasons)
         json.String(UndefinedReasonText(reason, defaultLang));
     }
     json.EndObject();
+}
+
+void WriteJsonValue(TJsonWriter &json, const char *key, const TICCValue &value,
+                    TJsonReasons &reasons)
+{
+    json.Key(key);
+    if (value.Defined) {
+        json.Number(value.Value);
+        return;
+    }
+    json.Null();
+    reasons.emplace_back(key, value.Reason);
 }

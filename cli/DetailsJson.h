@@ -19,3 +19,7 @@ using TJsonReasons = std::vector<std::pair<const char *, TICCUndefinedReason>>;
 
 // A "reasons" member: each undefined member's key with its reason in English.
 void WriteJsonReasons(TJsonWriter &json, const TJsonReasons &reasons);
+
+// A member that is a number, or null with its reason added to reasons.
+void WriteJsonValue(TJsonWriter &json, const char *key, const TICCValue &value,
+                    TJsonReasons &reasons);

@@ -326,10 +326,10 @@ std::string ResultsAsJson(const TICCCalculation &calculation, double confidence)
     };
     const TReportFigures figures = ReportFiguresOf(calculation);
     figure("OverallAverage", figures.OverallAverage);
-    WriteNumber(json, "QSRater", calculation.QSRater());
-    WriteNumber(json, "QSCoding", calculation.QSCoding());
-    WriteNumber(json, "QSTotal", calculation.QSTotal());
-    WriteNumber(json, "QSErrorVariance", calculation.QSErrorVariance());
+    figure("QSRater", figures.QSRater);
+    figure("QSCoding", figures.QSCoding);
+    figure("QSTotal", figures.QSTotal);
+    figure("QSErrorVariance", figures.QSErrorVariance);
     figure("MSRater", figures.MSRater);
     figure("MSCoding", figures.MSCoding);
     figure("MSError", figures.MSError);

@@ -479,16 +479,27 @@ TReportFigures ReportFiguresOf(const TICCCalculation &table)
 {
     const bool scores = table.ScoresPresent() > 0;
     const TReason noScores = TReason::ur_NoScores;
-    const auto meanSquare = [scores, noScores](double value, bool hasDf, TReason noDf) {
+    // REML's sums and mean squares come from its components, which a failed fit has none of.
+    const TReason noFit = RemlUndefinedReason(table.RemlFailure());
+    const auto meanSquare = [scores, noScores, noFit](double value, bool hasDf, TReason noDf) {
         if (!scores)
             return TICCValue::Undefined(noScores);
+        if (noFit != TReason::ur_None)
+            return TICCValue::Undefined(noFit);
         return hasDf ? TICCValue::Of(value) : TICCValue::Undefined(noDf);
+    };
+    const auto sum = [noFit](double value) {
+        return noFit == TReason::ur_None ? TICCValue::Of(value) : TICCValue::Undefined(noFit);
     };
     const bool raters = table.RatersTakingPart() > 1;
     const bool codings = table.CodingsTakingPart() > 1;
     TReportFigures figures;
     figures.OverallAverage =
         scores ? TICCValue::Of(table.OverallAverage()) : TICCValue::Undefined(noScores);
+    figures.QSRater = sum(table.QSRater());
+    figures.QSCoding = sum(table.QSCoding());
+    figures.QSTotal = sum(table.QSTotal());
+    figures.QSErrorVariance = sum(table.QSErrorVariance());
     figures.MSRater = meanSquare(table.MSRater(), raters, TReason::ur_TooFewRaters);
     figures.MSCoding = meanSquare(table.MSCoding(), codings, TReason::ur_TooFewCodings);
     figures.MSError = meanSquare(table.MSError(), raters && codings,

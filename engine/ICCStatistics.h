@@ -122,10 +122,15 @@ struct TICCStatistics
 
 // The figures of the report and of raterix-cli's JSON from the table's last DoCalculation, each
 // undefined with its reason where the design cannot give it: a mean square without degrees of
-// freedom, an ICC of a design without one, raters needed from an ICC at or below 0.
+// freedom, sums and mean squares of a REML fit that failed, an ICC of a design without one, raters
+// needed from an ICC at or below 0.
 struct TReportFigures
 {
     TICCValue OverallAverage;
+    TICCValue QSRater;
+    TICCValue QSCoding;
+    TICCValue QSTotal;
+    TICCValue QSErrorVariance;
     TICCValue MSRater;
     TICCValue MSCoding;
     TICCValue MSError;

@@ -447,6 +447,16 @@ TEST_F(TCliTest, ReportOfADesignREMLCannotFitFailsWithItsReason)
         << result.Out;
     EXPECT_EQ(result.Err, "raterix-cli: The ICC cannot be estimated for this table: every coding "
                           "has only one score.\n");
+    // Nor do the JSON's sums and mean squares, which REML's components would have given.
+    const TCliResult json = Run(FromStdin({"--format", "json"}, "1\t\t\n\t2\t\n\t\t3\n"));
+    EXPECT_EQ(json.ExitStatus, 1);
+    const QJsonObject object = ParseJson(json.Out);
+    for (const char *key : {"QSRater", "QSTotal", "MSCoding", "MSError", "ICCAdjusted"}) {
+        EXPECT_TRUE(object.value(key).isNull()) << key;
+        EXPECT_EQ(object.value("reasons").toObject().value(key).toString(),
+                  "every coding has only one score")
+            << key;
+    }
     // The details still show what can be shown, and why the rest cannot.
     const TCliResult details =
         ExpectSuccess(Run(FromStdin({"--format", "details"}, "1\t\t\n\t2\t\n\t\t3\n")));

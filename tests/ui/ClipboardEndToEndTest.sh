@@ -6,7 +6,8 @@
 set -eu
 
 if [ "${RATERIX_E2E_INSIDE:-}" != 1 ]; then
-    RATERIX_E2E_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" sh "$0" "$@"
+    # -noreset: the server must not restart between the two programs this script starts in turn.
+    RATERIX_E2E_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" sh "$0" "$@"
 fi
 
 raterix=$1

@@ -49,7 +49,9 @@ std::vector<double> Differences(TKrippendorffMetric metric, const std::vector<do
     std::vector<double> delta(q * q, 0.0);
     for (std::size_t c = 0; c < q; ++c) {
         for (std::size_t k = 0; k < q; ++k) {
-            if (c == k)
+            // A value no pairable coding holds weighs nothing; the ratio metric of it and its
+            // opposite would be 0 / 0.
+            if (c == k || marginals[c] == 0.0 || marginals[k] == 0.0)
                 continue;
             double d = 1.0;
             const std::size_t low = std::min(c, k);

@@ -122,6 +122,21 @@ TEST(AgreementStatisticsTest, KrippendorffAlphaOfKrippendorff2011ForEveryMetric)
     EXPECT_EQ(s.LeftOutCodings, 4);
 }
 
+// A value that only a coding with one score holds takes no part: -3 beside the 3 of other codings
+// once made the ratio metric 0 / 0.
+TEST(AgreementStatisticsTest, KrippendorffAlphaPassesOverValuesNoPairableCodingHolds)
+{
+    TRows rows = KrippendorffUnits;
+    rows.push_back({-3, M, M, M});
+    const TAgreementStatistics with = Compute(rows);
+    const TAgreementStatistics without = Compute(KrippendorffUnits);
+    for (const TKrippendorffMetric metric : KrippendorffMetrics) {
+        ASSERT_TRUE(with.Alpha(metric).Estimate.Defined);
+        ExpectNear(without.Alpha(metric).Estimate.Value, with.Alpha(metric).Estimate, 1e-12,
+                   "alpha");
+    }
+}
+
 // cac.raw.gender of Gwet's irrCAC: 15 subjects, 4 raters, ratings a, b, c as 1, 2, 3.
 const TRows GwetGender{{1, 1, 1, 3}, {1, 1, 2, 3}, {1, 1, 2, 3}, {1, 1, 3, 3}, {1, 2, 1, 1},
                        {2, 1, 1, 1}, {2, 2, 2, 2}, {2, 3, 2, 2}, {3, 3, 3, 3}, {1, 1, 1, 3},

@@ -99,28 +99,6 @@ const TMethodsTexts &Texts(TSelectedLang language)
     return language == deutschLang ? GermanTexts : EnglishTexts;
 }
 
-bool IsAverage(TICCFormKind form)
-{
-    return form == TICCFormKind::fk_ICCk || form == TICCFormKind::fk_ICCAk ||
-           form == TICCFormKind::fk_ICCCk;
-}
-
-bool IsConsistency(TICCFormKind form)
-{
-    return form == TICCFormKind::fk_ICCC1 || form == TICCFormKind::fk_ICCCk;
-}
-
-// Their interval is not McGraw and Wong's, so the paragraph names it.
-bool IsAgreement(TICCFormKind form)
-{
-    return form == TICCFormKind::fk_ICCA1 || form == TICCFormKind::fk_ICCAk;
-}
-
-bool IsOneWay(TICCFormKind form)
-{
-    return form == TICCFormKind::fk_ICC1 || form == TICCFormKind::fk_ICCk;
-}
-
 // A German adjective before "Reliabilität" after "eine" ends in -e.
 std::string BandWord(double value, TSelectedLang language)
 {
@@ -165,6 +143,7 @@ std::string Estimates(const TICCStatistics &statistics, TICCFormKind kind, TSele
                UndefinedReasonText(form.Estimate.Reason, language) + ".";
     std::string text = FormName(kind) + " = " + ApaNumber(form.Estimate.Value, 2, true, format);
     const bool interval = form.Lower.Defined && form.Upper.Defined;
+    // The agreement forms' interval is not McGraw and Wong's, so the paragraph names it.
     if (interval)
         text += ", " + Percent(statistics.Confidence, format) + texts.CI + "[" +
                 ApaNumber(form.Lower.Value, 2, true, format) + ListSeparator(format) +

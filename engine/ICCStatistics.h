@@ -49,6 +49,26 @@ inline constexpr std::array<TICCFormKind, 6> ICCFormKinds{
     TICCFormKind::fk_ICC1,  TICCFormKind::fk_ICCk,  TICCFormKind::fk_ICCA1,
     TICCFormKind::fk_ICCAk, TICCFormKind::fk_ICCC1, TICCFormKind::fk_ICCCk};
 
+// The form's model and unit: one-way (ICC(1), ICC(k)), absolute agreement, consistency; the
+// average of k raters or a single one.
+inline bool IsOneWay(TICCFormKind kind)
+{
+    return kind == TICCFormKind::fk_ICC1 || kind == TICCFormKind::fk_ICCk;
+}
+inline bool IsAgreement(TICCFormKind kind)
+{
+    return kind == TICCFormKind::fk_ICCA1 || kind == TICCFormKind::fk_ICCAk;
+}
+inline bool IsConsistency(TICCFormKind kind)
+{
+    return kind == TICCFormKind::fk_ICCC1 || kind == TICCFormKind::fk_ICCCk;
+}
+inline bool IsAverage(TICCFormKind kind)
+{
+    return kind == TICCFormKind::fk_ICCk || kind == TICCFormKind::fk_ICCAk ||
+           kind == TICCFormKind::fk_ICCCk;
+}
+
 // Why the ICCs are undefined where REML fails to fit.
 TICCUndefinedReason RemlUndefinedReason(TRemlFailure failure);
 

@@ -10,17 +10,6 @@ namespace {
 // The 97.5% normal quantile as Weir writes the MDC95, whatever the CI level of the details.
 constexpr double MdcQuantile = 1.96;
 
-bool IsOneWay(TICCFormKind kind)
-{
-    return kind == TICCFormKind::fk_ICC1 || kind == TICCFormKind::fk_ICCk;
-}
-
-bool IsAverage(TICCFormKind kind)
-{
-    return kind == TICCFormKind::fk_ICCk || kind == TICCFormKind::fk_ICCAk ||
-           kind == TICCFormKind::fk_ICCCk;
-}
-
 TICCValue SquareRoot(double value)
 {
     if (!(value >= 0.0))
@@ -56,11 +45,6 @@ const TErrorTexts GermanErrorTexts{
 const TErrorTexts &ErrorTexts(TSelectedLang language)
 {
     return language == deutschLang ? GermanErrorTexts : EnglishErrorTexts;
-}
-
-bool IsAgreement(TICCFormKind kind)
-{
-    return kind == TICCFormKind::fk_ICCA1 || kind == TICCFormKind::fk_ICCAk;
 }
 
 // The variance a single rater's score errs by under the form's model.

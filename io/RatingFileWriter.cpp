@@ -1,9 +1,8 @@
 #include "RatingFileWriter.h"
 
-#include "ICCReport.h"
-
 #include "CellGrid.h"
 #include "FileInput.h"
+#include "ICCReport.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingFileError.h"
 
@@ -191,14 +190,10 @@ std::string DataSheet(const TICCCalculation &table, const TSaveContent &content)
 
 // A figure stays a number a spreadsheet can compute with; "< 0.001", "95%" and words stay text.
 // The sheet holds the report's closing line, which tells a reader it is ours and no data.
-std::string ResultsSheet(TResultRows rows, const TNumberFormat &format)
+std::string ResultsSheet(const TResultRows &rows, const TNumberFormat &format)
 {
-    const bool ours = std::any_of(rows.begin(), rows.end(), [](const auto &row) {
-        return std::find(row.begin(), row.end(), ICCReportVendorNotice) != row.end();
-    });
-    if (!ours)
-        rows.push_back({ICCReportVendorNotice});
     TSheetXml sheet;
+    bool closed = false;
     for (const std::vector<std::string> &row : rows) {
         sheet.BeginRow();
         for (const std::string &cell : row) {
@@ -207,7 +202,12 @@ std::string ResultsSheet(TResultRows rows, const TNumberFormat &format)
                 sheet.Number(read.Value);
             else
                 sheet.Text(cell);
+            closed = closed || cell == ICCReportVendorNotice;
         }
+    }
+    if (!closed) {
+        sheet.BeginRow();
+        sheet.Text(ICCReportVendorNotice);
     }
     return sheet.Finish();
 }

@@ -78,7 +78,7 @@ void TFormMain::RefreshAgreementIfShown()
     options.Confidence = TabSheetAgreement->Confidence();
     try {
         TabSheetAgreement->ShowDetails(
-            BuildAgreementDetails(ComputeAgreementStatistics(*FICCCalculation, options),
+            BuildAgreementDetails(ComputeAgreementStatistics(FDocument->Table(), options),
                                   SettingsLanguage(), WindowNumberFormat()));
     } catch (const std::bad_alloc &) {
         TabSheetAgreement->ShowMessage(SettingsLanguage() == deutschLang

@@ -7,6 +7,7 @@
 #include "RatingGridView.h"
 #include "RatingTableModel.h"
 #include "TablePropertiesUnit.h"
+#include "TableSteps.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,10 +20,6 @@
 #include <algorithm>
 #include <vector>
 
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#endif
-
 namespace {
 
 struct TGridScore
@@ -32,34 +29,6 @@ struct TGridScore
     double Value;
 };
 
-// An empty cell past the end of its column reads as missing already; storing it would only
-// grow the column.
-void StoreScore(TICCCalculation &calculation, int rater, int coding, double value)
-{
-    const auto column = static_cast<size_t>(rater);
-    const bool beyondColumn = column >= calculation.RaterList.size() ||
-                              static_cast<size_t>(coding) >= calculation.RaterList[column].size();
-    if (value == MissingValue && beyondColumn)
-        return;
-    calculation.SetEventData(rater, coding, value);
-}
-
-std::string_view View(const QByteArray &text)
-{
-    return {text.constData(), static_cast<size_t>(text.size())};
-}
-
-size_t PhysicalMemory()
-{
-#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGE_SIZE)
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages > 0 && pageSize > 0)
-        return static_cast<size_t>(pages) * static_cast<size_t>(pageSize);
-#endif
-    return size_t{4} << 30;
-}
-
 } // namespace
 
 void TFormMain::UseValuesFromTable()
@@ -68,7 +37,8 @@ void TFormMain::UseValuesFromTable()
     const TNumberFormat format = WindowNumberFormat();
     // Where the grid lays out the table itself, untouched cells hold the table's own values and
     // only the edits need reading; otherwise (the first, tiny grid) every cell is read.
-    const bool inPlace = FGridModel->ShowsTableOf(*FICCCalculation);
+    const TICCCalculation &shown = FDocument->Table();
+    const bool inPlace = FGridModel->ShowsTableOf(shown);
     const int raters = std::max(FGridModel->ColCount() - 2, 1);
     const int codings = std::max(FGridModel->RowCount() - 2, 1);
     std::vector<TRatingTableModel::TCellText> cells;
@@ -105,21 +75,24 @@ void TFormMain::UseValuesFromTable()
         auto table = std::make_unique<TICCCalculation>();
         table->InitTable(FGridModel->ColCount() - 2, FGridModel->RowCount() - 2);
         for (const TGridScore &score : scores)
-            StoreScore(*table, score.Rater, score.Coding, score.Value);
-        ReplaceTable(std::move(table), true, TWindowText::wt_StepEdit);
+            if (score.Value != MissingValue)
+                table->SetEventData(score.Rater, score.Coding, score.Value);
+        FDocument->ReplaceTable(std::move(table), TRatingDocument::TReplaceKind::rk_Edit,
+                                TWindowText::wt_StepEdit);
         return;
     }
     std::vector<TCellChange> changes;
     for (const TGridScore &score : scores) {
-        const double before = FICCCalculation->GetEventData(score.Rater, score.Coding);
+        const double before = shown.GetEventData(score.Rater, score.Coding);
         if (before != score.Value)
             changes.push_back({score.Rater, score.Coding, before, score.Value});
     }
     if (changes.empty()) {
+        UpdateTitle();
         CalculateAndShowResults();
         return;
     }
-    PushStep(new TCellsStep(*this, TWindowText::wt_StepEdit, std::move(changes), FReportShown));
+    FDocument->ApplyCells(std::move(changes), TWindowText::wt_StepEdit);
 }
 
 void TFormMain::RequestUseValuesFromTable()
@@ -148,7 +121,8 @@ void TFormMain::StringGridDataSetEditText(int col, int row, const QString &value
     }
     FLastEdited_Col = -1;
     FLastEdited_Row = -1;
-    MarkModified();
+    // Marked at once; the read-back that follows decides whether the table changed.
+    setWindowModified(true);
     RequestUseValuesFromTable();
 }
 
@@ -184,185 +158,136 @@ void TFormMain::ActPasteDataValuesExecute()
 void TFormMain::PasteText(const QByteArray &text, const TInterpretOptions &options,
                           TWindowText name)
 {
-    // The new table replaces the old one only once it is read, so a failure loses nothing.
-    auto pasted = std::make_unique<TICCCalculation>();
-    const TTextInterpretation result =
-        ReadInterpretedText(*pasted, View(text), WindowNumberFormat(), options);
-    if (result.Scores == 0) {
-        FNoticeBar->ShowNotice(
-            {Text(name == TWindowText::wt_StepOpenFile ? TWindowText::wt_FileNoScores
-                                                       : TWindowText::wt_NoScores)});
-        return;
-    }
-    // A table whose ICC fails is reported and replaces nothing; the report goes either way.
-    MemoMes->clear();
-    ClearDetails();
-    try {
-        RunCalculation(*pasted);
-    } catch (const TCalculationCancelled &) {
-        // Cancelled before anything changed: the table in force stays, and so does its report.
-        ShowTableState();
-        return;
-    } catch (const TICCError &) {
-        // Refused, as for a Cancel; the general handler says why.
-        ShowTableState();
-        throw;
-    }
-    FLastPaste = text;
-    FNoticeBar->Dismiss();
-    ReplaceTable(std::move(pasted), true, name);
-    ShowInterpretation(result, [this](const TInterpretOptions &again, TWindowText step) {
-        PasteText(FLastPaste, again, step);
-    });
+    if (FDocument->Paste(text, options, WindowNumberFormat(), name) ==
+        TRatingDocument::TOpenResult::or_NoScores)
+        FNoticeBar->ShowNotice({Text(TWindowText::wt_NoScores)});
 }
 
-void TFormMain::ShowInterpretation(const TTextInterpretation &result, TReread reread)
+void TFormMain::Reread(const TInterpretOptions &options, TWindowText name)
 {
-    QStringList lines;
-    if (result.HeaderUsed)
-        lines << Text(TWindowText::wt_HeaderUsed);
-    if (result.LabelsUsed)
-        lines << Text(TWindowText::wt_LabelsUsed);
-    if (result.SeparatorSwitched)
-        lines << Text(TWindowText::wt_SeparatorSwitched)
-                     .arg(QString::fromStdString(result.Format.DecimalSeparator));
-    if (result.LabelsOffered)
-        lines << Text(TWindowText::wt_LabelsOffered);
-    if (FICCCalculation->IsIncomplete())
-        lines << QString::fromStdString(IncompleteLine(*FICCCalculation, SettingsLanguage()));
-    if (lines.isEmpty())
+    const bool file = FDocument->Notice().Source == TReadNotice::TSource::ns_File;
+    try {
+        if (FDocument->Reread(options, WindowNumberFormat(), name) ==
+            TRatingDocument::TOpenResult::or_NoScores)
+            FNoticeBar->ShowNotice(
+                {Text(file ? TWindowText::wt_FileNoScores : TWindowText::wt_NoScores)});
+    } catch (const TRatingFileError &error) {
+        TModalSeam::ShowMessage(this, QString::fromStdString(error.Message(SettingsLanguage())));
+    }
+}
+
+void TFormMain::ShowDocumentNotice()
+{
+    if (const std::optional<TBilingual> failure = FDocument->ItemFailure()) {
+        // An item whose sheet could not be read says why above its empty grid.
+        FNoticeBar->ShowNotice({QString::fromStdString(
+            SettingsLanguage() == deutschLang ? failure->German : failure->English)});
         return;
+    }
+    const TReadNotice &notice = FDocument->Notice();
+    const TTextInterpretation &result = notice.Interpretation;
+    QStringList lines;
+    if (notice.Source != TReadNotice::TSource::ns_None) {
+        if (result.HeaderUsed)
+            lines << Text(TWindowText::wt_HeaderUsed);
+        if (result.LabelsUsed)
+            lines << Text(TWindowText::wt_LabelsUsed);
+        if (result.SeparatorSwitched)
+            lines << Text(TWindowText::wt_SeparatorSwitched)
+                         .arg(QString::fromStdString(result.Format.DecimalSeparator));
+        if (result.LabelsOffered)
+            lines << Text(TWindowText::wt_LabelsOffered);
+        if (FDocument->Table().IsIncomplete())
+            lines << QString::fromStdString(IncompleteLine(FDocument->Table(), SettingsLanguage()));
+    }
+    if (lines.isEmpty()) {
+        FNoticeBar->Dismiss();
+        return;
+    }
     std::vector<TNoticeBar::TAnswer> answers;
     if (result.HeaderUsed || result.LabelsUsed || result.SeparatorSwitched)
-        answers.push_back({QStringLiteral("NoticeReadPlainly"),
-                           Text(TWindowText::wt_UndoInterpretation), [this, reread] {
-                               RunGuarded([&reread] {
-                                   reread({TInterpretChoice::ic_No, TInterpretChoice::ic_No, false},
-                                          TWindowText::wt_StepReadPlainly);
-                               });
-                           }});
+        answers.push_back(
+            {QStringLiteral("NoticeReadPlainly"), Text(TWindowText::wt_UndoInterpretation), [this] {
+                 RunGuarded([this] {
+                     Reread({TInterpretChoice::ic_No, TInterpretChoice::ic_No, false},
+                            TWindowText::wt_StepReadPlainly);
+                 });
+             }});
     if (result.LabelsOffered)
         answers.push_back(
-            {QStringLiteral("NoticeUseLabels"), Text(TWindowText::wt_UseLabels), [this, reread] {
-                 RunGuarded([&reread] {
-                     reread({TInterpretChoice::ic_Auto, TInterpretChoice::ic_Yes, true},
+            {QStringLiteral("NoticeUseLabels"), Text(TWindowText::wt_UseLabels), [this] {
+                 RunGuarded([this] {
+                     Reread({TInterpretChoice::ic_Auto, TInterpretChoice::ic_Yes, true},
                             TWindowText::wt_StepUseLabels);
                  });
              }});
     FNoticeBar->ShowNotice(lines, std::move(answers));
 }
 
-void TFormMain::ReplaceTable(std::unique_ptr<TICCCalculation> table, bool reportShown,
-                             TWindowText name)
+void TFormMain::ShowResultsState()
 {
-    if (FICCCalculation->MemoryBytes() > FUndoBudget) {
-        QMessageBox question(QMessageBox::Question, windowTitle(),
-                             Text(TWindowText::wt_TooLargeToKeep),
-                             QMessageBox::Yes | QMessageBox::No, this);
-        question.setObjectName(QStringLiteral("MessageTooLargeToKeep"));
-        if (TModalSeam::ExecDialog(question) != QMessageBox::Yes)
-            return;
-        FUndoStack->clear();
-        // No step leads back to the table that was read or saved.
-        FUndoStack->resetClean();
-        MarkModified();
-        bool shown = reportShown;
-        ExchangeTable(table, shown);
-        return;
-    }
-    PushStep(new TReplaceTableStep(*this, name, std::move(table), reportShown));
-}
-
-void TFormMain::PushStep(TTableStep *step)
-{
-    FUndoStack->push(step);
-    TrimHistory();
-}
-
-void TFormMain::TrimHistory()
-{
-    size_t total = 0;
-    for (int i = 0; i < FUndoStack->count(); ++i)
-        total += static_cast<const TTableStep *>(FUndoStack->command(i))->Bytes();
-    // The oldest steps go first; the newest is always kept.
-    for (int i = 0; i + 1 < FUndoStack->count() && total > FUndoBudget; ++i) {
-        auto *step =
-            const_cast<TTableStep *>(static_cast<const TTableStep *>(FUndoStack->command(i)));
-        total -= step->Bytes();
-        step->Release();
-    }
-}
-
-void TFormMain::ExchangeTable(std::unique_ptr<TICCCalculation> &table, bool &reportShown)
-{
-    // A notice describes how one text was read; it says nothing true of another table.
-    FNoticeBar->Dismiss();
-    FICCCalculation.swap(table);
-    std::swap(FReportShown, reportShown);
-    FGridModel->SetTable(*FICCCalculation);
-    RunGuarded([this] { ShowTableState(); });
-}
-
-void TFormMain::WriteCells(const std::vector<TCellChange> &changes, bool after, bool reportShown)
-{
-    for (const TCellChange &change : changes)
-        StoreScore(*FICCCalculation, change.Rater, change.Coding,
-                   after ? change.After : change.Before);
-    FReportShown = reportShown;
-    RunGuarded([this] { ShowTableState(); });
-}
-
-void TFormMain::ShowTableState()
-{
-    if (FReportShown) {
-        CalculateAndShowResults();
-        return;
-    }
+    const TDocumentResults &results = FDocument->Results();
     MemoMes->clear();
     ClearDetails();
-    if (FICCCalculation->maxrater() == 0) {
+    const bool start = FDocument->Table().maxrater() == 0;
+    if (start && !ReportShown()) {
         // Undone back to the start: the window as it opened.
+        FGridModel->SetTable(FDocument->Table());
         FGridModel->ShowStartGrid();
         UpdateUndoActions();
         return;
     }
-    FICCCalculation->DoCalculation();
     ShowDataInGrid();
+    switch (results.State) {
+    case TDocumentResults::TState::rs_None:
+    case TDocumentResults::TState::rs_Stale:
+        return;
+    case TDocumentResults::TState::rs_Cancelled:
+        AddResultLine(Text(TWindowText::wt_CalculationCancelled));
+        return;
+    case TDocumentResults::TState::rs_Failed:
+        // Nothing of the table before stays on screen; the message says why.
+        if (results.Failure) {
+            const QString why = FailureText(*results.Failure);
+            AddResultLine(why);
+            TModalSeam::ShowMessage(this, why);
+        }
+        return;
+    case TDocumentResults::TState::rs_Computed:
+        break;
+    }
+    ShowResults();
 }
 
 void TFormMain::ActUndoExecute()
 {
     StringGridData->CloseOpenEditor();
-    FUndoStack->undo();
+    FDocument->UndoStack().undo();
 }
 
 void TFormMain::ActRedoExecute()
 {
     StringGridData->CloseOpenEditor();
-    FUndoStack->redo();
+    FDocument->UndoStack().redo();
 }
 
 void TFormMain::UpdateUndoActions()
 {
-    const auto stepName = [this](int index) {
-        if (index < 0 || index >= FUndoStack->count())
+    const QUndoStack &stack = FDocument->UndoStack();
+    const auto stepName = [this, &stack](int index) {
+        if (index < 0 || index >= stack.count())
             return QString();
-        return Text(static_cast<const TTableStep *>(FUndoStack->command(index))->Name());
+        return Text(static_cast<const TTableStep *>(stack.command(index))->Name());
     };
     const TSelectedLang language = ShownLanguage();
-    const QString undo = stepName(FUndoStack->index() - 1);
-    const QString redo = stepName(FUndoStack->index());
+    const QString undo = stepName(stack.index() - 1);
+    const QString redo = stepName(stack.index());
     ActUndo->setText(undo.isEmpty() ? CaptionText(TCaption::cp_Undo, language)
                                     : CaptionText(TCaption::cp_Undo, language) + u' ' + undo);
     ActRedo->setText(redo.isEmpty() ? CaptionText(TCaption::cp_Redo, language)
                                     : CaptionText(TCaption::cp_Redo, language) + u' ' + redo);
-    ActUndo->setEnabled(FUndoStack->canUndo());
-    ActRedo->setEnabled(FUndoStack->canRedo());
-}
-
-size_t DefaultUndoBudget()
-{
-    return PhysicalMemory() / 4;
+    ActUndo->setEnabled(stack.canUndo());
+    ActRedo->setEnabled(stack.canRedo());
 }
 
 void TFormMain::PutOnClipboard(const QString &text)
@@ -373,7 +298,7 @@ void TFormMain::PutOnClipboard(const QString &text)
 void TFormMain::ActCopyDataToClipboardExecute()
 {
     PutOnClipboard(
-        QString::fromStdString(FICCCalculation->GetDataAsClipboardFormat(WindowNumberFormat())));
+        QString::fromStdString(FDocument->Table().GetDataAsClipboardFormat(WindowNumberFormat())));
 }
 
 void TFormMain::ActCopyResultsToClipboardExecute()
@@ -382,7 +307,7 @@ void TFormMain::ActCopyResultsToClipboardExecute()
     QString report = MemoMes->document()->toRawText();
     report.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     PutOnClipboard(
-        QString::fromStdString(FICCCalculation->GetDataAsClipboardFormat(WindowNumberFormat())) +
+        QString::fromStdString(FDocument->Table().GetDataAsClipboardFormat(WindowNumberFormat())) +
         QStringLiteral("\r\n") + report);
 }
 
@@ -400,10 +325,11 @@ void TFormMain::ActCreateIndividualTableExecute()
         return;
     auto table = std::make_unique<TICCCalculation>();
     table->InitTable(dialog.Raters(), dialog.Codings());
-    FNoticeBar->Dismiss();
+    // Its averages for the grid; nothing to wait for in an empty table.
+    table->DoCalculation();
     // An empty table has no report: the previous one would pair it with another table's ICC.
-    ReplaceTable(std::move(table), false, TWindowText::wt_StepCreateTable);
-    StartUntitled();
+    FDocument->ReplaceTable(std::move(table), TRatingDocument::TReplaceKind::rk_New,
+                            TWindowText::wt_StepCreateTable, {}, false);
 }
 
 void TFormMain::ActCreateEqualTestDataExecute()
@@ -440,7 +366,6 @@ void TFormMain::CreateTestData(bool random)
             table->AddEventData(r, score);
         }
     }
-    FNoticeBar->Dismiss();
-    ReplaceTable(std::move(table), true, TWindowText::wt_StepTestData);
-    StartUntitled();
+    FDocument->ReplaceTable(std::move(table), TRatingDocument::TReplaceKind::rk_New,
+                            TWindowText::wt_StepTestData);
 }

@@ -30,9 +30,7 @@ void TFormMain::CreateDetailsTab()
     });
 
     connect(TabSheetDetails, &TICCDetailsView::ConfidenceChanged, this, [this] {
-        // Without details there is no report either, and nothing to recompute.
-        if (TabSheetDetails->HasDetails())
-            RunGuarded([this] { RefreshDetails(); });
+        RunGuarded([this] { FDocument->SetConfidence(TabSheetDetails->Confidence()); });
     });
 }
 
@@ -53,20 +51,14 @@ void TFormMain::ApplyDetailsLanguage(bool german)
 
 void TFormMain::RefreshDetails()
 {
-    // The report is on screen by now; a failure here must not take it away in a message box.
-    try {
-        FAnalysis = ComputeICCAnalysis(*FICCCalculation, TabSheetDetails->Confidence());
+    const TDocumentResults &results = FDocument->Results();
+    const TSelectedLang language = SettingsLanguage();
+    if (results.Analysis) {
         TabSheetDetails->ShowDetails(
-            BuildICCDetails(*FAnalysis, SettingsLanguage(), WindowNumberFormat()));
+            BuildICCDetails(*results.Analysis, language, WindowNumberFormat()));
         RefreshReportViews();
-    } catch (const std::bad_alloc &) {
-        TabSheetDetails->ShowMessage(
-            SettingsLanguage() == deutschLang
-                ? QString::fromUtf16(u"F\u00fcr die Details reicht der Speicher nicht.")
-                : QStringLiteral("There is not enough memory for the details."));
-    } catch (const std::exception &error) {
-        TabSheetDetails->ShowMessage(
-            QString::fromStdString(ErrorMessage(error, SettingsLanguage())));
+    } else if (results.Failure) {
+        TabSheetDetails->ShowMessage(FailureText(*results.Failure));
     }
     ActCopyDetailsToClipboard->setEnabled(TabSheetDetails->HasDetails());
 }
@@ -76,7 +68,6 @@ void TFormMain::ClearDetails()
     TabSheetDetails->Clear();
     ActCopyDetailsToClipboard->setEnabled(false);
     ClearAgreement();
-    FAnalysis.reset();
     ClearReportViews();
 }
 

@@ -4,6 +4,7 @@
 #include "QV_ICCCalculationUnit.h"
 #include "RatingGridView.h"
 #include "RatingTableModel.h"
+#include "TableSteps.h"
 #include "TextInterpretation.h"
 
 #include <QClipboard>
@@ -30,20 +31,18 @@ QRect SelectedBlock(const QItemSelectionModel &selection)
 void TFormMain::ClearSelectedCells()
 {
     StringGridData->CloseOpenEditor();
-    if (!FGridModel->ShowsTableOf(*FICCCalculation))
+    const TICCCalculation &table = FDocument->Table();
+    if (!FGridModel->ShowsTableOf(table))
         return;
-    const int raters = FICCCalculation->maxrater();
-    const int codings = FICCCalculation->maxcoding();
+    const int raters = table.maxrater();
+    const int codings = table.maxcoding();
     std::vector<TCellChange> changes;
     for (const QItemSelectionRange &range : StringGridData->selectionModel()->selection())
         for (int r = range.left(); r <= std::min(range.right(), raters - 1); ++r)
             for (int i = range.top(); i <= std::min(range.bottom(), codings - 1); ++i)
-                if (FICCCalculation->HasEventData(r, i))
-                    changes.push_back({r, i, FICCCalculation->GetEventData(r, i), MissingValue});
-    if (changes.empty())
-        return;
-    FNoticeBar->Dismiss();
-    PushStep(new TCellsStep(*this, TWindowText::wt_StepClear, std::move(changes), FReportShown));
+                if (table.HasEventData(r, i))
+                    changes.push_back({r, i, table.GetEventData(r, i), MissingValue});
+    FDocument->ApplyCells(std::move(changes), TWindowText::wt_StepClear);
 }
 
 void TFormMain::CopySelectedCells()
@@ -66,8 +65,9 @@ void TFormMain::CopySelectedCells()
 void TFormMain::PasteAtSelection()
 {
     const QRect block = SelectedBlock(*StringGridData->selectionModel());
-    const bool startGrid = !FGridModel->ShowsTableOf(*FICCCalculation) ||
-                           (FICCCalculation->maxrater() <= 1 && FICCCalculation->maxcoding() <= 1);
+    const TICCCalculation &table = FDocument->Table();
+    const bool startGrid =
+        !FGridModel->ShowsTableOf(table) || (table.maxrater() <= 1 && table.maxcoding() <= 1);
     if (block.isEmpty() || startGrid) {
         ActPasteDataValuesExecute();
         return;
@@ -82,30 +82,28 @@ void TFormMain::PasteAtSelection()
         FNoticeBar->ShowNotice({Text(TWindowText::wt_NoScores)});
         return;
     }
-    FNoticeBar->Dismiss();
     const int left = block.left();
     const int top = block.top();
-    const int raters = std::max(FICCCalculation->maxrater(), left + pasted.maxrater());
-    const int codings = std::max(FICCCalculation->maxcoding(), top + pasted.maxcoding());
-    if (raters == FICCCalculation->maxrater() && codings == FICCCalculation->maxcoding()) {
+    const int raters = std::max(table.maxrater(), left + pasted.maxrater());
+    const int codings = std::max(table.maxcoding(), top + pasted.maxcoding());
+    if (raters == table.maxrater() && codings == table.maxcoding()) {
         std::vector<TCellChange> changes;
         for (int r = 0; r < pasted.maxrater(); ++r)
             for (int i = 0; i < pasted.maxcoding(); ++i) {
-                const double before = FICCCalculation->GetEventData(left + r, top + i);
+                const double before = table.GetEventData(left + r, top + i);
                 const double after = pasted.GetEventData(r, i);
                 if (before != after)
                     changes.push_back({left + r, top + i, before, after});
             }
-        if (!changes.empty())
-            PushStep(new TCellsStep(*this, TWindowText::wt_StepPasteBlock, std::move(changes),
-                                    FReportShown));
+        FDocument->ApplyCells(std::move(changes), TWindowText::wt_StepPasteBlock);
     } else {
-        std::unique_ptr<TICCCalculation> grown = FICCCalculation->Clone();
+        std::unique_ptr<TICCCalculation> grown = table.Clone();
         grown->Resize(raters, codings);
         for (int r = 0; r < pasted.maxrater(); ++r)
             for (int i = 0; i < pasted.maxcoding(); ++i)
                 grown->SetEventData(left + r, top + i, pasted.GetEventData(r, i));
-        ReplaceTable(std::move(grown), true, TWindowText::wt_StepPasteBlock);
+        FDocument->ReplaceTable(std::move(grown), TRatingDocument::TReplaceKind::rk_Edit,
+                                TWindowText::wt_StepPasteBlock);
     }
     if (result.SeparatorSwitched)
         FNoticeBar->ShowNotice({Text(TWindowText::wt_SeparatorSwitched)

@@ -2,20 +2,16 @@
 
 #include "CrossedReml.h"
 #include "FileInput.h"
-#include "ICCDetails.h"
-#include "ICCDetailsView.h"
-#include "ICCReport.h"
-#include "ICCStatistics.h"
 #include "ImportDlg.h"
-#include "ItemSources.h"
 #include "ModalSeam.h"
 #include "NoticeBar.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingFileError.h"
 #include "RatingFileReader.h"
 #include "RatingFileWriter.h"
+#include "RatingGridView.h"
+#include "RatingTableModel.h"
 #include "SettingsStore.h"
-#include "TableSteps.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,8 +22,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QUndoStack>
 #include <QUrl>
 
 namespace {
@@ -54,41 +48,15 @@ QString PickedFile(QFileDialog &dialog)
 
 void TFormMain::UpdateTitle()
 {
+    const TFileIdentity &file = FDocument->File();
     // Without a file the caption stays as it always was, without the modified mark.
-    if (FCurrentFile.isEmpty()) {
+    if (file.Untitled()) {
         setWindowModified(false);
         setWindowTitle(Caption);
         return;
     }
-    setWindowTitle(QFileInfo(FCurrentFile).fileName() + QStringLiteral("[*] - ") + Caption);
-    setWindowModified(FModified);
-}
-
-void TFormMain::MarkModified()
-{
-    FModified = true;
-    UpdateTitle();
-}
-
-// Undoing back to this point leaves the table as it was read or written.
-void TFormMain::MarkSaved()
-{
-    FUndoStack->setClean();
-    FModified = false;
-    UpdateTitle();
-}
-
-// A created or generated table belongs to no file and holds nothing typed yet.
-void TFormMain::StartUntitled()
-{
-    FCurrentFile.clear();
-    MarkSaved();
-}
-
-void TFormMain::RestoreFile(const QString &path)
-{
-    FCurrentFile = path;
-    UpdateTitle();
+    setWindowTitle(QFileInfo(file.Path).fileName() + QStringLiteral("[*] - ") + Caption);
+    setWindowModified(FDocument->IsModified());
 }
 
 QStringList TFormMain::RecentFiles() const
@@ -124,52 +92,31 @@ void TFormMain::RebuildRecentMenu()
     MnuOpenRecent->setEnabled(!files.isEmpty());
 }
 
-// Without the dialog, a long file naming an "item" column opens as items, as it always did. The
-// file is read once, off the interface thread, for both questions.
 bool TFormMain::OpenFile(const QString &path)
 {
-    std::optional<std::string> bytes = ReadFileBytes(path);
-    if (!bytes)
-        return false;
-    std::shared_ptr<const TFileContent> cells;
-    const TItemsOpen items = OpenItemFile(path, *bytes, cells);
-    if (items == TItemsOpen::io_Failed)
-        return false;
-    if (items == TItemsOpen::io_Opened) {
-        TakeFile(path);
-        return true;
-    }
-    return OpenFileWith(path, TReadOptions{}, std::move(bytes), std::move(cells));
+    return OpenFileWith(path, TReadOptions{}, true, std::nullopt);
 }
 
-bool TFormMain::OpenFileWith(const QString &path, const TReadOptions &options,
-                             std::optional<std::string> bytes,
-                             std::shared_ptr<const TFileContent> cells)
+bool TFormMain::OpenFileWith(const QString &path, const TReadOptions &options, bool detectItems,
+                             std::optional<std::string> bytes)
 {
-    if (ReadsItems(options)) {
-        if (!OpenItemsWith(path, options, std::move(bytes)))
-            return false;
-    } else {
-        if (!LoadFile(path, options, TWindowText::wt_StepOpenFile, std::move(bytes),
-                      std::move(cells)))
-            return false;
-        LeaveItems();
+    StringGridData->CloseOpenEditor();
+    TRatingDocument::TOpenResult result;
+    try {
+        result =
+            FDocument->Open(path, options, WindowNumberFormat(), detectItems, std::move(bytes));
+    } catch (const TRatingFileError &error) {
+        TModalSeam::ShowMessage(this, QString::fromStdString(error.Message(SettingsLanguage())));
+        return false;
+    } catch (const TCalculationCancelled &) {
+        return false;
     }
-    TakeFile(path);
-    return true;
-}
-
-void TFormMain::TakeFile(const QString &path)
-{
-    // The step that just put the file's table on screen remembers which file it opened.
-    if (const int index = FUndoStack->index(); index > 0) {
-        auto *step = static_cast<const TTableStep *>(FUndoStack->command(index - 1));
-        const_cast<TTableStep *>(step)->SetOpenedFile(path);
+    if (result == TRatingDocument::TOpenResult::or_NoScores) {
+        FNoticeBar->ShowNotice({Text(TWindowText::wt_FileNoScores)});
+        return false;
     }
-    FCurrentFile = path;
-    UpdateTitle();
-    MarkSaved();
     RememberRecentFile(path);
+    return true;
 }
 
 std::optional<std::string> TFormMain::ReadFileBytes(const QString &path)
@@ -207,80 +154,7 @@ bool TFormMain::ImportFile(const QString &path)
                       });
     if (TModalSeam::ExecDialog(dialog) != QDialog::Accepted)
         return false;
-    return OpenFileWith(path, dialog.Options(), dialog.TakeBytes());
-}
-
-// The new table replaces the old one as one undo step, and only once it is read and computed,
-// so a failure or a Cancel loses nothing. Reading runs off the interface thread.
-bool TFormMain::LoadFile(const QString &path, const TReadOptions &options, TWindowText name,
-                         std::optional<std::string> bytes,
-                         std::shared_ptr<const TFileContent> cells)
-{
-    auto opened = std::make_unique<TICCCalculation>();
-    TTextInterpretation interpretation;
-    bool empty = false;
-    const std::string file = path.toStdString();
-    const std::string fileName = FileDisplayName(file);
-    const TNumberFormat locale = WindowNumberFormat();
-    try {
-        RunOnWorker(Text(TWindowText::wt_ReadingFile).arg(QString::fromStdString(fileName)),
-                    QStringLiteral("ProgressReadFile"), [&](const std::atomic<bool> &cancel) {
-                        if (!cells) {
-                            const std::string content =
-                                bytes ? std::move(*bytes) : ReadFileBounded(file, fileName);
-                            cells = std::make_shared<const TFileContent>(
-                                ReadFileContent(content, fileName, options, locale, &cancel));
-                        }
-                        TImportedTable table = ArrangeTable(*cells, options);
-                        // Only the table is kept while it is computed.
-                        cells.reset();
-                        bytes.reset();
-                        // A Cancel too late to stop the reader still keeps the old table.
-                        if (cancel)
-                            throw TCalculationCancelled();
-                        interpretation = table.Interpretation;
-                        empty = table.Raters == 0 || table.Codings == 0;
-                        if (!empty)
-                            StoreInCalculation(std::move(table), *opened);
-                    });
-    } catch (const TRatingFileError &error) {
-        TModalSeam::ShowMessage(this, QString::fromStdString(error.Message(SettingsLanguage())));
-        return false;
-    } catch (const TCalculationCancelled &) {
-        return false;
-    }
-    if (empty) {
-        FNoticeBar->ShowNotice({Text(TWindowText::wt_FileNoScores)});
-        return false;
-    }
-    MemoMes->clear();
-    ClearDetails();
-    try {
-        RunCalculation(*opened);
-    } catch (const TCalculationCancelled &) {
-        ShowTableState();
-        return false;
-    } catch (const TICCError &) {
-        // The file is refused and the table in force keeps its report; the handler says why.
-        ShowTableState();
-        throw;
-    }
-    const TICCCalculation *loaded = opened.get();
-    FNoticeBar->Dismiss();
-    ReplaceTable(std::move(opened), true, name);
-    // The user may keep the old table where it is too large to keep a copy of.
-    if (FICCCalculation.get() != loaded)
-        return false;
-    ShowInterpretation(interpretation,
-                       [this, path, options](const TInterpretOptions &again, TWindowText step) {
-                           TReadOptions reread = options;
-                           reread.Header = again.Header;
-                           reread.Labels = again.Labels;
-                           if (!again.DetectSeparator)
-                               reread.DecimalSeparator = WindowNumberFormat().DecimalSeparator;
-                           LoadFile(path, reread, step);
-                       });
-    return true;
+    return OpenFileWith(path, dialog.Options(), false, dialog.TakeBytes());
 }
 
 bool TFormMain::SaveFile(const QString &path)
@@ -288,27 +162,12 @@ bool TFormMain::SaveFile(const QString &path)
     // Text still in the grid's editor or not yet read back belongs to what is saved.
     UseValuesFromTable();
     const TSelectedLang language = SettingsLanguage();
-    TSaveContent content;
-    content.Language = language;
-    content.ResultsFormat = WindowNumberFormat();
-    // The file holds what the screen shows: the report of the table and the details at the level
-    // the user chose, computed afresh rather than read back from a widget.
-    for (std::string &line : BuildICCReport(*FICCCalculation, language, WindowNumberFormat()))
-        content.Results.push_back({std::move(line)});
-    content.Results.emplace_back();
-    for (TDetailsRow &row :
-         BuildICCDetails(ComputeICCAnalysis(*FICCCalculation, TabSheetDetails->Confidence()),
-                         language, WindowNumberFormat()))
-        content.Results.push_back(std::move(row));
     try {
-        SaveRatingFile(path.toStdString(), *FICCCalculation, content);
+        FDocument->Save(path, language, WindowNumberFormat());
     } catch (const TRatingFileError &error) {
         TModalSeam::ShowMessage(this, QString::fromStdString(error.Message(language)));
         return false;
     }
-    FCurrentFile = path;
-    UpdateTitle();
-    MarkSaved();
     RememberRecentFile(path);
     return true;
 }
@@ -334,10 +193,11 @@ void TFormMain::ActOpenFileExecute()
 void TFormMain::ActSaveFileExecute()
 {
     // A file of items would be overwritten by the one table on screen: the user names the file.
-    if (HasItems() || FCurrentFile.isEmpty() || !OutputFormatFor(FCurrentFile.toStdString()))
+    const QString path = FDocument->File().Path;
+    if (HasItems() || path.isEmpty() || !OutputFormatFor(path.toStdString()))
         ActSaveFileAsExecute();
     else
-        SaveFile(FCurrentFile);
+        SaveFile(path);
 }
 
 void TFormMain::ActSaveFileAsExecute()
@@ -347,8 +207,8 @@ void TFormMain::ActSaveFileAsExecute()
                        german ? QStringLiteral("Speichern unter") : QStringLiteral("Save As"));
     dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    if (!FCurrentFile.isEmpty())
-        dialog.setDirectory(QFileInfo(FCurrentFile).absolutePath());
+    if (!FDocument->File().Untitled())
+        dialog.setDirectory(QFileInfo(FDocument->File().Path).absolutePath());
     dialog.setNameFilters(
         {german ? QStringLiteral("CSV-Datei (*.csv)") : QStringLiteral("CSV file (*.csv)"),
          german ? QStringLiteral("Tabulatorgetrennter Text (*.tsv)")
@@ -371,7 +231,11 @@ void TFormMain::ActSaveFileAsExecute()
 
 bool TFormMain::MaybeSaveChanges()
 {
-    if (!FModified)
+    // Text typed but not yet read back counts as a change.
+    StringGridData->CommitOpenEditor();
+    if (FGridModel->ShowsTableOf(FDocument->Table()) && !FGridModel->PendingCells().empty())
+        UseValuesFromTable();
+    if (!FDocument->IsModified())
         return true;
     const bool german = SettingsLanguage() == deutschLang;
     QMessageBox box(QMessageBox::Question, Caption,
@@ -389,7 +253,7 @@ bool TFormMain::MaybeSaveChanges()
     switch (TModalSeam::ExecDialog(box)) {
     case QMessageBox::Save:
         ActSaveFileExecute();
-        return !FModified;
+        return !FDocument->IsModified();
     case QMessageBox::Discard:
         return true;
     default:

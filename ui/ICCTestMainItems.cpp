@@ -76,161 +76,51 @@ void TFormMain::ApplyItemsLanguage(bool german)
     MarkItemsStale();
 }
 
-TFormMain::TItemsOpen TFormMain::OpenItemFile(const QString &path, const std::string &bytes,
-                                              std::shared_ptr<const TFileContent> &cells)
+void TFormMain::ShowItemSelector()
 {
-    const std::string fileName = FileDisplayName(path.toStdString());
-    const TNumberFormat locale = WindowNumberFormat();
-    TItemFileRead read;
-    try {
-        RunOnWorker(Text(TWindowText::wt_ReadingFile).arg(QString::fromStdString(fileName)),
-                    QStringLiteral("ProgressReadFile"), [&](const std::atomic<bool> &cancel) {
-                        read = ReadItemTables(bytes, fileName, locale, &cancel);
-                        if (cancel)
-                            throw TCalculationCancelled();
-                    });
-    } catch (const TRatingFileError &error) {
-        TModalSeam::ShowMessage(this, QString::fromStdString(error.Message(SettingsLanguage())));
-        return TItemsOpen::io_Failed;
-    } catch (const TCalculationCancelled &) {
-        return TItemsOpen::io_Failed;
-    }
-    if (read.Items.empty()) {
-        cells = std::move(read.Cells);
-        return TItemsOpen::io_NotItems;
-    }
-    ShowItems(std::move(read.Items));
-    return TItemsOpen::io_Opened;
-}
-
-bool TFormMain::OpenItemsWith(const QString &path, const TReadOptions &options,
-                              std::optional<std::string> bytes)
-{
-    const std::string file = path.toStdString();
-    const std::string fileName = FileDisplayName(file);
-    const TNumberFormat locale = WindowNumberFormat();
-    std::vector<TNamedItemTable> items;
-    try {
-        RunOnWorker(Text(TWindowText::wt_ReadingFile).arg(QString::fromStdString(fileName)),
-                    QStringLiteral("ProgressReadFile"), [&](const std::atomic<bool> &cancel) {
-                        const std::string content =
-                            bytes ? std::move(*bytes) : ReadFileBounded(file, fileName);
-                        const std::size_t threads =
-                            std::max(1u, std::thread::hardware_concurrency());
-                        const std::vector<TItemSheet> sheets =
-                            ReadItemSheets(content, fileName, options, locale, threads, &cancel);
-                        items = ArrangeItems(CutIntoItems(sheets, options, threads), options);
-                        if (cancel)
-                            throw TCalculationCancelled();
-                    });
-    } catch (const TRatingFileError &error) {
-        TModalSeam::ShowMessage(this, QString::fromStdString(error.Message(SettingsLanguage())));
-        return false;
-    } catch (const TCalculationCancelled &) {
-        return false;
-    }
-    if (items.empty()) {
-        FNoticeBar->ShowNotice({Text(TWindowText::wt_FileNoScores)});
-        return false;
-    }
-    ShowItems(std::move(items));
-    return true;
-}
-
-void TFormMain::ShowItems(std::vector<TNamedItemTable> &&items)
-{
-    StringGridData->CloseOpenEditor();
-    FNoticeBar->Dismiss();
-    LeaveItems();
-    // Each item starts its own history; the table replaced is not kept.
-    FUndoStack->clear();
-    std::unique_ptr<TICCCalculation> first;
-    FItems = std::make_unique<TItemSet>(std::move(items), first, FUndoStack, [this] {
-        auto *stack = new QUndoStack(this);
-        connect(stack, &QUndoStack::indexChanged, this, &TFormMain::ItemStackIndexChanged);
-        connect(stack, &QUndoStack::cleanChanged, this, &TFormMain::ItemStackCleanChanged);
-        return stack;
-    });
-    connect(FUndoStack, &QUndoStack::indexChanged, this, &TFormMain::ItemStackIndexChanged,
-            Qt::UniqueConnection);
-    connect(FUndoStack, &QUndoStack::cleanChanged, this, &TFormMain::ItemStackCleanChanged,
-            Qt::UniqueConnection);
-    FICCCalculation.swap(first);
-    FGridModel->SetTable(*FICCCalculation);
-    first.reset();
+    const TItemSet *items = FDocument->Items();
+    const QSignalBlocker blocker(ComboItems);
     ComboItems->clear();
-    for (int i = 0; i < FItems->Count(); ++i)
-        ComboItems->addItem(FItems->Name(i));
-    ComboItems->setCurrentIndex(0);
-    PanelItems->show();
-    TabResults->setTabVisible(TabResults->indexOf(TabSheetItems), true);
-    TabSheetItems->Clear();
-    FItems->SetClean();
-    FItemsStale = true;
-    RefreshItems();
-    FReportShown = true;
-    ShowItemFailure();
-    ShowTableState();
-    UpdateUndoActions();
-}
-
-// An item whose sheet could not be read says why above its empty grid.
-void TFormMain::ShowItemFailure()
-{
-    if (const std::optional<TBilingual> failure = FItems->ReadFailure(FItems->Current()))
-        FNoticeBar->ShowNotice({QString::fromStdString(
-            SettingsLanguage() == deutschLang ? failure->German : failure->English)});
-}
-
-void TFormMain::LeaveItems()
-{
-    if (!FItems)
+    PanelItems->setVisible(items != nullptr);
+    TabResults->setTabVisible(TabResults->indexOf(TabSheetItems), items != nullptr);
+    if (items == nullptr) {
+        TabSheetItems->Clear();
+        FItemsShown = false;
         return;
-    FItems->DeleteOtherStacks();
-    FItems.reset();
-    PanelItems->hide();
-    ComboItems->clear();
-    TabSheetItems->Clear();
-    TabResults->setTabVisible(TabResults->indexOf(TabSheetItems), false);
+    }
+    for (int i = 0; i < items->Count(); ++i)
+        ComboItems->addItem(items->Name(i));
+    ComboItems->setCurrentIndex(items->Current());
+    // A new set of items: its figures are computed afresh.
+    if (!FItemsShown) {
+        FItemsShown = true;
+        TabSheetItems->Clear();
+        FItemsStale = true;
+        RefreshItems();
+    }
 }
 
 void TFormMain::SelectItem(int index)
 {
-    if (!FItems)
+    if (!HasItems())
         return;
     RunGuarded([this, index] {
-        if (index == FItems->Current() || index < 0 || index >= FItems->Count())
+        if (index == FDocument->Items()->Current() || index < 0 ||
+            index >= FDocument->Items()->Count())
             return;
         // Text still in the grid belongs to the item it was typed into.
         StringGridData->CommitOpenEditor();
-        if (!FGridModel->PendingCells().empty())
+        if (FGridModel->ShowsTableOf(FDocument->Table()) && !FGridModel->PendingCells().empty())
             UseValuesFromTable();
-        FItems->Switch(index, FICCCalculation, FUndoStack, FReportShown);
-        FGridModel->SetTable(*FICCCalculation);
-        FNoticeBar->Dismiss();
-        ShowItemFailure();
-        UpdateUndoActions();
-        ShowTableState();
+        FDocument->SelectItem(index);
     });
     // A switch dropped while a calculation runs leaves the selector where the table is.
-    ComboItems->setCurrentIndex(FItems->Current());
-}
-
-void TFormMain::ItemStackIndexChanged()
-{
-    UpdateUndoActions();
-    MarkItemsStale();
-}
-
-void TFormMain::ItemStackCleanChanged(bool clean)
-{
-    FModified = FItems ? FItems->AnyModified() : !clean;
-    UpdateTitle();
+    ComboItems->setCurrentIndex(FDocument->Items()->Current());
 }
 
 void TFormMain::MarkItemsStale()
 {
-    if (!FItems)
+    if (!HasItems())
         return;
     FItemsStale = true;
     if (TabResults->currentWidget() != TabSheetItems || FItemsRefreshQueued)
@@ -250,21 +140,22 @@ bool TFormMain::ItemsComputing() const
 
 void TFormMain::RefreshItems()
 {
-    if (!FItems || !FItemsStale)
+    if (!HasItems() || !FItemsStale)
         return;
     FItemsStale = false;
     const bool german = SettingsLanguage() == deutschLang;
     TabSheetItems->ShowMessage(german ? QStringLiteral("Die Items werden berechnet...")
                                       : QStringLiteral("Computing the items..."));
-    FItemsRunner->Start(FItems->Snapshot(*FICCCalculation), FItems->ReadFailures(),
-                        TabSheetDetails->Confidence(), SettingsLanguage());
+    FItemsRunner->Start(FDocument->ItemTables(), FDocument->Items()->ReadFailures(),
+                        FDocument->Confidence(), SettingsLanguage());
 }
 
 void TFormMain::ShowItemResults()
 {
-    if (!FItems || FItemsRunner->Results().size() != static_cast<size_t>(FItems->Count()))
+    const TItemSet *items = FDocument->Items();
+    if (items == nullptr || FItemsRunner->Results().size() != static_cast<size_t>(items->Count()))
         return;
-    TabSheetItems->ShowItems(FItems->Names(), FItemsRunner->Results(), FFormChoice.Form,
+    TabSheetItems->ShowItems(items->Names(), FItemsRunner->Results(), FDocument->FormChoice().Form,
                              WindowNumberFormat());
 }
 

@@ -66,5 +66,6 @@ void TFormMain::ActSettingsExecute()
     if (!FSettingsDlg || TModalSeam::ExecDialog(*FSettingsDlg) != QDialog::Accepted)
         return;
     ApplyLanguage();
-    CalculateAndShowResults();
+    ShowResultsState();
+    ShowDocumentNotice();
 }

@@ -61,21 +61,6 @@ void TFormMain::RunOnWorker(const QString &label, const QString &objectName,
         throw TCalculationCancelled();
 }
 
-void TFormMain::RunCalculation(TICCCalculation &table)
-{
-    RunOnWorker(
-        Pick(SettingsLanguage(), u"Computing the ICCs\u2026", u"Die ICCs werden berechnet \u2026"),
-        QStringLiteral("ProgressCalculation"),
-        [&table](const std::atomic<bool> &cancel) { table.DoCalculation(&cancel); });
-}
-
-void TFormMain::ShowCancelledReport()
-{
-    const TSelectedLang language = SettingsLanguage();
-    AddResultLine(Pick(language, u"The calculation was cancelled. Press F9 to compute again.",
-                       u"Die Berechnung wurde abgebrochen. Mit F9 erneut berechnen."));
-}
-
 void TFormMain::closeEvent(QCloseEvent *event)
 {
     // The worker still reads the table; it stops at the next step and the window closes then.

@@ -57,24 +57,6 @@ TReportKind ReportKindOf(const QString &path)
 // Whether the methods paragraph reports the measurement error too.
 const QString MeasurementErrorKey = QStringLiteral("Report/MeasurementError");
 
-TReportInput ReportInputOf(const TICCCalculation &table, const TICCAnalysis &analysis,
-                           const TICCFormChoice &choice, TSelectedLang language,
-                           const TNumberFormat &format, const QString &currentFile,
-                           bool measurementError)
-{
-    TReportInput input;
-    input.MeasurementError = measurementError;
-    // The name only: a report travels, the folders it came from are nobody's business.
-    if (!currentFile.isEmpty())
-        input.FileName = QFileInfo(currentFile).fileName().toStdString();
-    input.Calculation = &table;
-    input.Analysis = &analysis;
-    input.Choice = choice;
-    input.Language = language;
-    input.Format = format;
-    return input;
-}
-
 bool WriteFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
@@ -143,8 +125,8 @@ void TFormMain::CreateReportTabs()
         RefreshReportViews();
     });
 
-    FFormChoice = GuideFormChoice(ReadFormGuideAnswers());
-    TabSheetDetails->SetEmphasisedRow(ICCFormName(FFormChoice.Form));
+    FDocument->SetFormChoice(GuideFormChoice(ReadFormGuideAnswers()));
+    TabSheetDetails->SetEmphasisedRow(ICCFormName(FDocument->FormChoice().Form));
     ClearReportViews();
 }
 
@@ -164,22 +146,21 @@ void TFormMain::ApplyReportLanguage(bool german)
                                         u"Mit dem Messfehler (SEM, MDC95)"));
     LabelFormChoice->setText(
         Pick(german, u"Form: <b>%1</b> \u2013 %2", u"Form: <b>%1</b> \u2013 %2")
-            .arg(QString::fromLatin1(ICCFormName(FFormChoice.Form)),
-                 FormChoiceText(FFormChoice, german)));
+            .arg(QString::fromLatin1(ICCFormName(FDocument->FormChoice().Form)),
+                 FormChoiceText(FDocument->FormChoice(), german)));
     TabSheetPlots->ApplyLanguage(german);
 }
 
 void TFormMain::RefreshReportViews()
 {
-    if (!FAnalysis) {
+    const std::optional<TICCAnalysis> &analysis = FDocument->Results().Analysis;
+    if (!analysis) {
         ClearReportViews();
         return;
     }
     const TSelectedLang language = SettingsLanguage();
-    MemoMethods->setPlainText(QString::fromStdString(ReportParagraph(
-        ReportInputOf(*FICCCalculation, *FAnalysis, FFormChoice, language, WindowNumberFormat(),
-                      FCurrentFile, CheckMeasurementError->isChecked()))));
-    TabSheetPlots->ShowTable(*FICCCalculation, *FAnalysis, FFormChoice.Form,
+    MemoMethods->setPlainText(QString::fromStdString(ReportParagraph(ReportInput(language))));
+    TabSheetPlots->ShowTable(FDocument->Table(), *analysis, FDocument->FormChoice().Form,
                              language == deutschLang, WindowNumberFormat());
     for (QAction *action : {ActCopyMethods, ActExportReport, ActPrint})
         action->setEnabled(true);
@@ -197,10 +178,7 @@ void TFormMain::ClearReportViews()
 
 void TFormMain::SetFormChoice(const TICCFormChoice &choice)
 {
-    FFormChoice = choice;
-    TabSheetDetails->SetEmphasisedRow(ICCFormName(choice.Form));
-    ApplyReportLanguage(SettingsLanguage() == deutschLang);
-    RefreshReportViews();
+    FDocument->SetFormChoice(choice);
 }
 
 QString TFormMain::MethodsParagraph() const
@@ -224,11 +202,24 @@ void TFormMain::ActCopyMethodsExecute()
         PutOnClipboard(MethodsParagraph());
 }
 
+// The document's table and results; a report travels, so of the file only its name.
+TReportInput TFormMain::ReportInput(TSelectedLang language) const
+{
+    TReportInput input;
+    input.MeasurementError = CheckMeasurementError->isChecked();
+    if (!FDocument->File().Untitled())
+        input.FileName = QFileInfo(FDocument->File().Path).fileName().toStdString();
+    input.Calculation = &FDocument->Table();
+    input.Analysis = &*FDocument->Results().Analysis;
+    input.Choice = FDocument->FormChoice();
+    input.Language = language;
+    input.Format = WindowNumberFormat();
+    return input;
+}
+
 QString TFormMain::ReportHtml(bool withPlots)
 {
-    TReportInput input =
-        ReportInputOf(*FICCCalculation, *FAnalysis, FFormChoice, SettingsLanguage(),
-                      WindowNumberFormat(), FCurrentFile, CheckMeasurementError->isChecked());
+    TReportInput input = ReportInput(SettingsLanguage());
     if (withPlots) {
         for (const auto &[title, svg] : TabSheetPlots->ReportSvgs(ReportPlotSize))
             input.Plots.push_back({title.toStdString(), svg.toStdString()});
@@ -238,14 +229,12 @@ QString TFormMain::ReportHtml(bool withPlots)
 
 bool TFormMain::ExportReport(const QString &path)
 {
-    if (!FAnalysis)
+    if (!FDocument->Results().Analysis)
         return false;
     switch (ReportKindOf(path)) {
     case TReportKind::rk_Markdown:
         return WriteFile(
-            path, QByteArray::fromStdString(BuildReportMarkdown(ReportInputOf(
-                      *FICCCalculation, *FAnalysis, FFormChoice, SettingsLanguage(),
-                      WindowNumberFormat(), FCurrentFile, CheckMeasurementError->isChecked()))));
+            path, QByteArray::fromStdString(BuildReportMarkdown(ReportInput(SettingsLanguage()))));
     case TReportKind::rk_Html:
         return WriteFile(path, ReportHtml(true).toUtf8());
     case TReportKind::rk_Pdf:
@@ -262,13 +251,13 @@ bool TFormMain::ExportReport(const QString &path)
 
 void TFormMain::PrintReport(QPagedPaintDevice &device)
 {
-    if (FAnalysis)
+    if (FDocument->Results().Analysis)
         PaintReport(device, ReportHtml(false), TabSheetPlots->ReportContents());
 }
 
 void TFormMain::ActExportReportExecute()
 {
-    if (!FAnalysis)
+    if (!FDocument->Results().Analysis)
         return;
     const bool german = SettingsLanguage() == deutschLang;
     QFileDialog dialog(this, Pick(german, u"Export report", u"Bericht exportieren"));
@@ -291,7 +280,7 @@ void TFormMain::ActExportReportExecute()
 
 void TFormMain::ActPrintExecute()
 {
-    if (!FAnalysis)
+    if (!FDocument->Results().Analysis)
         return;
     QPrinter printer;
     printer.setDocName(QString::fromStdString(ReportTitle(SettingsLanguage())));

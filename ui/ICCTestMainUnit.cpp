@@ -1,5 +1,6 @@
 #include "ICCTestMainUnit.h"
 
+#include "ICCDetailsView.h"
 #include "ICCReport.h"
 #include "ItemSet.h"
 #include "LocaleNumberFormat.h"
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -51,17 +53,20 @@ constexpr int PanelHeight = 41;
 constexpr QSize SpeedButtonSize(63, 47);
 constexpr QSize SpeedButtonIconSize(32, 32);
 
-QString ErrorText(const std::exception &error, TSelectedLang language)
+QString MessageText(const std::string &message, TSelectedLang language)
 {
-    QString text = EngineMessage(QString::fromStdString(ErrorMessage(error, language)), language);
+    QString text = EngineMessage(QString::fromStdString(message), language);
     if (!text.isEmpty() && !text.endsWith(u'.'))
         text += u'.';
     return text;
 }
 
-} // namespace
+QString ErrorText(const std::exception &error, TSelectedLang language)
+{
+    return MessageText(ErrorMessage(error, language), language);
+}
 
-size_t DefaultUndoBudget();
+} // namespace
 
 TFormMain::TFormMain(QWidget *parent)
     : QMainWindow(parent)
@@ -71,9 +76,7 @@ TFormMain::TFormMain(QWidget *parent)
     setFont(QFont(QStringLiteral("Segoe UI"), 8));
 
     ShowSplash();
-    FICCCalculation = std::make_unique<TICCCalculation>();
-    FUndoBudget = DefaultUndoBudget();
-    FUndoStack = new QUndoStack(this);
+    FDocument = new TRatingDocument(this);
     TModalSeam::Wait(2000);
     if (FInfoForm->isVisible())
         FInfoForm->hide();
@@ -89,23 +92,18 @@ TFormMain::TFormMain(QWidget *parent)
     if (const QScreen *desktop = screen())
         move(desktop->availableGeometry().center() - rect().center());
     RestoreWindowState();
-    connect(FUndoStack, &QUndoStack::indexChanged, this, [this] { UpdateUndoActions(); });
-    connect(FUndoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
-        FModified = !clean;
-        UpdateTitle();
-    });
+    ConnectDocument();
     UpdateUndoActions();
 }
 
 TFormMain::~TFormMain()
 {
-    // The undo stacks outlive the widgets their signals reach; clearing them signals.
-    for (QUndoStack *stack : findChildren<QUndoStack *>(Qt::FindDirectChildrenOnly))
-        disconnect(stack, nullptr, this, nullptr);
+    // The document's history signals while it goes, and the widgets it reaches go first.
+    disconnect(FDocument, nullptr, this, nullptr);
     // The grid reads the table while it lives, so it goes before the table does.
     delete takeCentralWidget();
     delete FGridModel;
-    delete FUndoStack;
+    delete FDocument;
 }
 
 void TFormMain::ShowSplash()
@@ -142,6 +140,8 @@ void TFormMain::RunGuarded(const std::function<void()> &command)
         return;
     try {
         command();
+    } catch (const TCalculationCancelled &) {
+        // Cancelled by the user: nothing changed, and nothing needs saying.
     } catch (const std::bad_alloc &) {
         TModalSeam::ShowMessage(this, Text(TWindowText::wt_NotEnoughMemory));
     } catch (const std::exception &error) {
@@ -149,6 +149,12 @@ void TFormMain::RunGuarded(const std::function<void()> &command)
     } catch (...) {
         TModalSeam::ShowMessage(this, Text(TWindowText::wt_UnknownError));
     }
+}
+
+QString TFormMain::FailureText(const TBilingual &failure) const
+{
+    const TSelectedLang language = ShownLanguage();
+    return MessageText(language == deutschLang ? failure.German : failure.English, language);
 }
 
 QAction *TFormMain::NewAction(const char *name, const QString &caption,
@@ -360,7 +366,7 @@ void TFormMain::CreateClientArea()
     gridLayout->addWidget(FNoticeBar);
     CreateItemSelector(*gridLayout);
 
-    FGridModel = new TRatingTableModel(*FICCCalculation, this);
+    FGridModel = new TRatingTableModel(FDocument->Table(), this);
     StringGridData = new TRatingGridView(gridPanel);
     gridLayout->addWidget(StringGridData, 1);
     StringGridData->setObjectName(QStringLiteral("StringGridData"));
@@ -527,15 +533,11 @@ QString TFormMain::FormatICCValue(double value)
     return QString::fromStdString(::FormatICCValue(value, WindowNumberFormat()));
 }
 
-void TFormMain::InitDataTable(int raters, int codings)
-{
-    FICCCalculation->InitTable(raters, codings);
-}
-
 void TFormMain::ShowDataInGrid()
 {
     const QModelIndex current = StringGridData->currentIndex();
-    const bool resized = FGridModel->ShowTable(*FICCCalculation, WindowNumberFormat());
+    FGridModel->SetTable(FDocument->Table());
+    const bool resized = FGridModel->ShowTable(FDocument->Table(), WindowNumberFormat());
     UpdateUndoActions();
     // Every cell now shows the table, so no edit is pending any more.
     FLastEdited_Col = -1;
@@ -566,28 +568,54 @@ void TFormMain::FitColumns()
 
 void TFormMain::CalculateAndShowResults()
 {
-    FReportShown = true;
-    MemoMes->clear();
-    ClearDetails();
-    try {
-        RunCalculation(*FICCCalculation);
-    } catch (const TCalculationCancelled &) {
-        ShowDataInGrid();
-        ShowCancelledReport();
-        return;
-    }
-    ShowResults();
+    FDocument->Recompute();
 }
 
 void TFormMain::ShowResults()
 {
-    ShowDataInGrid();
     const std::vector<std::string> lines =
-        BuildICCReport(*FICCCalculation, SettingsLanguage(), WindowNumberFormat());
+        BuildICCReport(FDocument->Table(), SettingsLanguage(), WindowNumberFormat());
     for (const std::string &line : lines)
         AddResultLine(QString::fromStdString(line));
     MemoMes->moveCursor(QTextCursor::Start);
     MemoMes->verticalScrollBar()->setValue(MemoMes->verticalScrollBar()->minimum());
     RefreshDetails();
     emit ResultsShown();
+}
+
+void TFormMain::ConnectDocument()
+{
+    FDocument->SetRunner([this](TRatingDocument::TWork work, const std::string &subject,
+                                const std::function<void(const std::atomic<bool> &)> &job) {
+        if (work == TRatingDocument::TWork::wk_ReadFile)
+            RunOnWorker(Text(TWindowText::wt_ReadingFile).arg(QString::fromStdString(subject)),
+                        QStringLiteral("ProgressReadFile"), job);
+        else
+            RunOnWorker(Text(TWindowText::wt_ComputingICCs), QStringLiteral("ProgressCalculation"),
+                        job);
+    });
+    FDocument->SetDropHistoryQuestion([this] {
+        QMessageBox question(QMessageBox::Question, windowTitle(),
+                             Text(TWindowText::wt_TooLargeToKeep),
+                             QMessageBox::Yes | QMessageBox::No, this);
+        question.setObjectName(QStringLiteral("MessageTooLargeToKeep"));
+        return TModalSeam::ExecDialog(question) == QMessageBox::Yes;
+    });
+    connect(FDocument, &TRatingDocument::TableChanged, this, [this] { MarkItemsStale(); });
+    connect(FDocument, &TRatingDocument::ResultsChanged, this, [this] { ShowResultsState(); });
+    connect(FDocument, &TRatingDocument::AnalysisChanged, this, [this] { RefreshDetails(); });
+    connect(FDocument, &TRatingDocument::NoticeChanged, this, [this] { ShowDocumentNotice(); });
+    connect(FDocument, &TRatingDocument::FileChanged, this, [this] { UpdateTitle(); });
+    connect(FDocument, &TRatingDocument::HistoryChanged, this, [this] {
+        UpdateUndoActions();
+        UpdateTitle();
+        MarkItemsStale();
+    });
+    connect(FDocument, &TRatingDocument::ItemsChanged, this, [this] { ShowItemSelector(); });
+    connect(FDocument, &TRatingDocument::FormChoiceChanged, this, [this] {
+        TabSheetDetails->SetEmphasisedRow(ICCFormName(FDocument->FormChoice().Form));
+        ApplyReportLanguage(SettingsLanguage() == deutschLang);
+        RefreshReportViews();
+        ShowItemResults();
+    });
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "ICCMethods.h"
+#include "ICCReportDocument.h"
 #include "ICCStatistics.h"
 #include "NumberFormat.h"
 #include "RandomSource.h"
 #include "RaterixConfig.h"
+#include "RatingDocument.h"
 #include "SelectedLang.h"
-#include "TableSteps.h"
 #include "TextInterpretation.h"
 
 #include <QByteArray>
@@ -20,9 +21,7 @@
 #include <vector>
 
 class QAction;
-struct TReadOptions;
-struct TNamedItemTable;
-struct TFileContent;
+class QUndoStack;
 class QMenu;
 class QLabel;
 class QMenuBar;
@@ -37,11 +36,9 @@ class QToolButton;
 class TICCCalculation;
 class TICCDetailsView;
 class TNoticeBar;
-class QUndoStack;
 class TICCPlotsView;
 class QComboBox;
 class QVBoxLayout;
-class TItemSet;
 class TItemsRunner;
 class TItemsView;
 class TQVInfoForm;
@@ -69,13 +66,14 @@ public:
     void SetSettingsDialog(TSettingsDlg *dialog);
     TSettingsDlg *SettingsDialog() const { return FSettingsDlg; }
 
-    TICCCalculation &ICCCalculation() const { return *FICCCalculation; }
-    QUndoStack &UndoStack() const { return *FUndoStack; }
+    // What the window shows and edits.
+    TRatingDocument &Document() const { return *FDocument; }
+    const TICCCalculation &ICCCalculation() const { return FDocument->Table(); }
+    QUndoStack &UndoStack() const { return FDocument->UndoStack(); }
     TNoticeBar &NoticeBar() const { return *FNoticeBar; }
-    // The memory the undo history may keep; a quarter of the physical memory unless set.
-    void SetUndoBudget(size_t bytes) { FUndoBudget = bytes; }
-    // Whether the report on screen belongs to the table (false after "Create table").
-    bool ReportShown() const { return FReportShown; }
+    void SetUndoBudget(size_t bytes) { FDocument->SetUndoBudget(bytes); }
+    // Whether the table has a report (none after "Create table").
+    bool ReportShown() const { return FDocument->ReportShown(); }
     TSelectedLang currentLang() const { return FCurrentLang; }
     bool alreadyShown() const { return FAlreadyShown; }
     int LastEdited_Col() const { return FLastEdited_Col; }
@@ -93,7 +91,6 @@ public:
     void AddResultLine(const QString &text);
     void AddSeparatorLine();
     static QString FormatICCValue(double value);
-    void InitDataTable(int raters, int codings);
     void ShowDataInGrid();
     void CalculateAndShowResults();
 
@@ -105,22 +102,20 @@ public:
     // Puts the captions of the settings dialog's language on the commands, menus and tooltips.
     void ApplyLanguage();
 
-    // Reads the file into a new table that replaces the shown one only when it was read; a
-    // file that cannot be read leaves everything as it was and says why.
+    // Reads the file into a new table (or items) that replaces the shown one only when it was
+    // read; a file that cannot be read leaves everything as it was and says why. As without
+    // the import dialog: a long file naming an item column opens as items.
     bool OpenFile(const QString &path);
     // Shows the file in the import dialog, which lets the user change how it is read; OK opens
     // it as one undo step, Cancel changes nothing.
     bool ImportFile(const QString &path);
     // Writes the table (and for a workbook the results) to path; false when it failed.
     bool SaveFile(const QString &path);
-    QString CurrentFile() const { return FCurrentFile; }
+    QString CurrentFile() const { return FDocument->File().Path; }
     // Asks Save / Discard / Cancel when the table changed since it was opened or saved; false
     // when the user cancels or saving fails.
     bool MaybeSaveChanges();
-    void MarkModified();
-    void MarkSaved();
-    void StartUntitled();
-    bool IsModified() const { return FModified; }
+    bool IsModified() const { return FDocument->IsModified(); }
     QStringList RecentFiles() const;
 
     void ActOpenFileExecute();
@@ -148,19 +143,13 @@ public:
     void CopySelectedCells();
     void PasteAtSelection();
 
-    // Used by the undo steps: puts `table` on screen and keeps the one it replaces there.
-    void ExchangeTable(std::unique_ptr<TICCCalculation> &table, bool &reportShown);
-    // The file the table shown belongs to, as an undone or redone open leaves it.
-    void RestoreFile(const QString &path);
-    // Writes the changes' values (after or before) into the table on screen and shows it.
-    void WriteCells(const std::vector<TCellChange> &changes, bool after, bool reportShown);
     void ActFormGuideExecute();
     void ActCopyMethodsExecute();
     void ActExportReportExecute();
     void ActPrintExecute();
 
     // The form the guide chose, emphasised in the details and the forest plot.
-    TICCFormChoice FormChoice() const { return FFormChoice; }
+    TICCFormChoice FormChoice() const { return FDocument->FormChoice(); }
     void SetFormChoice(const TICCFormChoice &choice);
     // The paragraph on screen, empty without results.
     QString MethodsParagraph() const;
@@ -170,7 +159,7 @@ public:
 
     // Items: a long file cut by its item column, or every sheet of a workbook, gives one table
     // per item; the selector switches the table and undo history the window works on.
-    bool HasItems() const { return FItems != nullptr; }
+    bool HasItems() const { return FDocument->HasItems(); }
     void SelectItem(int index);
     // Whether the Items tab waits for figures being computed.
     bool ItemsComputing() const;
@@ -207,25 +196,8 @@ private:
     void CreateItemSelector(QVBoxLayout &layout);
     void CreateItemsTab();
     void ApplyItemsLanguage(bool german);
-    enum class TItemsOpen
-    {
-        io_NotItems,
-        io_Opened,
-        io_Failed
-    };
-    // A long file naming an "item" and a rater column, recognised without the import dialog;
-    // cells receives what any other file read into, for the plain table.
-    TItemsOpen OpenItemFile(const QString &path, const std::string &bytes,
-                            std::shared_ptr<const TFileContent> &cells);
-    // The file cut into items as the import dialog's options say; false when nothing opened.
-    bool OpenItemsWith(const QString &path, const TReadOptions &options,
-                       std::optional<std::string> bytes);
-    void ShowItems(std::vector<TNamedItemTable> &&items);
-    void ShowItemFailure();
-    // Back to one table: the shown item's, with its history.
-    void LeaveItems();
-    void ItemStackIndexChanged();
-    void ItemStackCleanChanged(bool clean);
+    // The selector and the Items tab for the document's items, or hidden without.
+    void ShowItemSelector();
     void MarkItemsStale();
     void RefreshItems();
     void ShowItemResults();
@@ -244,6 +216,8 @@ private:
     // The methods paragraph and the plots of the statistics in force.
     void RefreshReportViews();
     void ClearReportViews();
+    // The input of every report: callers make sure the results hold the details.
+    TReportInput ReportInput(TSelectedLang language) const;
     QString ReportHtml(bool withPlots);
     void UpdateToolbarIcons();
     QAction *NewAction(const char *name, const QString &caption, void (TFormMain::*handler)());
@@ -256,16 +230,15 @@ private:
     void PutOnClipboard(const QString &text);
     TSelectedLang ShownLanguage() const;
     QString Text(TWindowText text) const;
-    // Puts the table in force on screen: its report, or none after "Create table".
-    void ShowTableState();
-    // Replaces the table as one undo step; asks first when the old table is too large to keep.
-    void ReplaceTable(std::unique_ptr<TICCCalculation> table, bool reportShown, TWindowText name);
-    void PushStep(TTableStep *step);
-    void TrimHistory();
+    // Why something failed, as the message boxes word it.
+    QString FailureText(const TBilingual &failure) const;
+    void ConnectDocument();
+    // The document's results on screen: its report, or none after "Create table".
+    void ShowResultsState();
+    // The notice of how the table shown was read, with the answers that read it otherwise.
+    void ShowDocumentNotice();
     void PasteText(const QByteArray &text, const TInterpretOptions &options, TWindowText name);
-    // Reads the last paste or file again under other choices, as the step named.
-    using TReread = std::function<void(const TInterpretOptions &, TWindowText)>;
-    void ShowInterpretation(const TTextInterpretation &result, TReread reread);
+    void Reread(const TInterpretOptions &options, TWindowText name);
     void UpdateUndoActions();
     void RestoreWindowState();
     void SaveWindowState();
@@ -275,30 +248,19 @@ private:
     // TCalculationCancelled when work stopped on the flag.
     void RunOnWorker(const QString &label, const QString &objectName,
                      const std::function<void(const std::atomic<bool> &)> &work);
-    // DoCalculation on a worker thread, through RunOnWorker.
-    void RunCalculation(TICCCalculation &table);
-    // The grid, the report and the details of the table just computed.
     void ShowResults();
-    void ShowCancelledReport();
     void UpdateTitle();
     void RememberRecentFile(const QString &path);
     void RebuildRecentMenu();
-    // bytes, when given, are the file's content read already (by the import dialog); cells,
-    // when given, are those bytes read as options say.
-    bool LoadFile(const QString &path, const TReadOptions &options, TWindowText name,
-                  std::optional<std::string> bytes = std::nullopt,
-                  std::shared_ptr<const TFileContent> cells = nullptr);
-    // Opens the file as options say (the import dialog's choices), items or one table.
-    bool OpenFileWith(const QString &path, const TReadOptions &options,
-                      std::optional<std::string> bytes,
-                      std::shared_ptr<const TFileContent> cells = nullptr);
-    // The file's name in the title, its table saved as read, and a place in Open Recent.
-    void TakeFile(const QString &path);
+    // Opens the file as options say (the import dialog's choices), items or one table; bytes,
+    // when given, are the file's content read already.
+    bool OpenFileWith(const QString &path, const TReadOptions &options, bool detectItems,
+                      std::optional<std::string> bytes);
     // The file's bytes, read on a worker thread; none when cancelled or unreadable (said why).
     std::optional<std::string> ReadFileBytes(const QString &path);
     void OpenStartFile();
 
-    std::unique_ptr<TICCCalculation> FICCCalculation;
+    TRatingDocument *FDocument = nullptr;
     TSelectedLang FCurrentLang = NULLLang;
     bool FAlreadyShown = false;
     int FLastEdited_Col = -1;
@@ -318,22 +280,12 @@ private:
     TSettingsDlg *FSettingsDlg = nullptr;
     QString FStartFile;
     TQVInfoForm *FInfoForm = nullptr;
-    QString FCurrentFile;
-    // The table differs from the file it was read from or written to, or holds unsaved work.
-    bool FModified = false;
     TRatingTableModel *FGridModel = nullptr;
-    QUndoStack *FUndoStack = nullptr;
-    size_t FUndoBudget = 0;
-    bool FReportShown = false;
-    // The text of the last paste, read again when the user answers its notice.
-    QByteArray FLastPaste;
-    TICCFormChoice FFormChoice;
-    // The figures the details show; the methods paragraph, the plots and the report use them.
-    std::optional<TICCAnalysis> FAnalysis;
 
-    std::unique_ptr<TItemSet> FItems;
     TItemsRunner *FItemsRunner = nullptr;
     bool FItemsStale = false;
+    // The selector shows a set of items; a new set starts its figures afresh.
+    bool FItemsShown = false;
     bool FItemsRefreshQueued = false;
 
     QAction *ActClose = nullptr;

@@ -11,21 +11,31 @@
 #include <new>
 #include <utility>
 
-TItemSet::TItemSet(std::vector<TNamedItemTable> &&items,
-                   std::unique_ptr<TICCCalculation> &windowTable, QUndoStack *firstStack,
+TItemSet::TItemSet(std::vector<TNamedItemTable> &&items, TDocumentState &first,
                    const std::function<QUndoStack *()> &makeStack)
 {
     FItems.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (TNamedItemTable &read : items) {
         TItem item;
-        item.Name = QString::fromStdString(items[i].Name);
-        item.Table = std::make_unique<TICCCalculation>();
-        item.Failure = std::move(items[i].Failure);
-        StoreInCalculation(std::move(items[i].Table), *item.Table);
-        item.Stack = i == 0 ? firstStack : makeStack();
+        item.Name = QString::fromStdString(read.Name);
+        item.State.Table = std::make_unique<TICCCalculation>();
+        item.Failure = std::move(read.Failure);
+        StoreInCalculation(std::move(read.Table), *item.State.Table);
+        item.ReadContent = TRatingDocument::Fingerprint(*item.State.Table);
+        // Computed when first shown.
+        item.State.Results.State = TDocumentResults::TState::rs_Stale;
+        item.Stack = makeStack();
         FItems.push_back(std::move(item));
     }
-    windowTable = std::move(FItems.front().Table);
+    first = std::move(FItems.front().State);
+}
+
+// The shown item's stack is the document's, which keeps it.
+TItemSet::~TItemSet()
+{
+    for (int i = 0; i < Count(); ++i)
+        if (i != FCurrent)
+            delete FItems[i].Stack;
 }
 
 std::vector<std::string> TItemSet::Names() const
@@ -37,18 +47,14 @@ std::vector<std::string> TItemSet::Names() const
     return names;
 }
 
-void TItemSet::Switch(int index, std::unique_ptr<TICCCalculation> &windowTable,
-                      QUndoStack *&windowStack, bool &reportShown)
+void TItemSet::Switch(int index, TDocumentState &shown)
 {
     if (index == FCurrent || index < 0 || index >= Count())
         return;
     TItem &from = FItems[FCurrent];
-    from.Table = std::move(windowTable);
-    from.ReportShown = reportShown;
-    TItem &to = FItems[index];
-    windowTable = std::move(to.Table);
-    windowStack = to.Stack;
-    reportShown = to.ReportShown;
+    from.Modified = TRatingDocument::Fingerprint(*shown.Table) != from.ReadContent;
+    from.State = std::move(shown);
+    shown = std::move(FItems[index].State);
     FCurrent = index;
 }
 
@@ -58,7 +64,7 @@ TItemSet::Snapshot(const TICCCalculation &current) const
     std::vector<std::unique_ptr<TICCCalculation>> tables;
     tables.reserve(FItems.size());
     for (int i = 0; i < Count(); ++i)
-        tables.push_back(i == FCurrent ? current.Clone() : FItems[i].Table->Clone());
+        tables.push_back(i == FCurrent ? current.Clone() : FItems[i].State.Table->Clone());
     return tables;
 }
 
@@ -77,24 +83,12 @@ std::optional<TBilingual> TItemSet::ReadFailure(int index) const
     return item.Stack->index() == 0 ? item.Failure : std::nullopt;
 }
 
-bool TItemSet::AnyModified() const
+bool TItemSet::OthersModified() const
 {
-    return std::any_of(FItems.begin(), FItems.end(),
-                       [](const TItem &item) { return !item.Stack->isClean(); });
-}
-
-void TItemSet::SetClean()
-{
-    for (TItem &item : FItems)
-        item.Stack->setClean();
-}
-
-void TItemSet::DeleteOtherStacks()
-{
-    for (int i = 0; i < Count(); ++i) {
-        if (i != FCurrent)
-            delete FItems[i].Stack;
-    }
+    for (int i = 0; i < Count(); ++i)
+        if (i != FCurrent && FItems[i].Modified)
+            return true;
+    return false;
 }
 
 TItemsRunner::~TItemsRunner()

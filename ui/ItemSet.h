@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ItemResults.h"
+#include "RatingDocument.h"
 #include "SelectedLang.h"
 
 #include <QObject>
@@ -17,43 +18,45 @@ class QThread;
 class QUndoStack;
 class TICCCalculation;
 
-// The items of one opened file, each with its own table and its own undo history. The window
-// works on one of them at a time: it holds that item's table and stack, the set the others.
+// The items of one opened file, each with its own table and its own undo history. The document
+// works on one of them at a time: it holds that item's state and stack, the set the others.
 class TItemSet
 {
 public:
-    // The first item's table goes to the window at once; stacks are made by makeStack.
-    TItemSet(std::vector<TNamedItemTable> &&items, std::unique_ptr<TICCCalculation> &windowTable,
-             QUndoStack *firstStack, const std::function<QUndoStack *()> &makeStack);
+    // Every item's stack is made by makeStack; the first item's state is taken at once. The
+    // stack of the item shown when the set goes is left to the document.
+    TItemSet(std::vector<TNamedItemTable> &&items, TDocumentState &first,
+             const std::function<QUndoStack *()> &makeStack);
+    ~TItemSet();
 
     int Count() const { return static_cast<int>(FItems.size()); }
     int Current() const { return FCurrent; }
     const QString &Name(int index) const { return FItems[index].Name; }
     std::vector<std::string> Names() const;
     QUndoStack *Stack(int index) const { return FItems[index].Stack; }
+    // The fingerprint of the item's table as read.
+    uint64_t ReadContent(int index) const { return FItems[index].ReadContent; }
 
-    // Hands the window's table and stack back to the current item and lends it item index's.
-    void Switch(int index, std::unique_ptr<TICCCalculation> &windowTable, QUndoStack *&windowStack,
-                bool &reportShown);
-    // Copies of every item's table, the window's for the current one.
+    // Hands the shown state back to the current item and takes item index's.
+    void Switch(int index, TDocumentState &shown);
+    // Copies of every item's table, current's for the one shown.
     std::vector<std::unique_ptr<TICCCalculation>> Snapshot(const TICCCalculation &current) const;
     // Why each item had no table when read, for those still as read: an item given a table
     // since (typed or pasted) is computed as any other.
     std::vector<std::optional<TBilingual>> ReadFailures() const;
     std::optional<TBilingual> ReadFailure(int index) const;
-    bool AnyModified() const;
-    void SetClean();
-    // Every stack but the window's, which it keeps when the set goes.
-    void DeleteOtherStacks();
+    // Whether an item not shown differs from its table as read.
+    bool OthersModified() const;
 
 private:
     struct TItem
     {
         QString Name;
-        std::unique_ptr<TICCCalculation> Table; // null while the window holds it
+        TDocumentState State; // its table null while the document shows the item
         std::optional<TBilingual> Failure;
         QUndoStack *Stack = nullptr;
-        bool ReportShown = true;
+        uint64_t ReadContent = 0;
+        bool Modified = false;
     };
     std::vector<TItem> FItems;
     int FCurrent = 0;

@@ -1,79 +1,44 @@
 #include "TableSteps.h"
 
-#include "ICCTestMainUnit.h"
 #include "QV_ICCCalculationUnit.h"
 
-TTableStep::TTableStep(TFormMain &form, TWindowText name)
-    : FForm(form)
-    , FName(name)
-    , FFileBefore(form.CurrentFile())
-    , FFileAfter(form.CurrentFile())
-{
-}
-
-void TTableStep::RestoreFile(bool after)
-{
-    if (FFileBefore != FFileAfter)
-        FForm.RestoreFile(after ? FFileAfter : FFileBefore);
-}
-
-TReplaceTableStep::TReplaceTableStep(TFormMain &form, TWindowText name,
-                                     std::unique_ptr<TICCCalculation> table, bool reportShown)
-    : TTableStep(form, name)
-    , FOther(std::move(table))
-    , FOtherReportShown(reportShown)
+TReplaceTableStep::TReplaceTableStep(TRatingDocument &document, TWindowText name,
+                                     TDocumentState state, std::optional<TFileIdentity> file)
+    : TTableStep(document, name)
+    , FOther(std::move(state))
+    , FOtherFile(std::move(file))
 {
 }
 
 TReplaceTableStep::~TReplaceTableStep() = default;
 
-void TReplaceTableStep::undo()
-{
-    Exchange();
-    RestoreFile(false);
-}
-
-void TReplaceTableStep::redo()
-{
-    Exchange();
-    RestoreFile(true);
-}
-
 void TReplaceTableStep::Exchange()
 {
-    if (FOther)
-        FForm.ExchangeTable(FOther, FOtherReportShown);
+    if (FOther.Table)
+        FDocument.ExchangeState(FOther, FOtherFile);
 }
 
 size_t TReplaceTableStep::Bytes() const
 {
-    return FOther ? FOther->MemoryBytes() : 0;
+    return FOther.Table ? FOther.Table->MemoryBytes() : 0;
 }
 
 void TReplaceTableStep::Release()
 {
-    FOther.reset();
+    FOther = {};
     setObsolete(true);
-}
-
-TCellsStep::TCellsStep(TFormMain &form, TWindowText name, std::vector<TCellChange> changes,
-                       bool reportShownBefore)
-    : TTableStep(form, name)
-    , FChanges(std::move(changes))
-    , FReportShownBefore(reportShownBefore)
-{
 }
 
 void TCellsStep::undo()
 {
     if (!FReleased)
-        FForm.WriteCells(FChanges, false, FReportShownBefore);
+        FDocument.WriteCells(FChanges, false, FOtherNotice, FReportBefore);
 }
 
 void TCellsStep::redo()
 {
     if (!FReleased)
-        FForm.WriteCells(FChanges, true, true);
+        FDocument.WriteCells(FChanges, true, FOtherNotice, true);
 }
 
 size_t TCellsStep::Bytes() const

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "RatingDocument.h"
 #include "WindowTexts.h"
 
-#include <QString>
 #include <QUndoCommand>
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <vector>
-
-class TFormMain;
-class TICCCalculation;
 
 // One cell changed by a step, with what it held before and after.
 struct TCellChange
@@ -21,56 +18,60 @@ struct TCellChange
     double After;
 };
 
-// A change of the table on the window's undo stack. Each step keeps what it needs to bring the
-// table, the grid and the report back exactly, and can let go of it when the history outgrows
-// its memory budget; a step let go of does nothing any more.
+// A change of the document's table on its undo stack. Each step keeps what it needs to bring
+// the table, its results, its notice and its file back exactly, and can let go of it when the
+// history outgrows its memory budget; a step let go of does nothing any more.
 class TTableStep : public QUndoCommand
 {
 public:
-    TTableStep(TFormMain &form, TWindowText name);
+    TTableStep(TRatingDocument &document, TWindowText name)
+        : FDocument(document)
+        , FName(name)
+    {
+    }
     TWindowText Name() const { return FName; }
     virtual size_t Bytes() const = 0;
     virtual void Release() = 0;
-    // The step opened path: undoing it returns to the file the table came from before, so a
-    // Save after the undo never writes the old table over the opened file.
-    void SetOpenedFile(const QString &path) { FFileAfter = path; }
 
 protected:
-    // After the table is exchanged: the file the table now shown belongs to.
-    void RestoreFile(bool after);
-    TFormMain &FForm;
+    TRatingDocument &FDocument;
 
 private:
     TWindowText FName;
-    QString FFileBefore;
-    QString FFileAfter;
 };
 
-// The whole table replaced: a paste, a new table, test data, a grown table.
+// The whole table replaced: a paste, an opened file, a new table, test data, a grown table.
+// The state not shown (the new one before redo, the old one after it) waits in the step, with
+// its file where the step changes the file.
 class TReplaceTableStep : public TTableStep
 {
 public:
-    TReplaceTableStep(TFormMain &form, TWindowText name, std::unique_ptr<TICCCalculation> table,
-                      bool reportShown);
+    TReplaceTableStep(TRatingDocument &document, TWindowText name, TDocumentState state,
+                      std::optional<TFileIdentity> file);
     ~TReplaceTableStep() override;
-    void undo() override;
-    void redo() override;
+    void undo() override { Exchange(); }
+    void redo() override { Exchange(); }
     size_t Bytes() const override;
     void Release() override;
 
 private:
     void Exchange();
-    // The table not on screen: the new one before redo, the old one after it.
-    std::unique_ptr<TICCCalculation> FOther;
-    bool FOtherReportShown;
+    TDocumentState FOther;
+    std::optional<TFileIdentity> FOtherFile;
 };
 
-// Cells of the table on screen changed in place: typed, cleared or pasted into.
+// Cells of the table shown changed in place: typed, cleared or pasted into. The notice that
+// described the table before comes back with an undo.
 class TCellsStep : public TTableStep
 {
 public:
-    TCellsStep(TFormMain &form, TWindowText name, std::vector<TCellChange> changes,
-               bool reportShownBefore);
+    TCellsStep(TRatingDocument &document, TWindowText name, std::vector<TCellChange> changes,
+               bool reportBefore)
+        : TTableStep(document, name)
+        , FChanges(std::move(changes))
+        , FReportBefore(reportBefore)
+    {
+    }
     void undo() override;
     void redo() override;
     size_t Bytes() const override;
@@ -78,6 +79,8 @@ public:
 
 private:
     std::vector<TCellChange> FChanges;
-    bool FReportShownBefore;
+    TReadNotice FOtherNotice;
+    // A table created empty has no report until scores are typed into it.
+    bool FReportBefore;
     bool FReleased = false;
 };

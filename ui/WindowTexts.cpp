@@ -108,6 +108,9 @@ constexpr std::array<TTextPair, static_cast<size_t>(TWindowText::wt_Count)> Text
     {u"Reading the file was cancelled. Choose again to read it.",
      u"Das Lesen der Datei wurde abgebrochen. W\u00e4hlen Sie erneut, um sie zu lesen."},
     {u"Cancel", u"Abbrechen"},
+    {u"The calculation was cancelled. Press F9 to compute again.",
+     u"Die Berechnung wurde abgebrochen. Mit F9 erneut berechnen."},
+    {u"Computing the ICCs\u2026", u"Die ICCs werden berechnet \u2026"},
 }};
 
 QString Pick(const TTextPair &pair, TSelectedLang language)

@@ -90,6 +90,8 @@ enum class TWindowText
     wt_ImportSizeOfLines,
     wt_PreviewCancelled,
     wt_ButtonCancel,
+    wt_CalculationCancelled,
+    wt_ComputingICCs,
     wt_Count
 };
 

@@ -66,21 +66,34 @@ void Report(const char *what, double ms, double mb)
     std::printf("  %-46s %10.2f ms %10.1f MB\n", what, ms, mb);
 }
 
+// Hands a table computed already to the window, as a new table without history.
+void ShowNewTable(TFormMain &form, std::unique_ptr<TICCCalculation> table)
+{
+    form.Document().ReplaceTable(std::move(table), TRatingDocument::TReplaceKind::rk_New,
+                                 TWindowText::wt_StepCreateTable, {}, false);
+}
+
+std::unique_ptr<TICCCalculation> EmptyTable(int raters, int codings)
+{
+    auto table = std::make_unique<TICCCalculation>();
+    table->InitTable(raters, codings);
+    table->DoCalculation();
+    return table;
+}
+
 // ShowDataInGrid on a declared 10,000 x 10,000 table with no scores, against a 10 x 10 one.
 void ShowEmptyHuge()
 {
     TWindow window;
     TFormMain &form = window.Form;
-    form.InitDataTable(10, 10);
-    form.ICCCalculation().DoCalculation();
+    ShowNewTable(form, EmptyTable(10, 10));
     const double small = Milliseconds([&] { form.ShowDataInGrid(); });
     Settle();
 
     const double before = ResidentMB();
-    double engineMs = Milliseconds([&] {
-        form.InitDataTable(10000, 10000);
-        form.ICCCalculation().DoCalculation();
-    });
+    std::unique_ptr<TICCCalculation> huge;
+    double engineMs = Milliseconds([&] { huge = EmptyTable(10000, 10000); });
+    ShowNewTable(form, std::move(huge));
     const double engine = ResidentMB();
     const double showMs = Milliseconds([&] { form.ShowDataInGrid(); });
     const double paintMs = Milliseconds(Settle);
@@ -99,13 +112,15 @@ void ShowFilledLarge()
     TWindow window;
     TFormMain &form = window.Form;
     const double before = ResidentMB();
+    auto table = std::make_unique<TICCCalculation>();
     const double engineMs = Milliseconds([&] {
-        form.InitDataTable(size, size);
+        table->InitTable(size, size);
         for (int r = 0; r < size; ++r)
             for (int i = 0; i < size; ++i)
-                form.ICCCalculation().SetEventData(r, i, (r + 3 * i) % 10);
-        form.ICCCalculation().DoCalculation();
+                table->SetEventData(r, i, (r + 3 * i) % 10);
+        table->DoCalculation();
     });
+    ShowNewTable(form, std::move(table));
     const double engine = ResidentMB();
     const double showMs = Milliseconds([&] { form.ShowDataInGrid(); });
     const double paintMs = Milliseconds(Settle);

@@ -55,8 +55,12 @@ private slots:
     void CancelStopsTheFitAndNoCommandRunsMeanwhile()
     {
         TMainWindowFixture fixture;
-        TICCCalculation &table = fixture.Form->ICCCalculation();
-        FillLargeIncompleteTable(table, 200, 20000);
+        auto large = std::make_unique<TICCCalculation>();
+        FillLargeIncompleteTable(*large, 200, 20000);
+        fixture.Form->Document().ReplaceTable(std::move(large),
+                                              TRatingDocument::TReplaceKind::rk_New,
+                                              TWindowText::wt_StepCreateTable, {}, false);
+        const TICCCalculation &table = fixture.Form->ICCCalculation();
         fixture.Form->ShowDataInGrid();
         QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n"));
 

@@ -399,8 +399,8 @@ void TestICCTestMainUnit::computationErrorEndsInOneMessage_data()
     QTest::newRow("grid edit") << false;
 }
 
-// The grid shows what it showed, the memo is empty and one message tells why; a failed paste
-// leaves the table as it was, too.
+// One message tells why: a refused paste leaves the table and its report as they were, and
+// nothing is computed again; a table typed into failure shows the reason in place of its report.
 void TestICCTestMainUnit::computationErrorEndsInOneMessage()
 {
     QFETCH(bool, byPaste);
@@ -422,16 +422,17 @@ void TestICCTestMainUnit::computationErrorEndsInOneMessage()
     } else {
         f.Grid->model()->setData(f.Cell(2, 3), QStringLiteral("0"));
         grid[3][2] = QStringLiteral("0");
+        // The average beside it is the new table's: nothing of the old one stays.
+        grid[3][3] = Localized(QStringLiteral("0.5"));
+        grid[4] = Localized(QList<QStringList>{{"Avg", "1", "0.3333", "0.6667"}}).first();
         f.Action("ActCalculate")->trigger();
     }
 
     QCOMPARE(TModalSeam::Messages().size(), 1);
     QVERIFY(TModalSeam::Messages().first().contains(QStringLiteral("undefined")));
-    // A refused paste keeps the table in force with its report; a table typed into failure
-    // shows no stale report beside it.
-    QCOMPARE(f.Memo->toPlainText(), byPaste ? report : QString());
+    QCOMPARE(f.Memo->toPlainText(), byPaste ? report : TModalSeam::Messages().first());
     QCOMPARE(f.Texts(), grid);
-    QCOMPARE(results.count(), byPaste ? 1 : 0);
+    QCOMPARE(results.count(), 0);
 }
 
 QTEST_MAIN(TestICCTestMainUnit)

@@ -166,6 +166,11 @@ void TestMainCommands::createTable()
     TMainWindowFixture f;
     f.Paste(TwoByTwo);
     f.Grid->model()->setData(f.Cell(1, 1), QStringLiteral("5"));
+    f.Form->StringGridDataSetEditText(1, 1, QStringLiteral("5"));
+    // The typed score is read back into the table, which now differs from the paste.
+    QCoreApplication::processEvents();
+    const std::string typed = TableText(f);
+    QVERIFY(typed != TwoByTwo.toStdString());
     const QString report = f.Memo->toPlainText();
     const QList<QStringList> before = f.Texts();
     QSignalSpy results(f.Form.get(), &TFormMain::ResultsShown);
@@ -192,7 +197,7 @@ void TestMainCommands::createTable()
     QCOMPARE(f.Memo->toPlainText(), ok ? QString() : report);
     QCOMPARE(results.count(), 0);
     if (!ok)
-        QCOMPARE(TableText(f), TwoByTwo.toStdString());
+        QCOMPARE(TableText(f), typed);
 }
 
 // A large empty table and its recalculation keep every column empty: nothing is stored for

@@ -1,0 +1,502 @@
+#include "RatingDocument.h"
+
+#include "CrossedReml.h"
+#include "FileInput.h"
+#include "ICCDetails.h"
+#include "ICCReport.h"
+#include "ItemSet.h"
+#include "ItemSources.h"
+#include "OnDemandLibrary.h"
+#include "QV_ICCCalculationUnit.h"
+#include "RatingFileWriter.h"
+#include "TableSteps.h"
+
+#include <QUndoStack>
+
+#include <algorithm>
+#include <bit>
+#include <new>
+#include <thread>
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
+
+namespace {
+
+size_t PhysicalMemory()
+{
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGE_SIZE)
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && pageSize > 0)
+        return static_cast<size_t>(pages) * static_cast<size_t>(pageSize);
+#endif
+    return size_t{4} << 30;
+}
+
+// An empty cell past the end of its column reads as missing already; storing it would only
+// grow the column.
+void StoreScore(TICCCalculation &table, int32_t rater, int32_t coding, double value)
+{
+    const auto column = static_cast<size_t>(rater);
+    const bool beyondColumn = column >= table.RaterList.size() ||
+                              static_cast<size_t>(coding) >= table.RaterList[column].size();
+    if (value == MissingValue && beyondColumn)
+        return;
+    table.SetEventData(rater, coding, value);
+}
+
+TBilingual FailureOf(const std::exception &error)
+{
+    return {ErrorMessage(error, defaultLang), ErrorMessage(error, deutschLang)};
+}
+
+TBilingual NotEnoughMemory()
+{
+    return {WindowText(TWindowText::wt_NotEnoughMemory, defaultLang).toStdString(),
+            WindowText(TWindowText::wt_NotEnoughMemory, deutschLang).toStdString()};
+}
+
+class TFingerprint
+{
+public:
+    void Add(uint64_t bits)
+    {
+        FHash = (std::rotl(FHash, 23) ^ bits) * 0x9E3779B97F4A7C15ULL;
+    }
+    void Add(const std::string &text)
+    {
+        Add(text.size());
+        for (const char c : text)
+            Add(static_cast<uint64_t>(static_cast<unsigned char>(c)));
+    }
+    uint64_t Value() const { return FHash ^ (FHash >> 29); }
+
+private:
+    uint64_t FHash = 0xCBF29CE484222325ULL;
+};
+
+} // namespace
+
+size_t DefaultUndoBudget()
+{
+    return PhysicalMemory() / 4;
+}
+
+TRatingDocument::TRatingDocument(QObject *parent)
+    : QObject(parent)
+    , FUndoBudget(DefaultUndoBudget())
+{
+    FState.Table = std::make_unique<TICCCalculation>();
+    FFile.Content = Fingerprint(*FState.Table);
+    FUndoStack = new QUndoStack(this);
+    ConnectStack(*FUndoStack);
+}
+
+// The stacks' commands reach back into the document, so they go while it still lives.
+TRatingDocument::~TRatingDocument()
+{
+    FItems.reset();
+    delete FUndoStack;
+}
+
+void TRatingDocument::ConnectStack(QUndoStack &stack)
+{
+    connect(&stack, &QUndoStack::indexChanged, this, &TRatingDocument::HistoryChanged);
+}
+
+uint64_t TRatingDocument::Fingerprint(const TICCCalculation &table)
+{
+    TFingerprint print;
+    print.Add(static_cast<uint64_t>(table.maxrater()));
+    print.Add(static_cast<uint64_t>(table.maxcoding()));
+    for (int32_t r = 0; r < table.maxrater(); ++r) {
+        const std::span<const double> column = table.DeclaredColumn(r);
+        for (int32_t i = 0; i < table.maxcoding(); ++i) {
+            // 0 and -0 are the same score, as every file writes them.
+            const double value =
+                static_cast<size_t>(i) < column.size() ? column[i] + 0.0 : MissingValue;
+            print.Add(std::bit_cast<uint64_t>(value));
+        }
+    }
+    print.Add(table.HasRaterNames() ? 1 : 0);
+    for (int32_t r = 0; table.HasRaterNames() && r < table.maxrater(); ++r)
+        print.Add(table.GetRaterName(r));
+    print.Add(table.HasCodingNames() ? 1 : 0);
+    for (int32_t i = 0; table.HasCodingNames() && i < table.maxcoding(); ++i)
+        print.Add(table.GetCodingName(i));
+    return print.Value();
+}
+
+bool TRatingDocument::IsModified() const
+{
+    if (FItems)
+        return FItems->OthersModified() ||
+               FItems->ReadContent(FItems->Current()) != Fingerprint(*FState.Table);
+    return !FFile.Content || *FFile.Content != Fingerprint(*FState.Table);
+}
+
+bool TRatingDocument::CanKeepTable() const
+{
+    return FState.Table->MemoryBytes() <= FUndoBudget;
+}
+
+void TRatingDocument::SetConfidence(double confidence)
+{
+    if (confidence == FConfidence)
+        return;
+    FConfidence = confidence;
+    if (FState.Results.State != TDocumentResults::TState::rs_Computed)
+        return;
+    ComputeAnalysis(FState.Results, *FState.Table);
+    emit AnalysisChanged();
+}
+
+void TRatingDocument::SetFormChoice(const TICCFormChoice &choice)
+{
+    FFormChoice = choice;
+    emit FormChoiceChanged();
+}
+
+void TRatingDocument::Run(TWork work, const std::string &subject,
+                          const std::function<void(const std::atomic<bool> &)> &job)
+{
+    if (FRunner) {
+        FRunner(work, subject, job);
+        return;
+    }
+    const std::atomic<bool> never{false};
+    job(never);
+}
+
+void TRatingDocument::Compute(TDocumentState &state)
+{
+    TDocumentResults &results = state.Results;
+    results = {};
+    TICCCalculation &table = *state.Table;
+    try {
+        Run(TWork::wk_Calculation, {},
+            [&table](const std::atomic<bool> &cancel) { table.DoCalculation(&cancel); });
+    } catch (const TCalculationCancelled &) {
+        results.State = TDocumentResults::TState::rs_Cancelled;
+        return;
+    } catch (const std::bad_alloc &) {
+        results.State = TDocumentResults::TState::rs_Failed;
+        results.Failure = NotEnoughMemory();
+        throw;
+    } catch (const std::exception &error) {
+        results.State = TDocumentResults::TState::rs_Failed;
+        results.Failure = FailureOf(error);
+        throw;
+    }
+    results.State = TDocumentResults::TState::rs_Computed;
+    ComputeAnalysis(results, table);
+}
+
+void TRatingDocument::ComputeAnalysis(TDocumentResults &results,
+                                      const TICCCalculation &table) const
+{
+    results.Confidence = FConfidence;
+    results.Analysis.reset();
+    results.Failure.reset();
+    // The report stands without the details; a failure here only says why they are missing.
+    try {
+        results.Analysis = ComputeICCAnalysis(table, FConfidence);
+    } catch (const std::bad_alloc &) {
+        results.Failure = TBilingual{"There is not enough memory for the details.",
+                                     "F\u00fcr die Details reicht der Speicher nicht."};
+    } catch (const std::exception &error) {
+        results.Failure = FailureOf(error);
+    }
+}
+
+void TRatingDocument::Recompute()
+{
+    try {
+        Compute(FState);
+    } catch (...) {
+        // The results name the failure; nothing of the table before stays on screen.
+    }
+    emit ResultsChanged();
+}
+
+void TRatingDocument::ReplaceTable(std::unique_ptr<TICCCalculation> table, TReplaceKind kind,
+                                   TWindowText name, TReadNotice notice, bool report,
+                                   std::optional<TFileIdentity> opened)
+{
+    TDocumentState next{std::move(table), std::move(notice), {}};
+    if (report) {
+        Compute(next);
+        if (next.Results.State == TDocumentResults::TState::rs_Cancelled)
+            throw TCalculationCancelled();
+    }
+    std::optional<TFileIdentity> file;
+    switch (kind) {
+    case TReplaceKind::rk_Edit:
+        break;
+    case TReplaceKind::rk_Untitled:
+        file = TFileIdentity{};
+        break;
+    case TReplaceKind::rk_New:
+        file = TFileIdentity{{}, {}, Fingerprint(*next.Table)};
+        break;
+    case TReplaceKind::rk_Open:
+        file = opened.value_or(TFileIdentity{});
+        file->Content = Fingerprint(*next.Table);
+        break;
+    }
+    if (!CanKeepTable()) {
+        if (!FDropHistory || !FDropHistory())
+            throw TCalculationCancelled();
+        FUndoStack->clear();
+        ExchangeState(next, file);
+        return;
+    }
+    FUndoStack->push(new TReplaceTableStep(*this, name, std::move(next), std::move(file)));
+    TrimHistory();
+}
+
+void TRatingDocument::ApplyCells(std::vector<TCellChange> changes, TWindowText name)
+{
+    if (changes.empty())
+        return;
+    FUndoStack->push(new TCellsStep(*this, name, std::move(changes), ReportShown()));
+    TrimHistory();
+}
+
+void TRatingDocument::TrimHistory()
+{
+    size_t total = 0;
+    for (int i = 0; i < FUndoStack->count(); ++i)
+        total += static_cast<const TTableStep *>(FUndoStack->command(i))->Bytes();
+    // The oldest steps go first; the newest is always kept.
+    for (int i = 0; i + 1 < FUndoStack->count() && total > FUndoBudget; ++i) {
+        auto *step =
+            const_cast<TTableStep *>(static_cast<const TTableStep *>(FUndoStack->command(i)));
+        total -= step->Bytes();
+        step->Release();
+    }
+}
+
+void TRatingDocument::ExchangeState(TDocumentState &state, std::optional<TFileIdentity> &file)
+{
+    std::swap(FState, state);
+    if (file)
+        std::swap(FFile, *file);
+    // Results kept in the history were computed at the level then in force.
+    if (FState.Results.State == TDocumentResults::TState::rs_Computed &&
+        FState.Results.Confidence != FConfidence)
+        ComputeAnalysis(FState.Results, *FState.Table);
+    emit TableChanged();
+    emit ResultsChanged();
+    emit NoticeChanged();
+    emit FileChanged();
+}
+
+void TRatingDocument::WriteCells(const std::vector<TCellChange> &changes, bool after,
+                                 TReadNotice &notice, bool report)
+{
+    for (const TCellChange &change : changes)
+        StoreScore(*FState.Table, change.Rater, change.Coding,
+                   after ? change.After : change.Before);
+    // A notice describes how a text was read; an edited table is no longer that text.
+    std::swap(FState.Notice, notice);
+    try {
+        Compute(FState);
+    } catch (...) {
+        // The results say why.
+    }
+    // Computed all the same: the grid shows the averages of what is left.
+    if (!report)
+        FState.Results = {};
+    emit TableChanged();
+    emit ResultsChanged();
+    emit NoticeChanged();
+    emit FileChanged();
+}
+
+TRatingDocument::TOpenResult TRatingDocument::Paste(const QByteArray &text,
+                                                    const TInterpretOptions &options,
+                                                    const TNumberFormat &locale,
+                                                    TWindowText name)
+{
+    // The new table replaces the old one only once it is read, so a failure loses nothing.
+    auto pasted = std::make_unique<TICCCalculation>();
+    const TTextInterpretation result = ReadInterpretedText(
+        *pasted, std::string_view(text.constData(), static_cast<size_t>(text.size())), locale,
+        options);
+    if (result.Scores == 0)
+        return TOpenResult::or_NoScores;
+    TReadNotice notice;
+    notice.Source = TReadNotice::TSource::ns_Paste;
+    notice.Interpretation = result;
+    notice.PasteText = text;
+    ReplaceTable(std::move(pasted), TReplaceKind::rk_Untitled, name, std::move(notice));
+    return TOpenResult::or_Table;
+}
+
+TRatingDocument::TOpenResult TRatingDocument::Open(const QString &path,
+                                                   const TReadOptions &options,
+                                                   const TNumberFormat &locale, bool detectItems,
+                                                   std::optional<std::string> bytes,
+                                                   TWindowText name)
+{
+    const std::string file = path.toStdString();
+    const std::string fileName = FileDisplayName(file);
+    TImportedTable imported;
+    std::vector<TNamedItemTable> items;
+    bool readsItems = ReadsItems(options);
+    Run(TWork::wk_ReadFile, fileName, [&](const std::atomic<bool> &cancel) {
+        const std::string content = bytes ? std::move(*bytes) : ReadFileBounded(file, fileName);
+        bytes.reset();
+        std::shared_ptr<const TFileContent> cells;
+        if (readsItems) {
+            const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
+            const std::vector<TItemSheet> sheets =
+                ReadItemSheets(content, fileName, options, locale, threads, &cancel);
+            items = ArrangeItems(CutIntoItems(sheets, options, threads), options);
+        } else if (detectItems) {
+            // Without the dialog, a long file naming an "item" column opens as items.
+            TItemFileRead read = ReadItemTables(content, fileName, locale, &cancel);
+            items = std::move(read.Items);
+            readsItems = !items.empty();
+            cells = std::move(read.Cells);
+        }
+        if (!readsItems) {
+            if (!cells)
+                cells = std::make_shared<const TFileContent>(
+                    ReadFileContent(content, fileName, options, locale, &cancel));
+            imported = ArrangeTable(*cells, options);
+        }
+        // A Cancel too late to stop the reader still keeps the old table.
+        if (cancel)
+            throw TCalculationCancelled();
+    });
+    TFileIdentity identity{path, options, std::nullopt};
+    if (readsItems) {
+        if (items.empty())
+            return TOpenResult::or_NoScores;
+        OpenItems(std::move(items), std::move(identity));
+        return TOpenResult::or_Items;
+    }
+    if (imported.Raters == 0 || imported.Codings == 0)
+        return TOpenResult::or_NoScores;
+    TReadNotice notice;
+    notice.Source = TReadNotice::TSource::ns_File;
+    notice.Interpretation = imported.Interpretation;
+    notice.Path = path;
+    notice.Options = options;
+    auto table = std::make_unique<TICCCalculation>();
+    StoreInCalculation(std::move(imported), *table);
+    ReplaceTable(std::move(table), TReplaceKind::rk_Open, name, std::move(notice), true,
+                 std::move(identity));
+    LeaveItems();
+    return TOpenResult::or_Table;
+}
+
+TRatingDocument::TOpenResult TRatingDocument::Reread(const TInterpretOptions &options,
+                                                     const TNumberFormat &locale,
+                                                     TWindowText name)
+{
+    const TReadNotice notice = FState.Notice;
+    switch (notice.Source) {
+    case TReadNotice::TSource::ns_Paste:
+        return Paste(notice.PasteText, options, locale, name);
+    case TReadNotice::TSource::ns_File: {
+        TReadOptions reread = notice.Options;
+        reread.Header = options.Header;
+        reread.Labels = options.Labels;
+        if (!options.DetectSeparator)
+            reread.DecimalSeparator = locale.DecimalSeparator;
+        return Open(notice.Path, reread, locale, false, std::nullopt, name);
+    }
+    case TReadNotice::TSource::ns_None:
+        break;
+    }
+    return TOpenResult::or_NoScores;
+}
+
+void TRatingDocument::Save(const QString &path, TSelectedLang language,
+                           const TNumberFormat &format)
+{
+    TSaveContent content;
+    content.Language = language;
+    content.ResultsFormat = format;
+    // The file holds what the screen shows: the report of the table and the details at the
+    // level in force.
+    const TDocumentResults &results = FState.Results;
+    if (results.State == TDocumentResults::TState::rs_Computed) {
+        for (std::string &line : BuildICCReport(*FState.Table, language, format))
+            content.Results.push_back({std::move(line)});
+        if (results.Analysis) {
+            content.Results.emplace_back();
+            for (TDetailsRow &row : BuildICCDetails(*results.Analysis, language, format))
+                content.Results.push_back(std::move(row));
+        }
+    }
+    SaveRatingFile(path.toStdString(), *FState.Table, content);
+    FFile = TFileIdentity{path, {}, Fingerprint(*FState.Table)};
+    emit FileChanged();
+}
+
+void TRatingDocument::OpenItems(std::vector<TNamedItemTable> &&items, TFileIdentity file)
+{
+    LeaveItems();
+    // Each item starts its own history; the table replaced is not kept.
+    delete FUndoStack;
+    TDocumentState first;
+    FItems = std::make_unique<TItemSet>(std::move(items), first, [this] {
+        auto *stack = new QUndoStack(this);
+        ConnectStack(*stack);
+        return stack;
+    });
+    FUndoStack = FItems->Stack(0);
+    FState = std::move(first);
+    FFile = std::move(file);
+    Recompute();
+    emit ItemsChanged();
+    emit TableChanged();
+    emit NoticeChanged();
+    emit FileChanged();
+    emit HistoryChanged();
+}
+
+void TRatingDocument::LeaveItems()
+{
+    if (!FItems)
+        return;
+    // The shown item's history stays the document's.
+    FItems.reset();
+    emit ItemsChanged();
+}
+
+void TRatingDocument::SelectItem(int index)
+{
+    if (!FItems || index == FItems->Current() || index < 0 || index >= FItems->Count())
+        return;
+    FItems->Switch(index, FState);
+    FUndoStack = FItems->Stack(index);
+    if (FState.Results.State == TDocumentResults::TState::rs_Stale)
+        Recompute();
+    else if (FState.Results.State == TDocumentResults::TState::rs_Computed &&
+             FState.Results.Confidence != FConfidence)
+        ComputeAnalysis(FState.Results, *FState.Table);
+    emit ItemsChanged();
+    emit TableChanged();
+    emit ResultsChanged();
+    emit NoticeChanged();
+    emit FileChanged();
+    emit HistoryChanged();
+}
+
+std::optional<TBilingual> TRatingDocument::ItemFailure() const
+{
+    return FItems ? FItems->ReadFailure(FItems->Current()) : std::nullopt;
+}
+
+std::vector<std::unique_ptr<TICCCalculation>> TRatingDocument::ItemTables() const
+{
+    return FItems ? FItems->Snapshot(*FState.Table)
+                  : std::vector<std::unique_ptr<TICCCalculation>>{};
+}

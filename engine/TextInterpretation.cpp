@@ -178,6 +178,8 @@ TBlockSurvey::TKind TBlockSurvey::Classify(std::string_view text) const
 
 void TBlockSurvey::AddText(size_t line, size_t field, std::string_view text)
 {
+    if (line == 0 && field == 0)
+        FCornerNamesCodings = text == "Coding" || text == "Kodierung";
     double value = 0.0;
     const TKind kind = Classify(text);
     if (kind == fk_Both || kind == fk_Locale)
@@ -239,7 +241,7 @@ bool TBlockSurvey::TakeHeader(const TInterpretOptions &options) const
 {
     if (options.Header == TInterpretChoice::ic_No || FLines < 2)
         return false;
-    if (options.Header == TInterpretChoice::ic_Yes)
+    if (options.Header == TInterpretChoice::ic_Yes || FCornerNamesCodings)
         return true;
     TCounts first = FRegions[rg_Corner];
     first += FRegions[rg_Top];
@@ -252,7 +254,7 @@ bool TBlockSurvey::TakeLabels(const TInterpretOptions &options, bool header) con
 {
     if (options.Labels == TInterpretChoice::ic_No || FFirstLineFields < 2)
         return false;
-    if (options.Labels == TInterpretChoice::ic_Yes)
+    if (options.Labels == TInterpretChoice::ic_Yes || (header && FCornerNamesCodings))
         return true;
     TCounts first = FRegions[rg_Left];
     TCounts rest = FRegions[rg_Body];

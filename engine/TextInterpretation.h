@@ -116,6 +116,9 @@ private:
     bool FFirstLineFieldsGiven = false;
     bool FCornerWhole = false;
     double FCornerValue = 0.0;
+    // The corner names the coding column, as every saved file of ours does: its first line and
+    // column are names, numbers or not.
+    bool FCornerNamesCodings = false;
     TSequence FLeft;
 };
 

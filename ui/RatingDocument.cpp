@@ -11,6 +11,7 @@
 #include "RatingFileWriter.h"
 #include "TableSteps.h"
 
+#include <QFileInfo>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -61,10 +62,7 @@ TBilingual NotEnoughMemory()
 class TFingerprint
 {
 public:
-    void Add(uint64_t bits)
-    {
-        FHash = (std::rotl(FHash, 23) ^ bits) * 0x9E3779B97F4A7C15ULL;
-    }
+    void Add(uint64_t bits) { FHash = (std::rotl(FHash, 23) ^ bits) * 0x9E3779B97F4A7C15ULL; }
     void Add(const std::string &text)
     {
         Add(text.size());
@@ -120,12 +118,19 @@ uint64_t TRatingDocument::Fingerprint(const TICCCalculation &table)
             print.Add(std::bit_cast<uint64_t>(value));
         }
     }
-    print.Add(table.HasRaterNames() ? 1 : 0);
-    for (int32_t r = 0; table.HasRaterNames() && r < table.maxrater(); ++r)
-        print.Add(table.GetRaterName(r));
-    print.Add(table.HasCodingNames() ? 1 : 0);
-    for (int32_t i = 0; table.HasCodingNames() && i < table.maxcoding(); ++i)
-        print.Add(table.GetCodingName(i));
+    // Names all empty, as a header of empty cells reads, are no names.
+    const auto addNames = [&print](bool has, int32_t count, const auto &name) {
+        bool any = false;
+        for (int32_t n = 0; has && n < count && !any; ++n)
+            any = !name(n).empty();
+        print.Add(any ? 1 : 0);
+        for (int32_t n = 0; any && n < count; ++n)
+            print.Add(name(n));
+    };
+    addNames(table.HasRaterNames(), table.maxrater(),
+             [&table](int32_t r) { return table.GetRaterName(r); });
+    addNames(table.HasCodingNames(), table.maxcoding(),
+             [&table](int32_t i) { return table.GetCodingName(i); });
     return print.Value();
 }
 
@@ -135,6 +140,19 @@ bool TRatingDocument::IsModified() const
         return FItems->OthersModified() ||
                FItems->ReadContent(FItems->Current()) != Fingerprint(*FState.Table);
     return !FFile.Content || *FFile.Content != Fingerprint(*FState.Table);
+}
+
+uint64_t TRatingDocument::WritesOf(const QString &path) const
+{
+    const auto written = FWritten.find(QFileInfo(path).absoluteFilePath());
+    return written == FWritten.end() ? 0 : written->second.Writes;
+}
+
+void TRatingDocument::DropStaleNotice()
+{
+    if (FState.Notice.Source == TReadNotice::TSource::ns_File &&
+        FState.Notice.Writes != WritesOf(FState.Notice.Path))
+        FState.Notice = {};
 }
 
 bool TRatingDocument::CanKeepTable() const
@@ -194,8 +212,7 @@ void TRatingDocument::Compute(TDocumentState &state)
     ComputeAnalysis(results, table);
 }
 
-void TRatingDocument::ComputeAnalysis(TDocumentResults &results,
-                                      const TICCCalculation &table) const
+void TRatingDocument::ComputeAnalysis(TDocumentResults &results, const TICCCalculation &table) const
 {
     results.Confidence = FConfidence;
     results.Analysis.reset();
@@ -282,8 +299,15 @@ void TRatingDocument::TrimHistory()
 void TRatingDocument::ExchangeState(TDocumentState &state, std::optional<TFileIdentity> &file)
 {
     std::swap(FState, state);
-    if (file)
+    if (file) {
         std::swap(FFile, *file);
+        // Written over since: the file holds what was written last, as it was written.
+        if (const auto written = FWritten.find(QFileInfo(FFile.Path).absoluteFilePath());
+            !FFile.Untitled() && written != FWritten.end() &&
+            written->second.Writes != FFile.Writes)
+            FFile = {FFile.Path, {}, written->second.Content, written->second.Writes};
+    }
+    DropStaleNotice();
     // Results kept in the history were computed at the level then in force.
     if (FState.Results.State == TDocumentResults::TState::rs_Computed &&
         FState.Results.Confidence != FConfidence)
@@ -302,6 +326,7 @@ void TRatingDocument::WriteCells(const std::vector<TCellChange> &changes, bool a
                    after ? change.After : change.Before);
     // A notice describes how a text was read; an edited table is no longer that text.
     std::swap(FState.Notice, notice);
+    DropStaleNotice();
     try {
         Compute(FState);
     } catch (...) {
@@ -318,8 +343,7 @@ void TRatingDocument::WriteCells(const std::vector<TCellChange> &changes, bool a
 
 TRatingDocument::TOpenResult TRatingDocument::Paste(const QByteArray &text,
                                                     const TInterpretOptions &options,
-                                                    const TNumberFormat &locale,
-                                                    TWindowText name)
+                                                    const TNumberFormat &locale, TWindowText name)
 {
     // The new table replaces the old one only once it is read, so a failure loses nothing.
     auto pasted = std::make_unique<TICCCalculation>();
@@ -336,8 +360,7 @@ TRatingDocument::TOpenResult TRatingDocument::Paste(const QByteArray &text,
     return TOpenResult::or_Table;
 }
 
-TRatingDocument::TOpenResult TRatingDocument::Open(const QString &path,
-                                                   const TReadOptions &options,
+TRatingDocument::TOpenResult TRatingDocument::Open(const QString &path, const TReadOptions &options,
                                                    const TNumberFormat &locale, bool detectItems,
                                                    std::optional<std::string> bytes,
                                                    TWindowText name)
@@ -373,7 +396,7 @@ TRatingDocument::TOpenResult TRatingDocument::Open(const QString &path,
         if (cancel)
             throw TCalculationCancelled();
     });
-    TFileIdentity identity{path, options, std::nullopt};
+    TFileIdentity identity{path, options, std::nullopt, WritesOf(path)};
     if (readsItems) {
         if (items.empty())
             return TOpenResult::or_NoScores;
@@ -387,6 +410,7 @@ TRatingDocument::TOpenResult TRatingDocument::Open(const QString &path,
     notice.Interpretation = imported.Interpretation;
     notice.Path = path;
     notice.Options = options;
+    notice.Writes = WritesOf(path);
     auto table = std::make_unique<TICCCalculation>();
     StoreInCalculation(std::move(imported), *table);
     ReplaceTable(std::move(table), TReplaceKind::rk_Open, name, std::move(notice), true,
@@ -396,8 +420,7 @@ TRatingDocument::TOpenResult TRatingDocument::Open(const QString &path,
 }
 
 TRatingDocument::TOpenResult TRatingDocument::Reread(const TInterpretOptions &options,
-                                                     const TNumberFormat &locale,
-                                                     TWindowText name)
+                                                     const TNumberFormat &locale, TWindowText name)
 {
     const TReadNotice notice = FState.Notice;
     switch (notice.Source) {
@@ -417,8 +440,7 @@ TRatingDocument::TOpenResult TRatingDocument::Reread(const TInterpretOptions &op
     return TOpenResult::or_NoScores;
 }
 
-void TRatingDocument::Save(const QString &path, TSelectedLang language,
-                           const TNumberFormat &format)
+void TRatingDocument::Save(const QString &path, TSelectedLang language, const TNumberFormat &format)
 {
     TSaveContent content;
     content.Language = language;
@@ -436,7 +458,12 @@ void TRatingDocument::Save(const QString &path, TSelectedLang language,
         }
     }
     SaveRatingFile(path.toStdString(), *FState.Table, content);
-    FFile = TFileIdentity{path, {}, Fingerprint(*FState.Table)};
+    TWritten &written = FWritten[QFileInfo(path).absoluteFilePath()];
+    ++written.Writes;
+    written.Content = Fingerprint(*FState.Table);
+    FFile = TFileIdentity{path, {}, written.Content, written.Writes};
+    DropStaleNotice();
+    emit NoticeChanged();
     emit FileChanged();
 }
 

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +33,9 @@ struct TFileIdentity
     QString Path; // empty while untitled
     TReadOptions Options;
     std::optional<uint64_t> Content;
+    // How often this session had written the file when Content was taken: once written over
+    // since, the file holds what was written last.
+    uint64_t Writes = 0;
 
     bool Untitled() const { return Path.isEmpty(); }
 };
@@ -51,6 +55,9 @@ struct TReadNotice
     QByteArray PasteText;
     QString Path;
     TReadOptions Options;
+    // How often this session had written the file when it was read: once written over, the
+    // file no longer holds the text the notice speaks of.
+    uint64_t Writes = 0;
 };
 
 // What was computed of the table shown.
@@ -58,7 +65,7 @@ struct TDocumentResults
 {
     enum class TState
     {
-        rs_None, // no report: an empty or just created table
+        rs_None,  // no report: an empty or just created table
         rs_Stale, // not computed yet: an item not shown so far
         rs_Computed,
         rs_Cancelled,
@@ -210,6 +217,9 @@ private:
     void OpenItems(std::vector<TNamedItemTable> &&items, TFileIdentity file);
     void LeaveItems();
     void ConnectStack(QUndoStack &stack);
+    uint64_t WritesOf(const QString &path) const;
+    // Forgets a notice of a file written over since it was read.
+    void DropStaleNotice();
 
     TDocumentState FState;
     TFileIdentity FFile;
@@ -218,6 +228,13 @@ private:
     double FConfidence = DefaultConfidence;
     TICCFormChoice FFormChoice;
     std::unique_ptr<TItemSet> FItems;
+    // Per file written this session: how often, and the fingerprint of what it holds now.
+    struct TWritten
+    {
+        uint64_t Writes = 0;
+        uint64_t Content = 0;
+    };
+    std::map<QString, TWritten> FWritten;
     TRunner FRunner;
     std::function<bool()> FDropHistory;
 };

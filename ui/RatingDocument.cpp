@@ -118,19 +118,27 @@ uint64_t TRatingDocument::Fingerprint(const TICCCalculation &table)
             print.Add(std::bit_cast<uint64_t>(value));
         }
     }
-    // Names all empty, as a header of empty cells reads, are no names.
-    const auto addNames = [&print](bool has, int32_t count, const auto &name) {
+    // Names all empty, as a header of empty cells reads, are no names; so are codings named
+    // by their numbers, as every file writes codings without names.
+    const auto addNames = [&print](bool has, int32_t count, const auto &name, bool numbered) {
         bool any = false;
-        for (int32_t n = 0; has && n < count && !any; ++n)
-            any = !name(n).empty();
+        bool counting = numbered;
+        for (int32_t n = 0; has && n < count; ++n) {
+            const std::string text = name(n);
+            any = any || !text.empty();
+            counting = counting && text == std::to_string(n + 1);
+        }
+        any = any && !counting;
         print.Add(any ? 1 : 0);
         for (int32_t n = 0; any && n < count; ++n)
             print.Add(name(n));
     };
-    addNames(table.HasRaterNames(), table.maxrater(),
-             [&table](int32_t r) { return table.GetRaterName(r); });
-    addNames(table.HasCodingNames(), table.maxcoding(),
-             [&table](int32_t i) { return table.GetCodingName(i); });
+    addNames(
+        table.HasRaterNames(), table.maxrater(),
+        [&table](int32_t r) { return table.GetRaterName(r); }, false);
+    addNames(
+        table.HasCodingNames(), table.maxcoding(),
+        [&table](int32_t i) { return table.GetCodingName(i); }, true);
     return print.Value();
 }
 

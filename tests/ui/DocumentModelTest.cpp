@@ -26,7 +26,29 @@ namespace {
 constexpr int Sequences = 300;
 constexpr int StepsPerSequence = 60;
 
-// Scores, size and names: what a file has to give back.
+// The scores up to the last rater and coding with one: a workbook keeps no empty column at
+// its end, and an empty rater takes no part in any figure.
+std::string TrimmedScores(const TICCCalculation &table)
+{
+    int32_t raters = 0;
+    int32_t codings = 0;
+    for (int32_t r = 0; r < table.maxrater(); ++r)
+        for (int32_t i = 0; i < table.maxcoding(); ++i)
+            if (table.HasEventData(r, i)) {
+                raters = std::max(raters, r + 1);
+                codings = std::max(codings, i + 1);
+            }
+    std::string text;
+    for (int32_t i = 0; i < codings; ++i) {
+        for (int32_t r = 0; r < raters; ++r)
+            text += (r ? "\t" : "") +
+                    (table.HasEventData(r, i) ? std::to_string(table.GetEventData(r, i)) : "");
+        text += "\n";
+    }
+    return text;
+}
+
+// Scores and names: what a file has to give back.
 std::string Content(const TICCCalculation &table)
 {
     std::string raters;
@@ -43,7 +65,7 @@ std::string Content(const TICCCalculation &table)
     const auto named = [](const std::string &names) {
         return names.find_first_not_of('|') != std::string::npos ? names : std::string();
     };
-    return table.GetDataAsClipboardFormat({".", ","}) + "#" + named(raters) + "#" +
+    return TrimmedScores(table) + "#" + named(raters) + "#" +
            (codings == numbered ? std::string() : named(codings));
 }
 
@@ -125,9 +147,9 @@ private:
             const double after = what == 0 ? U(9) + 0.5 * U(2) : MissingValue;
             const double before = table.GetEventData(r, i);
             if (before != after)
-                FDocument.ApplyCells({{r, i, before, after}},
-                                     what == 0 ? TWindowText::wt_StepEdit
-                                               : TWindowText::wt_StepClear);
+                FDocument.ApplyCells({{r, i, before, after}}, what == 0
+                                                                  ? TWindowText::wt_StepEdit
+                                                                  : TWindowText::wt_StepClear);
             return QStringLiteral("cell %1,%2").arg(r).arg(i);
         }
         case 2: { // the paste command
@@ -189,11 +211,10 @@ private:
         case 12: // the notice's answers
             if (FDocument.Notice().Source == TReadNotice::TSource::ns_None)
                 return QStringLiteral("no notice");
-            FDocument.Reread(U(2) ? TInterpretOptions{TInterpretChoice::ic_No,
-                                                      TInterpretChoice::ic_No, false}
-                                  : TInterpretOptions{TInterpretChoice::ic_Auto,
-                                                      TInterpretChoice::ic_Yes, true},
-                             locale, TWindowText::wt_StepReadPlainly);
+            FDocument.Reread(
+                U(2) ? TInterpretOptions{TInterpretChoice::ic_No, TInterpretChoice::ic_No, false}
+                     : TInterpretOptions{TInterpretChoice::ic_Auto, TInterpretChoice::ic_Yes, true},
+                locale, TWindowText::wt_StepReadPlainly);
             return QStringLiteral("reread");
         case 13: // items
             if (!FDocument.HasItems()) {
@@ -214,8 +235,10 @@ private:
     {
         const QUndoStack &stack = FDocument.UndoStack();
         const std::string now = Content(FDocument.Table());
-        const bool moved = FStepName == QStringLiteral("undo") || FStepName == QStringLiteral("redo");
-        if (FStepName == QStringLiteral("open items") || FStepName == QStringLiteral("select item")) {
+        const bool moved =
+            FStepName == QStringLiteral("undo") || FStepName == QStringLiteral("redo");
+        if (FStepName == QStringLiteral("open items") ||
+            FStepName == QStringLiteral("select item")) {
             // Another history: only the position shown is known.
             FHistory.assign(static_cast<size_t>(stack.count() + 1), std::string());
             FHistory[static_cast<size_t>(stack.index())] = now;

@@ -95,9 +95,9 @@ const TAgreementTexts EnglishTexts{
      "."},
     "The intervals of the kappas, AC1 and AC2 are the estimate -/+ SE times the normal quantile "
     "(Cohen's kappa) or Student's t on n - 1 df (the others).",
-    "Approximate: in simulations the intervals of the weighted kappas, of AC2 and of the interval "
-    "alpha, and every interval with fewer than 50 codings, held their level in fewer than 93.5% "
-    "of studies in some designs.",
+    "Approximate: in simulations the intervals of the quadratic weighted kappa, of AC2 and of the "
+    "interval alpha, and every interval with fewer than 50 codings, held their level in fewer "
+    "than 93.5% of studies in some designs.",
     {"Note: ", " of ",
      " codings left out of all measures but Krippendorff's alpha because of a "
      "missing score."},
@@ -156,9 +156,9 @@ const TAgreementTexts GermanTexts{
      "."},
     "Die Intervalle der Kappas, von AC1 und AC2 sind Schätzwert -/+ SE mal Normalquantil (Cohens "
     "Kappa) bzw. Students t auf n - 1 df (die übrigen).",
-    "Näherungsweise: In Simulationen hielten die Intervalle der gewichteten Kappas, von AC2 und "
-    "des Intervall-Alphas sowie jedes Intervall bei weniger als 50 Kodierungen ihr Niveau in "
-    "manchen Designs in weniger als 93,5 % der Studien.",
+    "Näherungsweise: In Simulationen hielten die Intervalle des quadratisch gewichteten Kappas, "
+    "von AC2 und des Intervall-Alphas sowie jedes Intervall bei weniger als 50 Kodierungen ihr "
+    "Niveau in manchen Designs in weniger als 93,5 % der Studien.",
     {"Hinweis: ", " von ",
      " Kodierungen wegen eines fehlenden Werts aus allen Maßen außer "
      "Krippendorffs Alpha weggelassen."},

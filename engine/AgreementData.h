@@ -33,7 +33,14 @@ struct TAgreementData
     }
 };
 
-// Fills every alpha of statistics from data, the bootstrap interval included.
+// A chance agreement this close to 1 leaves nothing to correct for: rounding noise of exactly 1.
+inline constexpr double NearOne = 1e-12;
+
+// Agreement weight of categories a and b by their ranks, 1 for equal categories.
+double AgreementWeight(TAgreementWeights weights, int32_t a, int32_t b, int32_t categories);
+
+// Fills every alpha of statistics from data, the bootstrap interval included; the same samples
+// of the codings bound Fleiss' kappa, AC1 and AC2 where options ask for replicates.
 void ComputeKrippendorffAlphas(const TAgreementData &data, const TAgreementOptions &options,
                                TAgreementStatistics &statistics);
 

@@ -37,6 +37,8 @@ struct TAgreementTexts
     const char *AlphaKey[5];
     const char *Weights;
     const char *Errors;
+    const char *KappaBootstrap[3];
+    const char *KappaWald;
     const char *Approximate;
     const char *LeftOut[3];
     const char *EmptyRaters;
@@ -83,13 +85,19 @@ const TAgreementTexts EnglishTexts{
      "with the fixed seed ",
      "."},
     "Weights and distances between categories follow their order by value.",
-    "SE and interval of Cohen's kappa come from the variance of Fleiss, Cohen & Everitt (1969), "
-    "those of Fleiss' kappa, AC1 and AC2 from Gwet's (2014) with Student's t on n - 1 df; the z "
-    "and p of the kappas and the SE per category use the standard error under chance agreement "
-    "(for Fleiss' kappa after Fleiss, Nee & Landis 1979).",
-    "Approximate: in simulations the intervals of the weighted kappas, of AC2 and of the interval "
-    "alpha, and every interval with fewer than 50 codings, held their level in fewer than 93.5% "
-    "of studies in some designs.",
+    "The SE of Cohen's kappa comes from the variance of Fleiss, Cohen & Everitt (1969), those of "
+    "Fleiss' kappa, AC1 and AC2 from Gwet's (2014); the z and p of the kappas and the SE per "
+    "category use the standard error under chance agreement (for Fleiss' kappa after Fleiss, Nee "
+    "& Landis 1979).",
+    {"The intervals of the kappas, AC1 and AC2 come from ",
+     " bootstrap samples of the complete codings (bias-corrected and accelerated percentiles at "
+     "Student's t on n - 1 df) with the fixed seed ",
+     "."},
+    "The intervals of the kappas, AC1 and AC2 are the estimate -/+ SE times the normal quantile "
+    "(Cohen's kappa) or Student's t on n - 1 df (the others).",
+    "Approximate: in simulations the intervals of the quadratic weighted kappa, of AC2 and of the "
+    "interval alpha, and every interval with fewer than 50 codings, held their level in fewer "
+    "than 93.5% of studies in some designs.",
     {"Note: ", " of ",
      " codings left out of all measures but Krippendorff's alpha because of a "
      "missing score."},
@@ -138,13 +146,19 @@ const TAgreementTexts GermanTexts{
      "Perzentile, Efron 1987) mit dem festen Startwert ",
      "."},
     "Gewichte und Abstände der Kategorien folgen ihrer Ordnung nach dem Wert.",
-    "SE und Intervall von Cohens Kappa beruhen auf der Varianz nach Fleiss, Cohen & Everitt "
-    "(1969), die von Fleiss' Kappa, AC1 und AC2 auf der nach Gwet (2014) mit Students t auf n - 1 "
-    "df; z und p der Kappas und der SE je Kategorie verwenden den Standardfehler unter zufälliger "
-    "Übereinstimmung (für Fleiss' Kappa nach Fleiss, Nee & Landis 1979).",
-    "Näherungsweise: In Simulationen hielten die Intervalle der gewichteten Kappas, von AC2 und "
-    "des Intervall-Alphas sowie jedes Intervall bei weniger als 50 Kodierungen ihr Niveau in "
-    "manchen Designs in weniger als 93,5 % der Studien.",
+    "Der SE von Cohens Kappa beruht auf der Varianz nach Fleiss, Cohen & Everitt (1969), die von "
+    "Fleiss' Kappa, AC1 und AC2 auf der nach Gwet (2014); z und p der Kappas und der SE je "
+    "Kategorie verwenden den Standardfehler unter zufälliger Übereinstimmung (für Fleiss' Kappa "
+    "nach Fleiss, Nee & Landis 1979).",
+    {"Die Intervalle der Kappas, von AC1 und AC2 stammen aus ",
+     " Bootstrap-Stichproben der vollständigen Kodierungen (verzerrungskorrigierte und "
+     "beschleunigte Perzentile bei Students t auf n - 1 df) mit dem festen Startwert ",
+     "."},
+    "Die Intervalle der Kappas, von AC1 und AC2 sind Schätzwert -/+ SE mal Normalquantil (Cohens "
+    "Kappa) bzw. Students t auf n - 1 df (die übrigen).",
+    "Näherungsweise: In Simulationen hielten die Intervalle des quadratisch gewichteten Kappas, "
+    "von AC2 und des Intervall-Alphas sowie jedes Intervall bei weniger als 50 Kodierungen ihr "
+    "Niveau in manchen Designs in weniger als 93,5 % der Studien.",
     {"Hinweis: ", " von ",
      " Kodierungen wegen eines fehlenden Werts aus allen Maßen außer "
      "Krippendorffs Alpha weggelassen."},
@@ -402,6 +416,12 @@ void AddNotes(TDetailsTable &table, const TAgreementStatistics &statistics,
                      std::to_string(statistics.BootstrapSeed) + texts.AlphaKey[4]});
     table.push_back({texts.Weights});
     table.push_back({texts.Errors});
+    if (statistics.BootstrapReplicates > 0)
+        table.push_back({texts.KappaBootstrap[0] + std::to_string(statistics.BootstrapReplicates) +
+                         texts.KappaBootstrap[1] + std::to_string(statistics.BootstrapSeed) +
+                         texts.KappaBootstrap[2]});
+    else
+        table.push_back({texts.KappaWald});
     table.push_back({texts.Approximate});
     if (statistics.LeftOutCodings > 0)
         table.push_back({texts.LeftOut[0] + std::to_string(statistics.LeftOutCodings) +

@@ -1,5 +1,6 @@
 #include "AgreementStatistics.h"
 
+#include "AgreementBootstrap.h"
 #include "AgreementData.h"
 #include "QV_ICCCalculationUnit.h"
 
@@ -16,9 +17,6 @@
 namespace {
 
 using TReason = TAgreementUndefinedReason;
-
-// A chance agreement this close to 1 leaves nothing to correct for: rounding noise of exactly 1.
-constexpr double NearOne = 1e-12;
 
 TAgreementFigure UndefinedFigure(TReason reason, bool hasTest = true)
 {
@@ -223,23 +221,6 @@ std::vector<double> CompleteTotals(const TAgreementData &data)
     return totals;
 }
 
-// Agreement weight of categories a and b by their ranks, 1 for equal categories.
-double Weight(TAgreementWeights weights, int32_t a, int32_t b, int32_t categories)
-{
-    if (a == b)
-        return 1.0;
-    const double distance = std::abs(a - b) / static_cast<double>(categories - 1);
-    switch (weights) {
-    case TAgreementWeights::aw_Linear:
-        return 1.0 - distance;
-    case TAgreementWeights::aw_Quadratic:
-        return 1.0 - distance * distance;
-    case TAgreementWeights::aw_Unweighted:
-        break;
-    }
-    return 0.0;
-}
-
 void ComputePercentAgreement(const TAgreementData &data, double quantile,
                              TAgreementStatistics &statistics)
 {
@@ -284,7 +265,7 @@ TAgreementFigure CohenKappa(const std::vector<double> &p, const std::vector<doub
     std::vector<double> colWeight(cols.size(), 0.0);
     for (int32_t i = 0; i < q; ++i) {
         for (int32_t j = 0; j < q; ++j) {
-            const double wij = w[at(i, j)] = Weight(weights, i, j, q);
+            const double wij = w[at(i, j)] = AgreementWeight(weights, i, j, q);
             observed += wij * p[at(i, j)];
             chance += wij * rows[static_cast<std::size_t>(i)] * cols[static_cast<std::size_t>(j)];
             rowWeight[static_cast<std::size_t>(i)] += cols[static_cast<std::size_t>(j)] * wij;
@@ -444,7 +425,7 @@ TAgreementFigure GwetCoefficient(const TAgreementData &data, TAgreementWeights w
     double weightSum = 0.0;
     for (int32_t a = 0; a < q; ++a)
         for (int32_t b = 0; b < q; ++b)
-            weightSum += Weight(weights, a, b, q);
+            weightSum += AgreementWeight(weights, a, b, q);
     const double factor = weightSum / (q * (q - 1.0));
     double chance = 0.0;
     for (const double share : pi)
@@ -463,7 +444,7 @@ TAgreementFigure GwetCoefficient(const TAgreementData &data, TAgreementWeights w
         for (std::size_t a = 0; a < categories.size(); ++a) {
             double weighted = 0.0;
             for (std::size_t b = 0; b < categories.size(); ++b)
-                weighted += Weight(weights, categories[a], categories[b], q) * counts[b];
+                weighted += AgreementWeight(weights, categories[a], categories[b], q) * counts[b];
             observed += counts[a] * (weighted - 1.0);
             expected += counts[a] / r * (1.0 - pi[static_cast<std::size_t>(categories[a])]);
         }
@@ -560,6 +541,22 @@ void SetAllUndefined(TAgreementStatistics &statistics, TReason reason)
 
 } // namespace
 
+double AgreementWeight(TAgreementWeights weights, int32_t a, int32_t b, int32_t categories)
+{
+    if (a == b)
+        return 1.0;
+    const double distance = std::abs(a - b) / static_cast<double>(categories - 1);
+    switch (weights) {
+    case TAgreementWeights::aw_Linear:
+        return 1.0 - distance;
+    case TAgreementWeights::aw_Quadratic:
+        return 1.0 - distance * distance;
+    case TAgreementWeights::aw_Unweighted:
+        break;
+    }
+    return 0.0;
+}
+
 TAgreementValue TAgreementValue::Of(double value)
 {
     if (!std::isfinite(value))
@@ -629,7 +626,9 @@ TAgreementStatistics ComputeAgreementStatistics(const TICCCalculation &table,
                                : quantile;
     ComputeFleissKappa(data, student, statistics);
     ComputeGwet(data, student, statistics);
+    BootstrapCohenKappas(data, options, statistics);
     ComputeKendallW(data, statistics);
     ComputeKrippendorffAlphas(data, options, statistics);
+    BootstrapChanceCorrected(data, options, statistics);
     return statistics;
 }

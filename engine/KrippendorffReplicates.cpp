@@ -32,7 +32,7 @@ double Spread(const std::vector<double> &n, const std::vector<double> &x, double
 
 } // namespace
 
-TProfiles GroupProfiles(const TAgreementData &data)
+TProfiles GroupProfiles(const TAgreementData &data, bool completeOnly)
 {
     const auto begin = [&data](int32_t u) {
         return static_cast<std::ptrdiff_t>(data.ProfileStart[static_cast<std::size_t>(u)]);
@@ -59,6 +59,8 @@ TProfiles GroupProfiles(const TAgreementData &data)
     TProfiles profiles;
     profiles.Start.push_back(0);
     for (int32_t u = 0; u < data.PairableCodings(); ++u) {
+        if (completeOnly && data.ProfileComplete[static_cast<std::size_t>(u)] == 0)
+            continue;
         const auto [at, added] = index.try_emplace(u, static_cast<int32_t>(profiles.Size()));
         if (added) {
             for (auto a = begin(u); a < end(u); ++a) {
@@ -71,8 +73,8 @@ TProfiles GroupProfiles(const TAgreementData &data)
             profiles.Codings.push_back(0);
         }
         ++profiles.Codings[static_cast<std::size_t>(at->second)];
+        ++profiles.AllCodings;
     }
-    profiles.AllCodings = data.PairableCodings();
     return profiles;
 }
 

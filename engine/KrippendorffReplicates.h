@@ -25,7 +25,8 @@ struct TProfiles
     std::size_t Size() const { return Scores.size(); }
 };
 
-TProfiles GroupProfiles(const TAgreementData &data);
+// Of the complete codings alone where completeOnly is set.
+TProfiles GroupProfiles(const TAgreementData &data, bool completeOnly = false);
 
 // The alphas of samples of codings, each told by how often it draws every profile, and of the
 // codings less one. The nominal, interval and ratio differences are fixed, so each profile's

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,7 +152,8 @@ struct TFleissCase
 };
 
 // Kappa and SE as Gwet's irrCAC (fleiss.kappa.raw, N = Inf) computes them unrounded on the
-// complete codings, z as irr's kappam.fleiss does; the interval as irrCAC's, kappa -/+ t x SE.
+// complete codings, z as irr's kappam.fleiss does; the interval without bootstrap replicates as
+// irrCAC's, kappa -/+ t x SE.
 const TFleissCase FleissCases[] = {
     {"fleiss 1971", FleissDiagnoses, 0.430244520060141, 0.0541989355153328, 17.6518305829914,
      2.045229642132703},
@@ -165,8 +167,10 @@ const TFleissCase FleissCases[] = {
 
 TEST(AgreementStatisticsTest, FleissKappaIntervalFromGwetsErrorTestFromTheNullError)
 {
+    TAgreementOptions wald;
+    wald.BootstrapReplicates = 0;
     for (const TFleissCase &c : FleissCases) {
-        const TAgreementFigure &figure = Compute(c.Rows).FleissKappa;
+        const TAgreementFigure &figure = Compute(c.Rows, wald).FleissKappa;
         ExpectNear(c.Kappa, figure.Estimate, 1e-9, c.Name);
         ExpectNear(c.SE, figure.SE, 1e-9, c.Name);
         ExpectNear(c.Z, figure.Z, 1e-9, c.Name);
@@ -187,7 +191,8 @@ struct TCohenCase
 // statistics system prints them (kappa .4842, ASE .1380, interval .2137 to .7547, z 3.2626;
 // linear weights .4701, .1457, .1845 to .7558, z 3.2971), and the anxiety ratings with the
 // values of the reference R package (-.00629, z -.0604; .1459, z 1.2825; .2520, z 1.4375),
-// every figure recomputed in R base to ten digits.
+// every figure recomputed in R base to ten digits; the intervals are those without bootstrap
+// replicates.
 const TCohenCase CohenCases[] = {
     {"sas unweighted", FromContingency({{0, 4, 1}, {0, 8, 0}, {0, 1, 5}}),
      TAgreementWeights::aw_Unweighted, 0.484162896, 0.138013578, 0.213661253, 0.754664539,
@@ -207,8 +212,10 @@ const TCohenCase CohenCases[] = {
 
 TEST(AgreementStatisticsTest, CohenKappaWithFleissCohenEverittErrors)
 {
+    TAgreementOptions wald;
+    wald.BootstrapReplicates = 0;
     for (const TCohenCase &c : CohenCases) {
-        const auto result = Compute(c.Rows);
+        const auto result = Compute(c.Rows, wald);
         const TAgreementFigure &figure = result.Cohen(c.Weights);
         ExpectNear(c.Kappa, figure.Estimate, 2e-7, c.Name);
         ExpectNear(c.SE, figure.SE, 2e-6, c.Name);
@@ -406,6 +413,115 @@ TEST(AgreementStatisticsTest, AlphaBootstrapOfCodingsAgreesWithBootAndIrr)
         ASSERT_TRUE(alpha.Lower.Defined && alpha.Upper.Defined) << c.Name;
         EXPECT_NEAR(c.Lower, alpha.Lower.Value, c.LowerTolerance) << c.Name;
         EXPECT_NEAR(c.Upper, alpha.Upper.Value, c.UpperTolerance) << c.Name;
+    }
+}
+
+// The kappas, AC1 and AC2 with the same BCa bootstrap as R's boot draws it (40,000 samples of
+// the complete codings, jackknife acceleration, the level whose normal quantile is Student's t
+// on n - 1 df): Fleiss (1971) for the coefficients of many raters, the 3 x 3 table above for
+// Cohen's. Our 1,000 replicates keep the bounds within what the draws leave to chance, widest
+// at the quadratic kappa's lower bound among the few samples of 19 codings that reach it.
+struct TKappaBootstrapCase
+{
+    const char *Name;
+    const TAgreementFigure &(*Figure)(const TAgreementStatistics &);
+    const TRows *Rows;
+    double Lower, Upper, Tolerance;
+};
+
+const TRows SasTable = FromContingency({{0, 4, 1}, {0, 8, 0}, {0, 1, 5}});
+
+const TKappaBootstrapCase KappaBootstrapCases[] = {
+    {"fleiss",
+     [](const TAgreementStatistics &s) -> const TAgreementFigure & { return s.FleissKappa; },
+     &FleissDiagnoses, 0.3338628, 0.5580100, 0.02},
+    {"ac1", [](const TAgreementStatistics &s) -> const TAgreementFigure & { return s.GwetAC1; },
+     &FleissDiagnoses, 0.3467700, 0.5700752, 0.02},
+    {"ac2 linear",
+     [](const TAgreementStatistics &s) -> const TAgreementFigure & { return s.GwetAC2[0]; },
+     &FleissDiagnoses, 0.2168698, 0.5227618, 0.03},
+    {"ac2 quadratic",
+     [](const TAgreementStatistics &s) -> const TAgreementFigure & { return s.GwetAC2[1]; },
+     &FleissDiagnoses, 0.1034366, 0.5412640, 0.04},
+    {"cohen unweighted",
+     [](const TAgreementStatistics &s) -> const TAgreementFigure & {
+         return s.Cohen(TAgreementWeights::aw_Unweighted);
+     },
+     &SasTable, 0.1961538, 0.7989418, 0.04},
+    {"cohen linear",
+     [](const TAgreementStatistics &s) -> const TAgreementFigure & {
+         return s.Cohen(TAgreementWeights::aw_Linear);
+     },
+     &SasTable, 0.1284404, 0.7594937, 0.04},
+    {"cohen quadratic",
+     [](const TAgreementStatistics &s) -> const TAgreementFigure & {
+         return s.Cohen(TAgreementWeights::aw_Quadratic);
+     },
+     &SasTable, -0.14, 0.7615063, 0.08},
+};
+
+TEST(AgreementStatisticsTest, KappaBootstrapAgreesWithBootAndKeepsEstimateAndError)
+{
+    TAgreementOptions wald;
+    wald.BootstrapReplicates = 0;
+    for (const TKappaBootstrapCase &c : KappaBootstrapCases) {
+        const TAgreementStatistics bootstrap = Compute(*c.Rows);
+        const TAgreementStatistics plain = Compute(*c.Rows, wald);
+        const TAgreementFigure &figure = c.Figure(bootstrap);
+        const TAgreementFigure &without = c.Figure(plain);
+        ASSERT_TRUE(figure.Lower.Defined && figure.Upper.Defined) << c.Name;
+        EXPECT_NEAR(c.Lower, figure.Lower.Value, c.Tolerance) << c.Name;
+        EXPECT_NEAR(c.Upper, figure.Upper.Value, c.Tolerance) << c.Name;
+        EXPECT_EQ(without.Estimate.Value, figure.Estimate.Value) << c.Name;
+        EXPECT_EQ(without.SE.Value, figure.SE.Value) << c.Name;
+        EXPECT_EQ(without.P.Value, figure.P.Value) << c.Name;
+    }
+}
+
+TEST(AgreementStatisticsTest, KappaBootstrapIsReproducibleAndFollowsItsSeed)
+{
+    // With a score missing the coefficients of many raters draw samples of their own.
+    TRows gapped = FleissDiagnoses;
+    gapped[0][0] = M;
+    for (const TRows *rows : std::vector<const TRows *>{&SasTable, &FleissDiagnoses, &gapped}) {
+        TAgreementOptions options;
+        const TAgreementStatistics first = Compute(*rows, options);
+        const TAgreementStatistics again = Compute(*rows, options);
+        options.BootstrapSeed = 7;
+        const TAgreementStatistics other = Compute(*rows, options);
+        for (const TKappaBootstrapCase &c : KappaBootstrapCases) {
+            const TAgreementFigure &figure = c.Figure(first);
+            if (!figure.Estimate.Defined)
+                continue;
+            EXPECT_EQ(figure.Lower.Value, c.Figure(again).Lower.Value) << c.Name;
+            EXPECT_EQ(figure.Upper.Value, c.Figure(again).Upper.Value) << c.Name;
+            EXPECT_NE(figure.Lower.Value, c.Figure(other).Lower.Value) << c.Name;
+            EXPECT_LT(figure.Lower.Value, figure.Estimate.Value) << c.Name;
+            EXPECT_GT(figure.Upper.Value, figure.Estimate.Value) << c.Name;
+        }
+    }
+}
+
+TEST(AgreementStatisticsTest, KappaBootstrapOfTwoCodingsSpansItsSamples)
+{
+    // Samples of (1, 1) and (1, 2): drawing the first twice leaves kappa without chance to
+    // correct for; the rest give Cohen's kappa 0, Fleiss' kappa -1 (the second twice) or -1/3,
+    // AC1 1, -1 or 0.2. On n - 1 = 1 df the BCa levels lie at the ends of the samples.
+    const TAgreementStatistics s = Compute({{1, 1}, {1, 2}});
+    const std::vector<std::pair<const TAgreementFigure *, std::pair<double, double>>> cases{
+        {&s.Cohen(TAgreementWeights::aw_Unweighted), {0.0, 0.0}},
+        {&s.FleissKappa, {-1.0, -1.0 / 3.0}},
+        {&s.GwetAC1, {-1.0, 1.0}}};
+    for (const auto &[figure, bounds] : cases) {
+        EXPECT_NEAR(bounds.first, figure->Lower.Value, 1e-12);
+        EXPECT_NEAR(bounds.second, figure->Upper.Value, 1e-12);
+    }
+    // Perfect agreement: every sample agrees perfectly.
+    const TAgreementStatistics perfect = Compute({{1, 1}, {2, 2}, {3, 3}, {1, 1}});
+    for (const TAgreementFigure *figure : {&perfect.Cohen(TAgreementWeights::aw_Quadratic),
+                                           &perfect.FleissKappa, &perfect.GwetAC2[0]}) {
+        EXPECT_NEAR(1.0, figure->Lower.Value, 1e-12);
+        EXPECT_NEAR(1.0, figure->Upper.Value, 1e-12);
     }
 }
 

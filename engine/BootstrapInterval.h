@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+// What the bootstraps of the agreement measures share. Internal to the agreement units.
+
+// How often each group of codings falls into a sample of as many codings as there are, drawn
+// with replacement. A group of many codings takes one binomial draw conditional on the groups
+// before it, which is the multinomial distribution at a cost that does not grow with the
+// codings; the small groups' codings are pooled: one binomial draw for the pool, then a coding
+// of the pool for each of its places, which is cheaper for them. Both are exact.
+class TCodingSampler
+{
+public:
+    // codings: per group, how many codings it holds.
+    explicit TCodingSampler(const std::vector<int64_t> &codings);
+
+    void Draw(std::mt19937_64 &random, std::vector<int64_t> &counts) const;
+
+private:
+    // A binomial draw costs about as much as drawing this many codings one by one.
+    static constexpr int64_t PooledBelow = 10;
+
+    const std::vector<int64_t> &FCodings;
+    int64_t FAllCodings = 0;
+    std::vector<std::size_t> FCommon;
+    std::vector<std::size_t> FPool; // a group once per coding of it
+};
+
+// Efron's acceleration from the jackknife values of leaving one coding out, each standing for
+// as many codings as its weight says; NaN values give no term.
+double Acceleration(const std::vector<double> &jackknife, const std::vector<int64_t> &weights);
+
+struct TBcaBounds
+{
+    double Lower = 0.0;
+    double Upper = 0.0;
+};
+
+// Efron's bias-corrected and accelerated percentiles of the replicates (sorted in place) for
+// the two-sided quantile given, 1.96 for the normal at 0.95. Needs 2 replicates or more.
+TBcaBounds BcaBounds(std::vector<double> &replicates, double estimate, double acceleration,
+                     double quantile);

@@ -107,13 +107,20 @@ void WriteMethod(TJsonWriter &json, const TICCCalculation &calculation)
 
 // Standard input without --input-format is the clipboard layout, read as a paste reads it;
 // anything else goes through the file readers, under the same header, label and separator rule.
-TTextInterpretation LoadInput(const TCliOptions &options, TInputText input,
+TTextInterpretation LoadInput(const TCliOptions &options, TFileBytes input,
                               TICCCalculation &calculation, const TNumberFormat &format)
 {
     if (options.InputPath == "-" && !options.InputFormat)
         return ReadTable(calculation, input.View(), format, options);
     const TReadOptions read = CliReadOptions(options);
-    TFileContent content = ReadFileContent(input.View(), options.InputPath, read, format);
+    TFileContent content;
+    try {
+        content = ReadIntact(input, [&](std::string_view view) {
+            return ReadFileContent(view, options.InputPath, read, format);
+        });
+    } catch (const TFileReadError &error) {
+        throw InputError(options.InputPath, error, options.Language);
+    }
     input.Release();
     TImportedTable table = ArrangeTable(content, read);
     TTextInterpretation interpretation = table.Interpretation;
@@ -196,7 +203,7 @@ TReadOptions CliReadOptions(const TCliOptions &options)
 
 namespace {
 
-std::string FormatTable(const TCliOptions &options, TInputText input, TCliResults &results)
+std::string FormatTable(const TCliOptions &options, TFileBytes input, TCliResults &results)
 {
     const TNumberFormat format = CliNumberFormat(options.DecimalSeparator);
     if (options.Plan)
@@ -265,7 +272,7 @@ std::string FormatTable(const TCliOptions &options, TInputText input, TCliResult
 
 } // namespace
 
-TCliResults FormatResults(const TCliOptions &options, TInputText input)
+TCliResults FormatResults(const TCliOptions &options, TFileBytes input)
 {
     TCliResults results;
     results.Text = FormatTable(options, std::move(input), results);

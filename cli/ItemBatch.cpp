@@ -71,9 +71,15 @@ std::vector<TItemJob> CollectJobs(const TCliOptions &options, const TNumberForma
         paths.emplace_back("-");
     std::vector<TItemJob> jobs;
     for (const std::string &path : paths) {
-        const TInputText input = ReadAllInput(path, options.Language);
-        const std::vector<TItemSheet> sheets =
-            ReadItemSheets(input.View(), path, read, format, Threads(options));
+        const TFileBytes input = ReadAllInput(path, options.Language);
+        std::vector<TItemSheet> sheets;
+        try {
+            sheets = ReadIntact(input, [&](std::string_view view) {
+                return ReadItemSheets(view, path, read, format, Threads(options));
+            });
+        } catch (const TFileReadError &error) {
+            throw InputError(path, error, options.Language);
+        }
         for (TItemSource &source : CutIntoItems(sheets, read, Threads(options))) {
             std::string name = JobName(path, severalFiles, source.Name);
             jobs.push_back({std::move(name), std::move(source)});

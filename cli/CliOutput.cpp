@@ -14,6 +14,7 @@
 #include "JsonWriter.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingFileError.h"
+#include "RatingFileOpen.h"
 #include "RatingFileReader.h"
 #include "RatingFileWriter.h"
 #include "StudyPlan.h"
@@ -112,17 +113,17 @@ TTextInterpretation LoadInput(const TCliOptions &options, TFileBytes input,
 {
     if (options.InputPath == "-" && !options.InputFormat)
         return ReadTable(calculation, input.View(), format, options);
-    const TReadOptions read = CliReadOptions(options);
-    TFileContent content;
+    TOpenRequest request;
+    request.Options = CliReadOptions(options);
+    request.LocaleFormat = format;
+    TOpenedFile opened;
     try {
-        content = ReadIntact(input, [&](std::string_view view) {
-            return ReadFileContent(view, options.InputPath, read, format);
-        });
+        opened = OpenRatingFile(std::move(input), options.InputPath, request);
     } catch (const TFileReadError &error) {
         throw InputError(options.InputPath, error, options.Language);
     }
-    input.Release();
-    TImportedTable table = ArrangeTable(content, read);
+    // Options that read items run as an item batch, never here.
+    TImportedTable &table = opened.Table.value();
     TTextInterpretation interpretation = table.Interpretation;
     StoreInCalculation(std::move(table), calculation);
     return interpretation;

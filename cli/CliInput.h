@@ -1,37 +1,16 @@
 #pragma once
 
+#include "FileInput.h"
 #include "SelectedLang.h"
 
-#include <cstddef>
 #include <string>
-#include <string_view>
 
-// The bytes of the input, held without a copy: a named regular file is mapped, anything else is
-// read into one buffer that grows in place.
-class TInputText
-{
-public:
-    TInputText() = default;
-    ~TInputText();
-    TInputText(TInputText &&other) noexcept;
-    TInputText &operator=(TInputText &&other) noexcept;
-    TInputText(const TInputText &) = delete;
-    TInputText &operator=(const TInputText &) = delete;
-
-    static TInputText Mapped(void *address, std::size_t size);
-    static TInputText Allocated(char *data, std::size_t size);
-
-    std::string_view View() const { return {FData, FSize}; }
-    // Gives the memory back once the table holds what it needs of the text.
-    void Release();
-
-private:
-    char *FData = nullptr;
-    std::size_t FSize = 0;
-    bool FMapped = false;
-};
+class TCliError;
 
 // All bytes of the file at path, or of standard input for "-"; a closed standard input reads
 // as empty text. Throws TCliError naming the file, in language, when it cannot be read or is
 // larger than MaxFileBytes.
-TInputText ReadAllInput(const std::string &path, TSelectedLang language = defaultLang);
+TFileBytes ReadAllInput(const std::string &path, TSelectedLang language = defaultLang);
+
+// raterix-cli's words for a file whose bytes could not be had: "cannot read 'PATH': why".
+TCliError InputError(const std::string &path, const TFileReadError &error, TSelectedLang language);

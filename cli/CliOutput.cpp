@@ -14,6 +14,7 @@
 #include "JsonWriter.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingFileError.h"
+#include "RatingFileOpen.h"
 #include "RatingFileReader.h"
 #include "RatingFileWriter.h"
 #include "StudyPlan.h"
@@ -107,15 +108,22 @@ void WriteMethod(TJsonWriter &json, const TICCCalculation &calculation)
 
 // Standard input without --input-format is the clipboard layout, read as a paste reads it;
 // anything else goes through the file readers, under the same header, label and separator rule.
-TTextInterpretation LoadInput(const TCliOptions &options, TInputText input,
+TTextInterpretation LoadInput(const TCliOptions &options, TFileBytes input,
                               TICCCalculation &calculation, const TNumberFormat &format)
 {
     if (options.InputPath == "-" && !options.InputFormat)
         return ReadTable(calculation, input.View(), format, options);
-    const TReadOptions read = CliReadOptions(options);
-    TFileContent content = ReadFileContent(input.View(), options.InputPath, read, format);
-    input.Release();
-    TImportedTable table = ArrangeTable(content, read);
+    TOpenRequest request;
+    request.Options = CliReadOptions(options);
+    request.LocaleFormat = format;
+    TOpenedFile opened;
+    try {
+        opened = OpenRatingFile(std::move(input), options.InputPath, request);
+    } catch (const TFileReadError &error) {
+        throw InputError(options.InputPath, error, options.Language);
+    }
+    // Options that read items run as an item batch, never here.
+    TImportedTable &table = opened.Table.value();
     TTextInterpretation interpretation = table.Interpretation;
     StoreInCalculation(std::move(table), calculation);
     return interpretation;
@@ -196,7 +204,7 @@ TReadOptions CliReadOptions(const TCliOptions &options)
 
 namespace {
 
-std::string FormatTable(const TCliOptions &options, TInputText input, TCliResults &results)
+std::string FormatTable(const TCliOptions &options, TFileBytes input, TCliResults &results)
 {
     const TNumberFormat format = CliNumberFormat(options.DecimalSeparator);
     if (options.Plan)
@@ -265,7 +273,7 @@ std::string FormatTable(const TCliOptions &options, TInputText input, TCliResult
 
 } // namespace
 
-TCliResults FormatResults(const TCliOptions &options, TInputText input)
+TCliResults FormatResults(const TCliOptions &options, TFileBytes input)
 {
     TCliResults results;
     results.Text = FormatTable(options, std::move(input), results);

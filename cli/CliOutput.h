@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CliInput.h"
 #include "CliOptions.h"
+#include "FileInput.h"
 #include "ItemResults.h"
 #include "NumberFormat.h"
 #include "SelectedLang.h"
@@ -21,7 +21,7 @@ struct TCliResults
 
 // The output the options ask for, from the table in input. Throws TICCError where the scores
 // overflow the computation.
-TCliResults FormatResults(const TCliOptions &options, TInputText input);
+TCliResults FormatResults(const TCliOptions &options, TFileBytes input);
 
 // Why a table could not be read or computed when memory ran out.
 std::string NotEnoughMemoryText(TSelectedLang language);

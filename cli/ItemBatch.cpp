@@ -12,6 +12,7 @@
 #include "OnDemandLibrary.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingFileError.h"
+#include "RatingFileOpen.h"
 #include "RatingFileReader.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ namespace {
 struct TItemJob
 {
     std::string Name;
-    TItemSource Source;
+    TNamedItemTable Item;
 };
 
 struct TCliItemResult : TItemResult
@@ -64,30 +65,41 @@ std::size_t Threads(const TCliOptions &options)
 // Reads every FILE (and sheet) once and lists its tables in input order.
 std::vector<TItemJob> CollectJobs(const TCliOptions &options, const TNumberFormat &format)
 {
-    const TReadOptions read = CliReadOptions(options);
+    TOpenRequest request;
+    request.Options = CliReadOptions(options);
+    request.Shape = TOpenShape::os_Items;
+    request.LocaleFormat = format;
+    request.Threads = Threads(options);
     const bool severalFiles = options.InputPaths.size() > 1;
     std::vector<std::string> paths = options.InputPaths;
     if (paths.empty())
         paths.emplace_back("-");
     std::vector<TItemJob> jobs;
     for (const std::string &path : paths) {
-        const TInputText input = ReadAllInput(path, options.Language);
-        const std::vector<TItemSheet> sheets =
-            ReadItemSheets(input.View(), path, read, format, Threads(options));
-        for (TItemSource &source : CutIntoItems(sheets, read, Threads(options))) {
-            std::string name = JobName(path, severalFiles, source.Name);
-            jobs.push_back({std::move(name), std::move(source)});
+        TOpenedFile opened;
+        try {
+            opened = OpenRatingFile(ReadAllInput(path, options.Language), path, request);
+        } catch (const TFileReadError &error) {
+            throw InputError(path, error, options.Language);
+        }
+        for (TNamedItemTable &item : opened.Items) {
+            std::string name = JobName(path, severalFiles, item.Name);
+            jobs.push_back({std::move(name), std::move(item)});
         }
     }
     return jobs;
 }
 
-TCliItemResult RunItem(const TItemJob &job, const TCliOptions &options, const TReadOptions &read)
+TCliItemResult RunItem(TItemJob &job, const TCliOptions &options)
 {
     TCliItemResult result;
+    if (const std::optional<TBilingual> &failure = job.Item.Failure) {
+        result.Error = options.Language == deutschLang ? failure->German : failure->English;
+        return result;
+    }
     TICCCalculation calculation;
     try {
-        StoreInCalculation(ArrangeItem(job.Source, read), calculation);
+        StoreInCalculation(std::move(job.Item.Table), calculation);
         result.Codings = calculation.maxcoding();
         result.Raters = calculation.maxrater();
         calculation.DoCalculation();
@@ -103,8 +115,6 @@ TCliItemResult RunItem(const TItemJob &job, const TCliOptions &options, const TR
         result.Computed = result.Analysis->Main.AnovaDefined;
         if (!result.Computed)
             result.Error = UndefinedReasonText(result.Analysis->Main.AnovaReason, options.Language);
-    } catch (const TRatingFileError &error) {
-        result.Error = error.Message(options.Language);
     } catch (const std::bad_alloc &) {
         result.Error = NotEnoughMemoryText(options.Language);
     } catch (const std::exception &error) {
@@ -211,10 +221,9 @@ TItemOutput ItemOutput(const std::string &name, const TCliItemResult &r, const T
     return output;
 }
 
-std::vector<TItemOutput> RunJobs(const std::vector<TItemJob> &jobs, const TCliOptions &options,
+std::vector<TItemOutput> RunJobs(std::vector<TItemJob> &jobs, const TCliOptions &options,
                                  const TNumberFormat &format)
 {
-    const TReadOptions read = CliReadOptions(options);
     std::vector<TItemOutput> outputs(jobs.size());
     const std::size_t workers =
         std::min<std::size_t>(Threads(options), std::max<std::size_t>(jobs.size(), 1));
@@ -222,7 +231,7 @@ std::vector<TItemOutput> RunJobs(const std::vector<TItemJob> &jobs, const TCliOp
     // Each item is written by exactly one worker into its own slot: the order stays the input's.
     const auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++)
-            outputs[i] = ItemOutput(jobs[i].Name, RunItem(jobs[i], options, read), options, format);
+            outputs[i] = ItemOutput(jobs[i].Name, RunItem(jobs[i], options), options, format);
     };
     std::vector<std::jthread> pool;
     for (std::size_t w = 1; w < workers; ++w)

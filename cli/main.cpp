@@ -1,4 +1,5 @@
 #include "CliError.h"
+#include "CliInput.h"
 #include "CliOptions.h"
 #include "CliOutput.h"
 #include "ItemBatch.h"
@@ -60,7 +61,7 @@ int RunWith(const TCliOptions &options)
     }
     // A plan reads no table.
     const TCliResults results = FormatResults(
-        options, options.Plan ? TInputText{} : ReadAllInput(options.InputPath, options.Language));
+        options, options.Plan ? TFileBytes{} : ReadAllInput(options.InputPath, options.Language));
     if (!results.Notice.empty())
         std::fprintf(stderr, "raterix-cli: %s\n", results.Notice.c_str());
     WriteOutput(results.Text);

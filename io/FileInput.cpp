@@ -4,12 +4,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <optional>
 #include <system_error>
-#include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -43,17 +49,20 @@ private:
 [[noreturn]] void ThrowCannotRead(const std::string &name, int error)
 {
     const std::string reason = std::strerror(error);
-    ThrowFileError(
-        name, {},
-        {"cannot be read (" + reason + ")", "kann nicht gelesen werden (" + reason + ")"});
+    throw TFileReadError(FileErrorText(name, {},
+                                       {"cannot be read (" + reason + ")",
+                                        "kann nicht gelesen werden (" + reason + ")"}),
+                         TFileReadFailure::fr_System, error);
 }
 
 [[noreturn]] void ThrowTooLarge(const std::string &name, std::size_t limit)
 {
     const std::string megabytes = std::to_string(limit >> 20);
-    ThrowFileError(name, {},
-                   {"is larger than " + megabytes + " MB and is not read",
-                    "ist gr\u00f6\u00dfer als " + megabytes + " MB und wird nicht gelesen"});
+    throw TFileReadError(
+        FileErrorText(name, {},
+                      {"is larger than " + megabytes + " MB and is not read",
+                       "ist gr\u00f6\u00dfer als " + megabytes + " MB und wird nicht gelesen"}),
+        TFileReadFailure::fr_TooLarge);
 }
 
 void AppendUtf8(std::string &out, char32_t c)
@@ -120,60 +129,6 @@ std::string FileDisplayName(const std::string &path)
     return name.empty() ? path : name;
 }
 
-std::size_t RegularFileSize(const std::string &path)
-{
-    std::error_code error;
-    if (path == "-" || !std::filesystem::is_regular_file(path, error))
-        return 0;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    return error ? 0 : static_cast<std::size_t>(size);
-}
-
-int ReadStreamBounded(std::FILE *stream, std::size_t expectedSize, std::size_t limit,
-                      std::string &out)
-{
-    if (expectedSize > limit)
-        return EFBIG;
-    out.clear();
-    out.reserve(expectedSize + 1);
-    std::vector<char> chunk(std::size_t{1} << 16);
-    for (;;) {
-        errno = 0;
-        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), stream);
-        if (out.size() + got > limit)
-            return EFBIG;
-        out.append(chunk.data(), got);
-        if (std::ferror(stream)) {
-            if (errno == EINTR) {
-                std::clearerr(stream);
-                continue;
-            }
-            return errno != 0 ? errno : EIO;
-        }
-        if (std::feof(stream))
-            return 0;
-    }
-}
-
-std::string ReadFileBounded(const std::string &path, const std::string &displayName,
-                            std::size_t limit)
-{
-    const bool fromStdin = path == "-";
-    std::FILE *stream = fromStdin ? stdin : std::fopen(path.c_str(), "rb");
-    if (stream == nullptr)
-        ThrowCannotRead(displayName, errno);
-    TInputStream input(stream, !fromStdin);
-    std::string text;
-    const int error = ReadStreamBounded(stream, RegularFileSize(path), limit, text);
-    if (error == EBADF && fromStdin)
-        return {};
-    if (error == EFBIG)
-        ThrowTooLarge(displayName, limit);
-    if (error != 0)
-        ThrowCannotRead(displayName, error);
-    return text;
-}
-
 std::string_view DecodeText(std::string_view bytes, std::string &converted,
                             const std::string &displayName)
 {
@@ -197,77 +152,201 @@ std::string_view DecodeText(std::string_view bytes, std::string &converted,
     return bytes;
 }
 
+namespace {
+
+constexpr std::size_t MinimumBuffer = std::size_t{1} << 16;
+
+struct TReadBuffer
+{
+    char *Data = nullptr;
+    std::size_t Size = 0;
+};
+
+// Reads until end of file into memory that is neither zeroed nor copied as it grows: realloc of
+// a large block remaps its pages. The spare byte after a regular file's size lets the final read
+// see the end without growing. Returns 0, the errno of the failed read, or EFBIG past limit.
+int ReadToEnd(std::FILE *stream, std::size_t expectedSize, std::size_t limit, TReadBuffer &out)
+{
+    if (expectedSize > limit)
+        return EFBIG;
+    std::size_t capacity = std::max(expectedSize + 1, MinimumBuffer);
+    char *data = static_cast<char *>(std::malloc(capacity));
+    if (data == nullptr)
+        throw std::bad_alloc();
+    std::size_t used = 0;
+    for (;;) {
+        if (used == capacity) {
+            // A device such as /dev/zero never ends.
+            if (used > limit) {
+                std::free(data);
+                return EFBIG;
+            }
+            char *grown = static_cast<char *>(std::realloc(data, capacity * 2));
+            if (grown == nullptr) {
+                std::free(data);
+                throw std::bad_alloc();
+            }
+            data = grown;
+            capacity *= 2;
+        }
+        errno = 0;
+        used += std::fread(data + used, 1, capacity - used, stream);
+        if (std::ferror(stream)) {
+            if (errno == EINTR) {
+                std::clearerr(stream);
+                continue;
+            }
+            const int error = errno != 0 ? errno : EIO;
+            std::free(data);
+            return error;
+        }
+        if (std::feof(stream))
+            break;
+    }
+    if (used > limit) {
+        std::free(data);
+        return EFBIG;
+    }
+    out = {data, used};
+    return 0;
+}
+
+// A regular file's size lets the whole text land in one allocation.
+std::size_t RegularFileSize(const std::string &path)
+{
+    std::error_code error;
+    if (path == "-" || !std::filesystem::is_regular_file(path, error))
+        return 0;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<std::size_t>(size);
+}
+
+} // namespace
+
 TFileBytes::~TFileBytes()
 {
-    Unmap();
+    Release();
 }
 
 TFileBytes::TFileBytes(TFileBytes &&other) noexcept
-    : FMapped(std::exchange(other.FMapped, nullptr))
-    , FMappedSize(std::exchange(other.FMappedSize, 0))
-    , FRead(std::move(other.FRead))
+    : FText(std::move(other.FText))
+    , FData(std::exchange(other.FData, nullptr))
+    , FSize(std::exchange(other.FSize, 0))
+    , FMapped(std::exchange(other.FMapped, false))
+    , FGuard(std::move(other.FGuard))
+    , FName(std::move(other.FName))
 {
 }
 
 TFileBytes &TFileBytes::operator=(TFileBytes &&other) noexcept
 {
     if (this != &other) {
-        Unmap();
-        FMapped = std::exchange(other.FMapped, nullptr);
-        FMappedSize = std::exchange(other.FMappedSize, 0);
-        FRead = std::move(other.FRead);
+        Release();
+        FText = std::move(other.FText);
+        FData = std::exchange(other.FData, nullptr);
+        FSize = std::exchange(other.FSize, 0);
+        FMapped = std::exchange(other.FMapped, false);
+        FGuard = std::move(other.FGuard);
+        FName = std::move(other.FName);
     }
     return *this;
 }
 
-TFileBytes TFileBytes::Mapped(void *address, std::size_t size)
-{
-    TFileBytes bytes;
-    bytes.FMapped = address;
-    bytes.FMappedSize = size;
-    return bytes;
-}
-
 std::string_view TFileBytes::View() const
 {
-    if (FMapped != nullptr)
-        return {static_cast<const char *>(FMapped), FMappedSize};
-    return FRead;
+    if (FData != nullptr)
+        return {FData, FSize};
+    return FText;
 }
 
-void TFileBytes::Unmap()
+void TFileBytes::CheckIntact() const
 {
+    if (FGuard.PagesLost())
+        throw TFileReadError(
+            FileErrorText(FName, {},
+                          {"changed while it was read", "hat sich beim Lesen ge\u00e4ndert"}),
+            TFileReadFailure::fr_Changed);
+}
+
+void TFileBytes::Release()
+{
+    // The guard goes first: the range it names is about to be given back.
+    FGuard = TMappedFileGuard();
 #ifndef _WIN32
-    if (FMapped != nullptr)
-        ::munmap(FMapped, FMappedSize);
+    if (FMapped)
+        ::munmap(FData, FSize);
+    else
 #endif
-    FMapped = nullptr;
-    FMappedSize = 0;
+        std::free(FData);
+    FData = nullptr;
+    FSize = 0;
+    FMapped = false;
+    std::string().swap(FText);
 }
 
 TFileBytes ReadFileBytes(const std::string &path, const std::string &displayName, std::size_t limit)
 {
+    const bool fromStdin = path == "-";
+    TFileBytes bytes;
 #ifndef _WIN32
-    if (path != "-") {
+    // Standard input may stand anywhere in its file, so only a named file is mapped whole.
+    if (!fromStdin) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat info
         {
         };
+        void *address = MAP_FAILED;
+        std::size_t size = 0;
         if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-            const auto size = static_cast<std::size_t>(info.st_size);
+            size = static_cast<std::size_t>(info.st_size);
             if (size > limit) {
                 ::close(fd);
                 ThrowTooLarge(displayName, limit);
             }
-            void *address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        }
+        if (fd >= 0)
             ::close(fd);
-            if (address != MAP_FAILED)
-                return TFileBytes::Mapped(address, size);
-        } else if (fd >= 0) {
-            ::close(fd);
+        if (address != MAP_FAILED) {
+            // Guarded before a page is touched, or not mapped at all.
+            if (std::optional<TMappedFileGuard> guard = TMappedFileGuard::Guard(address, size)) {
+                bytes.FData = static_cast<char *>(address);
+                bytes.FSize = size;
+                bytes.FMapped = true;
+                bytes.FGuard = std::move(*guard);
+                bytes.FName = displayName;
+                return bytes;
+            }
+            ::munmap(address, size);
         }
     }
 #endif
     // Standard input, devices, pipes and files the system reports as empty are read.
-    return TFileBytes(ReadFileBounded(path, displayName, limit));
+#ifdef _WIN32
+    // Line ends and every other byte reach the reader as they were written.
+    if (fromStdin)
+        _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    std::FILE *stream = fromStdin ? stdin : std::fopen(path.c_str(), "rb");
+    if (stream == nullptr)
+        ThrowCannotRead(displayName, errno);
+    TInputStream input(stream, !fromStdin);
+    TReadBuffer read;
+    const int error = ReadToEnd(stream, RegularFileSize(path), limit, read);
+    if (error == EBADF && fromStdin)
+        return bytes;
+    if (error == EFBIG)
+        ThrowTooLarge(displayName, limit);
+    if (error != 0)
+        ThrowCannotRead(displayName, error);
+    bytes.FData = read.Data;
+    bytes.FSize = read.Size;
+    return bytes;
+}
+
+std::string ReadFileBounded(const std::string &path, const std::string &displayName,
+                            std::size_t limit)
+{
+    const TFileBytes bytes = ReadFileBytes(path, displayName, limit);
+    return ReadIntact(bytes, [](std::string_view view) { return std::string(view); });
 }

@@ -1,5 +1,7 @@
 #include "ItemSources.h"
 
+#include "CrossedReml.h"
+#include "ForEachOnThreads.h"
 #include "ICCReport.h"
 #include "RatingFileError.h"
 #include "RatingFileWriter.h"
@@ -113,7 +115,7 @@ std::vector<TItemSheet> ReadItemSheets(std::string_view bytes, const std::string
     if (!every && ReadsItems(options))
         return {{{},
                  std::make_shared<const TLongContent>(
-                     ReadLongContent(bytes, fileName, options, localeFormat, threads)),
+                     ReadLongContent(bytes, fileName, options, localeFormat, threads, cancel)),
                  nullptr}};
     // Names first, so that a sheet that cannot be read, the first one too, keeps its place.
     const std::vector<std::string> names =
@@ -186,19 +188,31 @@ TImportedTable ArrangeItem(const TItemSource &source, const TReadOptions &option
 }
 
 std::vector<TNamedItemTable> ArrangeItems(const std::vector<TItemSource> &sources,
-                                          const TReadOptions &options)
+                                          const TReadOptions &options, std::size_t threads,
+                                          const std::atomic<bool> *cancel)
 {
-    std::vector<TNamedItemTable> items;
-    items.reserve(sources.size());
-    for (const TItemSource &source : sources) {
-        TNamedItemTable item{source.Name, {}, std::nullopt};
+    std::vector<TNamedItemTable> items(sources.size());
+    std::atomic<bool> stopped{false};
+    std::exception_ptr stop;
+    ForEachOnThreads(sources.size(), threads, [&](std::size_t i) {
+        TNamedItemTable &item = items[i];
+        item.Name = sources[i].Name;
+        if (stopped)
+            return;
         try {
-            item.Table = ArrangeItem(source, options);
+            if (cancel != nullptr && cancel->load())
+                throw TCalculationCancelled();
+            item.Table = ArrangeItem(sources[i], options);
         } catch (const TRatingFileError &error) {
             item.Failure = TBilingual{error.Message(defaultLang), error.Message(deutschLang)};
+        } catch (...) {
+            // Memory ran out, or the reading was cancelled: no item is worth the others' wait.
+            if (!stopped.exchange(true))
+                stop = std::current_exception();
         }
-        items.push_back(std::move(item));
-    }
+    });
+    if (stop)
+        std::rethrow_exception(stop);
     return items;
 }
 

@@ -80,9 +80,11 @@ struct TNamedItemTable
     std::optional<TBilingual> Failure;
 };
 
-// Every source arranged with options; one that cannot be keeps its reason in its place.
+// Every source arranged with options, on up to threads threads; one that cannot be keeps its
+// reason in its place. Throws TCalculationCancelled once *cancel turns true.
 std::vector<TNamedItemTable> ArrangeItems(const std::vector<TItemSource> &sources,
-                                          const TReadOptions &options);
+                                          const TReadOptions &options, std::size_t threads = 1,
+                                          const std::atomic<bool> *cancel = nullptr);
 
 // A file opened without the import dialog: its items when it is a long file that names an item
 // column "item" and a rater column in its first row, cut into one table per item in order of

@@ -1,7 +1,9 @@
 #include "ItemSplit.h"
 
+#include "CrossedReml.h"
 #include "DelimitedReader.h"
 #include "FileInput.h"
+#include "ForEachOnThreads.h"
 #include "RatingFileError.h"
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include <span>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -79,20 +80,6 @@ void CopyRow(TCellGrid &to, const TCellGrid &from, std::size_t row, uint64_t lin
     to.BeginRow(from.RowPlace(row) + lineOffset);
     for (const TCell cell : from.Row(row))
         CopyCell(to, from, cell);
-}
-
-// Calls job(i) for every i below count on up to threads threads, the calling one among them.
-template<class TJob> void ForEachOnThreads(std::size_t count, std::size_t threads, TJob &&job)
-{
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < count; i = next++)
-            job(i);
-    };
-    std::vector<std::jthread> pool;
-    for (std::size_t t = 1; t < std::min(threads, count); ++t)
-        pool.emplace_back(work);
-    work();
 }
 
 // Pieces of at least this size, a few per thread so that a thread slowed by other work is
@@ -195,10 +182,12 @@ std::optional<TLongContent> ReadPieces(std::string_view text, const TFileContent
             part->Grid = ReadDelimited(pieces[i], delimited);
             breaks[i] = LineBreaks(pieces[i]);
             parts[i] = std::move(part);
-        } catch (const std::exception &) {
+        } catch (...) {
             failed = true;
         }
     });
+    if (delimited.Cancel != nullptr && delimited.Cancel->load())
+        throw TCalculationCancelled();
     if (failed)
         return std::nullopt;
     TFileContent &first = *parts.front();
@@ -229,7 +218,7 @@ TLongContent WholeLongContent(std::shared_ptr<const TFileContent> content)
 
 TLongContent ReadLongContent(std::string_view bytes, const std::string &fileName,
                              const TReadOptions &options, const TNumberFormat &localeFormat,
-                             std::size_t threads)
+                             std::size_t threads, const std::atomic<bool> *cancel)
 {
     TFileContent shape;
     shape.FileName = fileName;
@@ -239,13 +228,14 @@ TLongContent ReadLongContent(std::string_view bytes, const std::string &fileName
         std::string converted;
         const std::string_view text = DecodeText(bytes, converted, fileName);
         if (!text.empty()) {
-            const TDelimitedOptions delimited = TextOptions(text, shape, options, localeFormat);
+            TDelimitedOptions delimited = TextOptions(text, shape, options, localeFormat);
+            delimited.Cancel = cancel;
             if (std::optional<TLongContent> pieces = ReadPieces(text, shape, delimited, threads))
                 return std::move(*pieces);
         }
     }
     return WholeLongContent(std::make_shared<const TFileContent>(
-        ReadFileContent(bytes, fileName, options, localeFormat)));
+        ReadFileContent(bytes, fileName, options, localeFormat, cancel)));
 }
 
 namespace {

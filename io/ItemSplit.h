@@ -2,6 +2,7 @@
 
 #include "RatingFileReader.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,10 +25,11 @@ TLongContent WholeLongContent(std::shared_ptr<const TFileContent> content);
 // Reads a long table's file into the cells ReadFileContent would give, on up to threads threads:
 // a CSV or TSV text without quotes is cut at line breaks and its pieces read at once. Anything
 // else (workbooks, quoted fields, UTF-16) is read whole. The pieces skip the header and label
-// survey, which the long layout never asks. Throws TRatingFileError as ReadFileContent does.
+// survey, which the long layout never asks. Throws TRatingFileError and TCalculationCancelled as
+// ReadFileContent does.
 TLongContent ReadLongContent(std::string_view bytes, const std::string &fileName,
                              const TReadOptions &options, const TNumberFormat &localeFormat,
-                             std::size_t threads);
+                             std::size_t threads, const std::atomic<bool> *cancel = nullptr);
 
 // A row of a long content: its part and its row there.
 struct TRowRef

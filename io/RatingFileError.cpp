@@ -40,10 +40,15 @@ TBilingual SheetRowsPlace(const std::string &sheet, uint64_t first, uint64_t sec
             "Blatt '" + sheet + "', Zeilen " + a + " und " + b};
 }
 
-void ThrowFileError(const std::string &file, const TBilingual &place, const TBilingual &what)
+TBilingual FileErrorText(const std::string &file, const TBilingual &place, const TBilingual &what)
 {
     const TBilingual head = place.English.empty() ? TBilingual{file + ": ", file + ": "}
                                                   : TBilingual{file + ", ", file + ", "} + place +
                                                         TBilingual{": ", ": "};
-    throw TRatingFileError(head + what);
+    return head + what;
+}
+
+void ThrowFileError(const std::string &file, const TBilingual &place, const TBilingual &what)
+{
+    throw TRatingFileError(FileErrorText(file, place, what));
 }

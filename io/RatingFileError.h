@@ -46,6 +46,8 @@ TBilingual SheetRowsPlace(const std::string &sheet, uint64_t first, uint64_t sec
 // "B", "AA": the spreadsheet name of a column counted from 0.
 std::string ColumnLetters(uint64_t column);
 
-// Throws "FILE, PLACE: WHAT", or "FILE: WHAT" when place is empty.
+// "FILE, PLACE: WHAT", or "FILE: WHAT" when place is empty.
+TBilingual FileErrorText(const std::string &file, const TBilingual &place, const TBilingual &what);
+// Throws FileErrorText(file, place, what).
 [[noreturn]] void ThrowFileError(const std::string &file, const TBilingual &place,
                                  const TBilingual &what);

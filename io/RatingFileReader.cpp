@@ -209,7 +209,9 @@ TImportedTable ReadRatingFile(const std::string &path, const TReadOptions &optio
     TFileContent content;
     {
         const TFileBytes bytes = ReadFileBytes(path, name);
-        content = ReadFileContent(bytes.View(), name, options, localeFormat);
+        content = ReadIntact(bytes, [&](std::string_view view) {
+            return ReadFileContent(view, name, options, localeFormat);
+        });
     }
     return ArrangeTable(content, options);
 }

@@ -1,12 +1,16 @@
 #include "CliInput.h"
+#include "CliError.h"
+#include "CliOptions.h"
+#include "CliOutput.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -22,58 +26,34 @@ std::string WriteScores(const std::string &path, std::size_t bytes)
 }
 
 // Another program cutting the file short while its mapping is read ends the run with the line
-// and status of a file that cannot be read, not with a bus error.
-TEST(CliInputDeathTest, FileCutShortWhileReadIsAnInputError)
+// of a file that cannot be read (and so with its status), not with a bus error.
+TEST(CliInput, FileCutShortWhileReadIsAnInputError)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("raterix-cut-" + std::to_string(::getpid()) + ".txt"))
                                  .string();
-    const std::string text = WriteScores(path, 1 << 16);
     const struct
     {
-        TSelectedLang Language;
-        const char *Line;
+        const char *Language;
+        std::string Line;
     } cases[] = {
-        {defaultLang, "^raterix-cli: cannot read '.*raterix-cut-[0-9]+\\.txt': the file changed "
-                      "while it was read\n$"},
-        {deutschLang, "^raterix-cli: kann '.*raterix-cut-[0-9]+\\.txt' nicht lesen: die Datei "
-                      "hat sich beim Lesen ge\u00e4ndert\n$"},
+        {"en", "cannot read '" + path + "': the file changed while it was read"},
+        {"de", "kann '" + path + "' nicht lesen: die Datei hat sich beim Lesen ge\u00e4ndert"},
     };
     for (const auto &c : cases) {
-        WriteScores(path, 1 << 16);
-        EXPECT_EXIT(
-            {
-                const TInputText input = ReadAllInput(path, c.Language);
-                if (input.View() != text)
-                    std::_Exit(3);
-                if (::truncate(path.c_str(), 0) != 0)
-                    std::_Exit(4);
-                volatile char last = input.View().back();
-                (void)last;
-                std::_Exit(0);
-            },
-            ::testing::ExitedWithCode(2), c.Line);
+        const std::string text = WriteScores(path, 1 << 16);
+        const std::vector<std::string_view> args{"--lang", c.Language, path};
+        const TCliOptions options = ParseCliOptions(args);
+        TFileBytes input = ReadAllInput(path, options.Language);
+        ASSERT_EQ(text, input.View());
+        ASSERT_EQ(0, ::truncate(path.c_str(), 0));
+        try {
+            FormatResults(options, std::move(input));
+            ADD_FAILURE() << "no TCliError";
+        } catch (const TCliError &error) {
+            EXPECT_EQ(c.Line, error.what());
+        }
     }
-    std::filesystem::remove(path);
-}
-
-// Once the mapping is let go, a bus error is no longer taken for a file cut short.
-TEST(CliInputDeathTest, OtherBusErrorsKeepTheirDefault)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("raterix-whole-" + std::to_string(::getpid()) + ".txt"))
-                                 .string();
-    WriteScores(path, 64);
-    EXPECT_EXIT(
-        {
-            TInputText input = ReadAllInput(path);
-            input.Release();
-            std::raise(SIGBUS);
-            std::_Exit(0);
-        },
-        ::testing::KilledBySignal(SIGBUS), "");
     std::filesystem::remove(path);
 }
 

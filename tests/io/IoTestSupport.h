@@ -55,10 +55,8 @@ struct TLoaded
     TTextInterpretation Interpretation;
 };
 
-inline TLoaded LoadTable(const std::string &path, const TReadOptions &options = {},
-                         const TNumberFormat &locale = PointFormat)
+inline TLoaded LoadedTable(TImportedTable table)
 {
-    TImportedTable table = ReadRatingFile(path, options, locale);
     TLoaded loaded;
     loaded.Interpretation = table.Interpretation;
     TICCCalculation calculation;
@@ -71,6 +69,12 @@ inline TLoaded LoadTable(const std::string &path, const TReadOptions &options = 
         for (int32_t i = 0; i < calculation.maxcoding(); ++i)
             loaded.CodingNames.push_back(calculation.GetCodingName(i));
     return loaded;
+}
+
+inline TLoaded LoadTable(const std::string &path, const TReadOptions &options = {},
+                         const TNumberFormat &locale = PointFormat)
+{
+    return LoadedTable(ReadRatingFile(path, options, locale));
 }
 
 // A fresh directory for files a test writes, removed afterwards.

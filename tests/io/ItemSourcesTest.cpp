@@ -2,8 +2,11 @@
 #include "IoTestSupport.h"
 #include "ItemWorkbook.h"
 
+#include "CrossedReml.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -232,6 +235,65 @@ TEST(ItemSources, OpenedWithoutDialogReadsOnce)
     const TItemFileRead broken = ReadItemTables("a,\"b\r\n", "broken.csv", PointFormat);
     EXPECT_TRUE(broken.Items.empty());
     EXPECT_EQ(nullptr, broken.Cells);
+}
+
+// A long file of many items, some of which repeat a coding-rater pair.
+std::string ManyItems(int items)
+{
+    std::string text = "item,coding,rater,score\r\n";
+    for (int item = 0; item < items; ++item) {
+        for (int coding = 1; coding <= 3; ++coding) {
+            for (const char *rater : {"x", "y"})
+                text += "q" + std::to_string(item) + "," + std::to_string(coding) + "," + rater +
+                        "," + std::to_string((item + coding) % 7) + "\r\n";
+        }
+        if (item % 9 == 0)
+            text += "q" + std::to_string(item) + ",1,x,5\r\n";
+    }
+    return text;
+}
+
+TReadOptions ByItem()
+{
+    TReadOptions options;
+    options.Layout = TTableLayout::tl_Long;
+    options.ItemColumn = "item";
+    return options;
+}
+
+// Arranged on several threads, the items are those one thread gives, in the same order.
+TEST(ItemSources, ArrangedOnThreadsAsOnOne)
+{
+    const std::string text = ManyItems(40);
+    const TReadOptions options = ByItem();
+    const std::vector<TItemSource> sources =
+        CutIntoItems(ReadItemSheets(text, "items.csv", options, PointFormat, 1), options);
+    const std::vector<TNamedItemTable> one = ArrangeItems(sources, options, 1);
+    const std::vector<TNamedItemTable> three = ArrangeItems(sources, options, 3);
+    ASSERT_EQ(40u, one.size());
+    ASSERT_EQ(one.size(), three.size());
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(one[i].Name, three[i].Name);
+        EXPECT_EQ(i % 9 == 0, one[i].Failure.has_value()) << one[i].Name;
+        EXPECT_EQ(one[i].Failure.has_value(), three[i].Failure.has_value()) << one[i].Name;
+        if (!one[i].Failure) {
+            EXPECT_EQ(TableText(one[i].Table), TableText(three[i].Table)) << one[i].Name;
+        }
+    }
+}
+
+// A raised cancel flag stops the pieces of a long file read on threads, and the arranging.
+TEST(ItemSources, CancelStopsReadingAndArranging)
+{
+    // Large enough to be read in pieces.
+    const std::string text = ManyItems(3000);
+    const TReadOptions options = ByItem();
+    const std::atomic<bool> cancel{true};
+    EXPECT_THROW(ReadItemSheets(text, "items.csv", options, PointFormat, 2, &cancel),
+                 TCalculationCancelled);
+    const std::vector<TItemSource> sources =
+        CutIntoItems(ReadItemSheets(text, "items.csv", options, PointFormat, 2), options);
+    EXPECT_THROW(ArrangeItems(sources, options, 2, &cancel), TCalculationCancelled);
 }
 
 } // namespace

@@ -1,0 +1,111 @@
+#include "RatingFileOpen.h"
+
+#include "CrossedReml.h"
+#include "ItemSplit.h"
+
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+void StopIfCancelled(const TOpenRequest &request)
+{
+    if (request.Cancel != nullptr && request.Cancel->load())
+        throw TCalculationCancelled();
+}
+
+// The file's cells, its bytes given back once the cells hold what they need.
+std::shared_ptr<const TFileContent> ReadCells(TFileBytes &bytes, const std::string &fileName,
+                                              const TReadOptions &options,
+                                              const TOpenRequest &request)
+{
+    auto content =
+        std::make_shared<const TFileContent>(ReadIntact(bytes, [&](std::string_view view) {
+            return ReadFileContent(view, fileName, options, request.LocaleFormat, request.Cancel);
+        }));
+    bytes.Release();
+    return content;
+}
+
+TOpenedFile OpenedItems(const std::vector<TItemSheet> &sheets, const TReadOptions &options,
+                        const TOpenRequest &request)
+{
+    TOpenedFile opened;
+    opened.Items = ArrangeItems(CutIntoItems(sheets, options, request.Threads), options,
+                                request.Threads, request.Cancel);
+    return opened;
+}
+
+TOpenedFile OpenItems(TFileBytes &bytes, const std::string &fileName, const TOpenRequest &request)
+{
+    const std::vector<TItemSheet> sheets = ReadIntact(bytes, [&](std::string_view view) {
+        return ReadItemSheets(view, fileName, request.Options, request.LocaleFormat,
+                              request.Threads, request.Cancel);
+    });
+    bytes.Release();
+    return OpenedItems(sheets, request.Options, request);
+}
+
+TOpenedFile OpenTable(TFileBytes &bytes, const std::string &fileName, const TReadOptions &options,
+                      const TOpenRequest &request)
+{
+    const std::shared_ptr<const TFileContent> content =
+        ReadCells(bytes, fileName, options, request);
+    TOpenedFile opened;
+    opened.Table = ArrangeTable(*content, options);
+    return opened;
+}
+
+// The cells are read once for both questions: items, or else one table.
+TOpenedFile OpenDetected(TFileBytes &bytes, const std::string &fileName,
+                         const TOpenRequest &request)
+{
+    const TReadOptions plain;
+    const std::shared_ptr<const TFileContent> content = ReadCells(bytes, fileName, plain, request);
+    if (NamesItemColumn(*content)) {
+        TReadOptions items;
+        items.Layout = TTableLayout::tl_Long;
+        items.ItemColumn = "item";
+        const std::vector<TItemSheet> sheets{
+            {{}, std::make_shared<const TLongContent>(WholeLongContent(content)), nullptr}};
+        TOpenedFile opened = OpenedItems(sheets, items, request);
+        // A header without a row below it has no item: the file reads as any other.
+        if (!opened.Items.empty())
+            return opened;
+    }
+    TOpenedFile opened;
+    opened.Table = ArrangeTable(*content, plain);
+    return opened;
+}
+
+} // namespace
+
+TOpenedFile OpenRatingFile(TFileBytes bytes, const std::string &fileName,
+                           const TOpenRequest &request)
+{
+    StopIfCancelled(request);
+    TOpenedFile opened;
+    switch (request.Shape) {
+    case TOpenShape::os_Detect:
+        opened = OpenDetected(bytes, fileName, request);
+        break;
+    case TOpenShape::os_AsOptions:
+        opened = ReadsItems(request.Options) ? OpenItems(bytes, fileName, request)
+                                             : OpenTable(bytes, fileName, request.Options, request);
+        break;
+    case TOpenShape::os_Items:
+        opened = OpenItems(bytes, fileName, request);
+        break;
+    }
+    // A Cancel too late to stop the reader still keeps what the caller had.
+    StopIfCancelled(request);
+    return opened;
+}
+
+TOpenedFile OpenRatingFile(const std::string &path, const TOpenRequest &request)
+{
+    StopIfCancelled(request);
+    const std::string name = FileDisplayName(path);
+    return OpenRatingFile(ReadFileBytes(path, name), name, request);
+}

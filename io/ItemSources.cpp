@@ -215,21 +215,3 @@ std::vector<TNamedItemTable> ArrangeItems(const std::vector<TItemSource> &source
         std::rethrow_exception(stop);
     return items;
 }
-
-TItemFileRead ReadItemTables(std::string_view bytes, const std::string &fileName,
-                             const TNumberFormat &localeFormat, const std::atomic<bool> *cancel)
-{
-    TReadOptions options;
-    options.Layout = TTableLayout::tl_Long;
-    auto content = std::make_shared<TFileContent>();
-    try {
-        *content = ReadFileContent(bytes, fileName, options, localeFormat, cancel);
-    } catch (const TRatingFileError &) {
-        return {};
-    }
-    if (!NamesItemColumn(*content))
-        return {{}, std::move(content)};
-    options.ItemColumn = "item";
-    const std::vector<TItemSheet> sheets{{{}, Whole(std::move(content)), nullptr}};
-    return {ArrangeItems(CutIntoItems(sheets, options), options), nullptr};
-}

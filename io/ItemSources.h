@@ -85,17 +85,3 @@ struct TNamedItemTable
 std::vector<TNamedItemTable> ArrangeItems(const std::vector<TItemSource> &sources,
                                           const TReadOptions &options, std::size_t threads = 1,
                                           const std::atomic<bool> *cancel = nullptr);
-
-// A file opened without the import dialog: its items when it is a long file that names an item
-// column "item" and a rater column in its first row, cut into one table per item in order of
-// first appearance. Any other file gives no items but its cells, read once for the plain table;
-// a file that cannot be read gives neither, and the plain reader says why.
-struct TItemFileRead
-{
-    std::vector<TNamedItemTable> Items;
-    std::shared_ptr<const TFileContent> Cells;
-};
-
-TItemFileRead ReadItemTables(std::string_view bytes, const std::string &fileName,
-                             const TNumberFormat &localeFormat,
-                             const std::atomic<bool> *cancel = nullptr);

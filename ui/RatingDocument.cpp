@@ -8,6 +8,7 @@
 #include "ItemSources.h"
 #include "OnDemandLibrary.h"
 #include "QV_ICCCalculationUnit.h"
+#include "RatingFileOpen.h"
 #include "RatingFileWriter.h"
 #include "TableSteps.h"
 
@@ -375,44 +376,26 @@ TRatingDocument::TOpenResult TRatingDocument::Open(const QString &path, const TR
 {
     const std::string file = path.toStdString();
     const std::string fileName = FileDisplayName(file);
-    TImportedTable imported;
-    std::vector<TNamedItemTable> items;
-    bool readsItems = ReadsItems(options);
+    TOpenedFile opened;
     Run(TWork::wk_ReadFile, fileName, [&](const std::atomic<bool> &cancel) {
-        const std::string content = bytes ? std::move(*bytes) : ReadFileBounded(file, fileName);
+        TOpenRequest request;
+        request.Options = options;
+        request.Shape = detectItems ? TOpenShape::os_Detect : TOpenShape::os_AsOptions;
+        request.LocaleFormat = locale;
+        request.Threads = std::max(1u, std::thread::hardware_concurrency());
+        request.Cancel = &cancel;
+        opened = bytes ? OpenRatingFile(TFileBytes(std::move(*bytes)), fileName, request)
+                       : OpenRatingFile(file, request);
         bytes.reset();
-        std::shared_ptr<const TFileContent> cells;
-        if (readsItems) {
-            const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
-            const std::vector<TItemSheet> sheets =
-                ReadItemSheets(content, fileName, options, locale, threads, &cancel);
-            items = ArrangeItems(CutIntoItems(sheets, options, threads), options);
-        } else if (detectItems) {
-            // Without the dialog, a long file naming an "item" column opens as items.
-            TItemFileRead read = ReadItemTables(content, fileName, locale, &cancel);
-            items = std::move(read.Items);
-            readsItems = !items.empty();
-            cells = std::move(read.Cells);
-        }
-        if (!readsItems) {
-            if (!cells)
-                cells = std::make_shared<const TFileContent>(
-                    ReadFileContent(content, fileName, options, locale, &cancel));
-            imported = ArrangeTable(*cells, options);
-        }
-        // A Cancel too late to stop the reader still keeps the old table.
-        if (cancel)
-            throw TCalculationCancelled();
     });
     TFileIdentity identity{path, options, std::nullopt, WritesOf(path)};
-    if (readsItems) {
-        if (items.empty())
-            return TOpenResult::or_NoScores;
-        OpenItems(std::move(items), std::move(identity));
+    if (opened.NoScores())
+        return TOpenResult::or_NoScores;
+    if (opened.IsItems()) {
+        OpenItems(std::move(opened.Items), std::move(identity));
         return TOpenResult::or_Items;
     }
-    if (imported.Raters == 0 || imported.Codings == 0)
-        return TOpenResult::or_NoScores;
+    TImportedTable &imported = *opened.Table;
     TReadNotice notice;
     notice.Source = TReadNotice::TSource::ns_File;
     notice.Interpretation = imported.Interpretation;

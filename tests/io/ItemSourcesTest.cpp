@@ -214,29 +214,6 @@ TEST(ItemSources, ItemColumnByName)
     EXPECT_EQ("1", ItemColumnNamed(content));
 }
 
-// Opened without the dialog, a file is read once: a long file naming an "item" column gives its
-// items, any other file its cells, which arrange into the table a plain read gives; a file that
-// cannot be read gives neither, so the plain reader can say why.
-TEST(ItemSources, OpenedWithoutDialogReadsOnce)
-{
-    const std::string items = "item,coding,rater,score\r\na,1,x,2\r\na,1,y,3\r\nb,1,x,4\r\n";
-    const TItemFileRead longFile = ReadItemTables(items, "items.csv", PointFormat);
-    ASSERT_EQ(2u, longFile.Items.size());
-    EXPECT_EQ("b", longFile.Items[1].Name);
-    EXPECT_EQ(nullptr, longFile.Cells);
-
-    const std::string wide = "Coding;Ann;Ben\r\n1;2,5;3\r\n2;4;5,5\r\n";
-    const TItemFileRead plain = ReadItemTables(wide, "wide.csv", PointFormat);
-    EXPECT_TRUE(plain.Items.empty());
-    ASSERT_NE(nullptr, plain.Cells);
-    EXPECT_EQ(TableText(ArrangeTable(ReadFileContent(wide, "wide.csv", {}, PointFormat), {})),
-              TableText(ArrangeTable(*plain.Cells, {})));
-
-    const TItemFileRead broken = ReadItemTables("a,\"b\r\n", "broken.csv", PointFormat);
-    EXPECT_TRUE(broken.Items.empty());
-    EXPECT_EQ(nullptr, broken.Cells);
-}
-
 // A long file of many items, some of which repeat a coding-rater pair.
 std::string ManyItems(int items)
 {

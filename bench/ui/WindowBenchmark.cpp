@@ -169,6 +169,19 @@ void Paste1000()
     Report("window: first paint after it", paintMs, 0);
     Report("window: Recalculate right after", recalcMs, 0);
     std::printf("  window / engine: %.2f\n", windowMs / engineMs);
+
+    // The step keeps both tables with their results: undo and redo exchange them and redraw.
+    const double undoMs = Milliseconds([&] {
+        window.Action("ActUndo")->trigger();
+        Settle();
+    });
+    const double redoMs = Milliseconds([&] {
+        window.Action("ActRedo")->trigger();
+        Settle();
+    });
+    Report("window: undo of the paste, with paint", undoMs, 0);
+    Report("window: redo of the paste, with paint", redoMs, 0);
+    std::printf("  undo / paste command: %.2f\n", undoMs / windowMs);
 }
 
 // "Create table" 10,000 x 10,000, then Recalculate: nothing may be stored per empty cell.

@@ -549,21 +549,41 @@ void TFormMain::ShowDataInGrid()
     FitColumns();
 }
 
+// Fits the columns that can be on screen to the rows on screen, measured with the font: asking
+// the style for each cell's size lays out its text, which on a table of a thousand raters took
+// longer than computing the table. Columns beyond keep their width until fitted again.
 void TFormMain::FitColumns()
 {
-    // Fitting reads the rows on screen only, and only the first columns: a table of ten thousand
-    // raters keeps the default width beyond them.
-    constexpr int fittedColumns = 200;
     const int columns = FGridModel->columnCount();
-    const int narrowest = fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12;
+    const int rows = FGridModel->rowCount();
+    if (columns == 0)
+        return;
+    const QFontMetrics metrics(StringGridData->font());
+    const int margin = 12;
+    const int narrowest = metrics.horizontalAdvance(QStringLiteral("00000")) + margin;
     const int widest = StringGridData->DefaultColumnWidth() * 2;
-    for (int c = 0; c < columns && c < fittedColumns; ++c) {
-        StringGridData->resizeColumnToContents(c);
-        StringGridData->setColumnWidth(
-            c, std::clamp(StringGridData->columnWidth(c), narrowest, widest));
-    }
-    if (columns > fittedColumns)
-        StringGridData->resizeColumnToContents(columns - 1);
+    const int rowHeight = std::max(1, StringGridData->verticalHeader()->defaultSectionSize());
+    const QSize viewport = StringGridData->viewport()->size();
+    const int firstRow = std::max(0, StringGridData->rowAt(0));
+    const int lastRow = std::min(rows, firstRow + viewport.height() / rowHeight + 2);
+    const int firstColumn = std::max(0, StringGridData->columnAt(0));
+    const int lastColumn = std::min(columns, firstColumn + viewport.width() / narrowest + 2);
+    const auto fit = [&](int column) {
+        const QVariant header = FGridModel->headerData(column, Qt::Horizontal, Qt::DisplayRole);
+        int width = metrics.horizontalAdvance(header.toString()) + margin;
+        for (int row = firstRow; row < lastRow; ++row) {
+            const QModelIndex index = FGridModel->index(row, column);
+            width = std::max(width, metrics.horizontalAdvance(
+                                        FGridModel->data(index, Qt::DisplayRole).toString()) +
+                                        margin);
+        }
+        StringGridData->setColumnWidth(column, std::clamp(width, narrowest, widest));
+    };
+    for (int column = firstColumn; column < lastColumn; ++column)
+        fit(column);
+    // The averages, where a user looks first after a change.
+    if (lastColumn < columns)
+        fit(columns - 1);
 }
 
 void TFormMain::CalculateAndShowResults()

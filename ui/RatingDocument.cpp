@@ -88,7 +88,8 @@ TRatingDocument::TRatingDocument(QObject *parent)
     , FUndoBudget(DefaultUndoBudget())
 {
     FState.Table = std::make_unique<TICCCalculation>();
-    FFile.Content = Fingerprint(*FState.Table);
+    FContent = Fingerprint(*FState.Table);
+    FFile.Content = FContent;
     FUndoStack = new QUndoStack(this);
     ConnectStack(*FUndoStack);
 }
@@ -111,13 +112,15 @@ uint64_t TRatingDocument::Fingerprint(const TICCCalculation &table)
     print.Add(static_cast<uint64_t>(table.maxrater()));
     print.Add(static_cast<uint64_t>(table.maxcoding()));
     for (int32_t r = 0; r < table.maxrater(); ++r) {
-        const std::span<const double> column = table.DeclaredColumn(r);
-        for (int32_t i = 0; i < table.maxcoding(); ++i) {
+        // A column stored short and one holding empty cells to its end are the same column, and
+        // a declared table of empty cells costs nothing.
+        std::span<const double> column = table.DeclaredColumn(r);
+        while (!column.empty() && column.back() == MissingValue)
+            column = column.first(column.size() - 1);
+        print.Add(column.size());
+        for (const double value : column)
             // 0 and -0 are the same score, as every file writes them.
-            const double value =
-                static_cast<size_t>(i) < column.size() ? column[i] + 0.0 : MissingValue;
-            print.Add(std::bit_cast<uint64_t>(value));
-        }
+            print.Add(std::bit_cast<uint64_t>(value + 0.0));
     }
     // Names all empty, as a header of empty cells reads, are no names; so are codings named
     // by their numbers, as every file writes codings without names.
@@ -146,9 +149,8 @@ uint64_t TRatingDocument::Fingerprint(const TICCCalculation &table)
 bool TRatingDocument::IsModified() const
 {
     if (FItems)
-        return FItems->OthersModified() ||
-               FItems->ReadContent(FItems->Current()) != Fingerprint(*FState.Table);
-    return !FFile.Content || *FFile.Content != Fingerprint(*FState.Table);
+        return FItems->OthersModified() || FItems->ReadContent(FItems->Current()) != FContent;
+    return !FFile.Content || *FFile.Content != FContent;
 }
 
 uint64_t TRatingDocument::WritesOf(const QString &path) const
@@ -308,6 +310,7 @@ void TRatingDocument::TrimHistory()
 void TRatingDocument::ExchangeState(TDocumentState &state, std::optional<TFileIdentity> &file)
 {
     std::swap(FState, state);
+    FContent = Fingerprint(*FState.Table);
     if (file) {
         std::swap(FFile, *file);
         // Written over since: the file holds what was written last, as it was written.
@@ -333,6 +336,7 @@ void TRatingDocument::WriteCells(const std::vector<TCellChange> &changes, bool a
     for (const TCellChange &change : changes)
         StoreScore(*FState.Table, change.Rater, change.Coding,
                    after ? change.After : change.Before);
+    FContent = Fingerprint(*FState.Table);
     // A notice describes how a text was read; an edited table is no longer that text.
     std::swap(FState.Notice, notice);
     DropStaleNotice();
@@ -451,7 +455,7 @@ void TRatingDocument::Save(const QString &path, TSelectedLang language, const TN
     SaveRatingFile(path.toStdString(), *FState.Table, content);
     TWritten &written = FWritten[QFileInfo(path).absoluteFilePath()];
     ++written.Writes;
-    written.Content = Fingerprint(*FState.Table);
+    written.Content = FContent;
     FFile = TFileIdentity{path, {}, written.Content, written.Writes};
     DropStaleNotice();
     emit NoticeChanged();
@@ -471,6 +475,7 @@ void TRatingDocument::OpenItems(std::vector<TNamedItemTable> &&items, TFileIdent
     });
     FUndoStack = FItems->Stack(0);
     FState = std::move(first);
+    FContent = Fingerprint(*FState.Table);
     FFile = std::move(file);
     Recompute();
     emit ItemsChanged();
@@ -494,6 +499,7 @@ void TRatingDocument::SelectItem(int index)
     if (!FItems || index == FItems->Current() || index < 0 || index >= FItems->Count())
         return;
     FItems->Switch(index, FState);
+    FContent = Fingerprint(*FState.Table);
     FUndoStack = FItems->Stack(index);
     if (FState.Results.State == TDocumentResults::TState::rs_Stale)
         Recompute();

@@ -222,6 +222,8 @@ private:
     void DropStaleNotice();
 
     TDocumentState FState;
+    // The fingerprint of FState's table, taken whenever it changes.
+    uint64_t FContent = 0;
     TFileIdentity FFile;
     QUndoStack *FUndoStack = nullptr;
     size_t FUndoBudget = 0;

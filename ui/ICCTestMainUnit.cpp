@@ -378,6 +378,9 @@ void TFormMain::CreateClientArea()
     // The fixed column keeps its width while it has no headers yet.
     StringGridData->verticalHeader()->setMinimumWidth(
         fontMetrics().horizontalAdvance(QStringLiteral("Coding 00")));
+    // Columns scrolled into view are fitted as they come.
+    connect(StringGridData->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { FitColumns(); });
     connect(StringGridData, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         PopupMenuDataTable->popup(StringGridData->viewport()->mapToGlobal(at));
     });

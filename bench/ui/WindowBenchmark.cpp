@@ -7,8 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -215,7 +217,53 @@ void CreateAndRecalculate()
     std::printf("  Recalculate / engine: %.2f\n", recalcMs / engineMs);
 }
 
+// A 57 MB CSV opened over a table on screen, then undone and redone. The grid shows the old
+// table until the new one is read and computed.
+void OpenLargeCsv()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.csv"));
+    std::mt19937 random(11);
+    {
+        std::string text;
+        text.reserve(size_t{58} << 20);
+        while (text.size() < size_t{57} << 20) {
+            for (int r = 0; r < 10; ++r) {
+                text += std::to_string(random() % 10) + "." + std::to_string(random() % 10);
+                text += r + 1 < 10 ? "," : "\r\n";
+            }
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(text.data(), static_cast<qint64>(text.size())) !=
+                static_cast<qint64>(text.size()))
+            return;
+    }
+    TWindow window;
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\r\n2\t3\r\n3\t3\r\n"));
+    window.Action("ActPasteDataValues")->trigger();
+    Settle();
+    const double before = ResidentMB();
+    const double openMs = Milliseconds([&] { window.Form.OpenFile(path); });
+    Settle();
+    const double after = ResidentMB();
+    const double undoMs = Milliseconds([&] {
+        window.Action("ActUndo")->trigger();
+        Settle();
+    });
+    const double redoMs = Milliseconds([&] {
+        window.Action("ActRedo")->trigger();
+        Settle();
+    });
+    std::printf("Open of a 57 MB CSV (%d codings x 10 raters)\n",
+                window.Form.ICCCalculation().maxcoding());
+    Report("window: open, read and computed", openMs, after - before);
+    Report("window: undo of the open, with paint", undoMs, 0);
+    Report("window: redo of the open, with paint", redoMs, 0);
+}
+
 const std::map<std::string, void (*)()> Scenarios{
+    {"open-large-csv", OpenLargeCsv},
     {"show-empty-huge", ShowEmptyHuge},
     {"show-filled-large", ShowFilledLarge},
     {"paste-1000", Paste1000},

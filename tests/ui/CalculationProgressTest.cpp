@@ -2,7 +2,9 @@
 // its line, a long fit can be cancelled, and no command changes the table while it runs.
 #include "MainWindowFixture.h"
 
+#include <QFile>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdint>
@@ -87,6 +89,45 @@ private slots:
         QCOMPARE(fixture.MemoLines().first(),
                  QStringLiteral("The calculation was cancelled. Press F9 to compute again."));
         QVERIFY(TModalSeam::Messages().isEmpty());
+    }
+
+    // While a large file is read and computed, the grid shows the table in force, whole; the
+    // new one replaces it at once when complete.
+    void OpenedFileNeverMixesWithTheTableShown()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.csv"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray text;
+            for (int i = 0; i < 50000; ++i)
+                text += QByteArray::number(i % 7) + ',' + QByteArray::number(i % 5 + 1) + ',' +
+                        QByteArray::number(i % 3) + "\r\n";
+            QVERIFY(file.write(text) == text.size());
+        }
+        TMainWindowFixture fixture;
+        fixture.Paste(QStringLiteral("1\t2\r\n2\t3\r\n3\t3\r\n"));
+        const QList<QStringList> before = fixture.Texts();
+
+        QStringList progressSeen;
+        bool mixed = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            for (auto *progress : fixture.Form->findChildren<QProgressDialog *>()) {
+                if (!progressSeen.contains(progress->objectName()))
+                    progressSeen << progress->objectName();
+                mixed = mixed || fixture.Texts() != before;
+            }
+        });
+        poll.start(1);
+        QVERIFY(fixture.Form->OpenFile(path));
+        poll.stop();
+
+        QVERIFY(!progressSeen.isEmpty());
+        QVERIFY(!mixed);
+        QCOMPARE(fixture.Form->ICCCalculation().maxcoding(), 50000);
+        QCOMPARE(fixture.Texts().at(1).at(1), QStringLiteral("0"));
     }
 };
 

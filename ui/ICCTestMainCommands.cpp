@@ -243,20 +243,43 @@ void TFormMain::ShowResultsState()
     case TDocumentResults::TState::rs_Stale:
         return;
     case TDocumentResults::TState::rs_Cancelled:
-        AddResultLine(Text(TWindowText::wt_CalculationCancelled));
+        AddResultLine(ReportLines().join(u'\n'));
         return;
     case TDocumentResults::TState::rs_Failed:
         // Nothing of the table before stays on screen; the message says why.
         if (results.Failure) {
-            const QString why = FailureText(*results.Failure);
-            AddResultLine(why);
-            TModalSeam::ShowMessage(this, why);
+            AddResultLine(ReportLines().join(u'\n'));
+            TModalSeam::ShowMessage(this, FailureText(*results.Failure));
         }
         return;
     case TDocumentResults::TState::rs_Computed:
         break;
     }
     ShowResults();
+}
+
+QStringList TFormMain::ReportLines() const
+{
+    const TDocumentResults &results = FDocument->Results();
+    QStringList lines;
+    switch (results.State) {
+    case TDocumentResults::TState::rs_None:
+    case TDocumentResults::TState::rs_Stale:
+        break;
+    case TDocumentResults::TState::rs_Cancelled:
+        lines << Text(TWindowText::wt_CalculationCancelled);
+        break;
+    case TDocumentResults::TState::rs_Failed:
+        if (results.Failure)
+            lines << FailureText(*results.Failure);
+        break;
+    case TDocumentResults::TState::rs_Computed:
+        for (const std::string &line :
+             BuildICCReport(FDocument->Table(), SettingsLanguage(), WindowNumberFormat()))
+            lines << QString::fromStdString(line);
+        break;
+    }
+    return lines;
 }
 
 void TFormMain::ActUndoExecute()
@@ -303,7 +326,8 @@ void TFormMain::ActCopyDataToClipboardExecute()
 
 void TFormMain::ActCopyResultsToClipboardExecute()
 {
-    // The raw text keeps what the user sees, no-break spaces included; paragraphs become CR LF.
+    // The report is the user's to annotate, so the copy takes the tab's text as it stands; the
+    // raw text keeps its no-break spaces, and paragraphs become CR LF.
     QString report = MemoMes->document()->toRawText();
     report.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     PutOnClipboard(

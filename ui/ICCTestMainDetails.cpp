@@ -73,6 +73,7 @@ void TFormMain::ClearDetails()
 
 void TFormMain::ActCopyDetailsToClipboardExecute()
 {
-    if (TabSheetDetails->HasDetails())
-        PutOnClipboard(QString::fromStdString(DetailsAsTabText(TabSheetDetails->Table())));
+    if (FDocument->Results().Analysis)
+        PutOnClipboard(QString::fromStdString(DetailsAsTabText(BuildICCDetails(
+            *FDocument->Results().Analysis, SettingsLanguage(), WindowNumberFormat()))));
 }

@@ -159,7 +159,7 @@ void TFormMain::RefreshReportViews()
         return;
     }
     const TSelectedLang language = SettingsLanguage();
-    MemoMethods->setPlainText(QString::fromStdString(ReportParagraph(ReportInput(language))));
+    MemoMethods->setPlainText(MethodsParagraph());
     TabSheetPlots->ShowTable(FDocument->Table(), *analysis, FDocument->FormChoice().Form,
                              language == deutschLang, WindowNumberFormat());
     for (QAction *action : {ActCopyMethods, ActExportReport, ActPrint})
@@ -183,7 +183,9 @@ void TFormMain::SetFormChoice(const TICCFormChoice &choice)
 
 QString TFormMain::MethodsParagraph() const
 {
-    return MemoMethods->toPlainText();
+    if (!FDocument->Results().Analysis)
+        return {};
+    return QString::fromStdString(ReportParagraph(ReportInput(SettingsLanguage())));
 }
 
 void TFormMain::ActFormGuideExecute()

@@ -596,10 +596,8 @@ void TFormMain::CalculateAndShowResults()
 
 void TFormMain::ShowResults()
 {
-    const std::vector<std::string> lines =
-        BuildICCReport(FDocument->Table(), SettingsLanguage(), WindowNumberFormat());
-    for (const std::string &line : lines)
-        AddResultLine(QString::fromStdString(line));
+    for (const QString &line : ReportLines())
+        AddResultLine(line);
     MemoMes->moveCursor(QTextCursor::Start);
     MemoMes->verticalScrollBar()->setValue(MemoMes->verticalScrollBar()->minimum());
     RefreshDetails();

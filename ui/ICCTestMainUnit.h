@@ -249,6 +249,8 @@ private:
     void RunOnWorker(const QString &label, const QString &objectName,
                      const std::function<void(const std::atomic<bool> &)> &work);
     void ShowResults();
+    // The Results tab's lines for the document's results: the report, or why there is none.
+    QStringList ReportLines() const;
     void UpdateTitle();
     void RememberRecentFile(const QString &path);
     void RebuildRecentMenu();

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QUndoStack>
 
@@ -53,6 +54,7 @@ void TFormMain::UseValuesFromTable()
     // Every text is converted before anything is stored, so a number out of range changes nothing.
     std::vector<TGridScore> scores;
     scores.reserve(cells.size());
+    QString refused;
     for (const TRatingTableModel::TCellText &cell : cells) {
         // Averages lie beyond the declared size and take no part in any result.
         if (cell.Col > raters || cell.Row > codings)
@@ -67,9 +69,25 @@ void TFormMain::UseValuesFromTable()
                 this, Text(TWindowText::wt_Overflow).arg(cell.Col).arg(cell.Row).arg(text));
             return;
         }
+        // A word typed over a score is a slip, not a deletion: the score stays, and Delete
+        // empties a cell.
+        if (read.Status == TNumberReadStatus::nr_NotANumber && !cell.Text.trimmed().isEmpty()) {
+            refused = cell.Text;
+            continue;
+        }
         scores.push_back({cell.Col - 1, cell.Row - 1,
                           read.Status == TNumberReadStatus::nr_Number ? read.Value : MissingValue});
     }
+    // After the step, whose notice change would hide it; the grid shows the score again.
+    const auto sayRefused = qScopeGuard([this, &refused] {
+        if (refused.isEmpty())
+            return;
+        ShowDataInGrid();
+        constexpr qsizetype longest = 40;
+        FNoticeBar->ShowNotice(
+            {Text(TWindowText::wt_NotANumber)
+                 .arg(refused.size() > longest ? refused.left(longest) + QChar(0x2026) : refused)});
+    });
 
     if (!inPlace) {
         auto table = std::make_unique<TICCCalculation>();
@@ -122,7 +140,8 @@ void TFormMain::StringGridDataSetEditText(int col, int row, const QString &value
     FLastEdited_Col = -1;
     FLastEdited_Row = -1;
     // Marked at once; the read-back that follows decides whether the table changed.
-    setWindowModified(true);
+    if (!FDocument->File().Untitled())
+        setWindowModified(true);
     RequestUseValuesFromTable();
 }
 

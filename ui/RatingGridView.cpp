@@ -25,6 +25,16 @@ public:
         return editor;
     }
 
+protected:
+    // The delegate sees the editor's keys first and would open the next cell's editor on Tab.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress &&
+            FView->TabFromEditor(*static_cast<QKeyEvent *>(event)))
+            return true;
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     TRatingGridView *FView;
 };
@@ -132,6 +142,20 @@ void TRatingGridView::keyPressEvent(QKeyEvent *event)
     } else {
         QTableView::keyPressEvent(event);
     }
+}
+
+// As Enter, sideways: the next cell is not opened, so typing replaces its score.
+bool TRatingGridView::TabFromEditor(const QKeyEvent &event)
+{
+    if ((event.key() != Qt::Key_Tab && event.key() != Qt::Key_Backtab) || !FEditor)
+        return false;
+    const bool back = event.key() == Qt::Key_Backtab || (event.modifiers() & Qt::ShiftModifier);
+    CloseOpenEditor();
+    const QModelIndex current = currentIndex();
+    const int column = current.column() + (back ? -1 : 1);
+    if (current.isValid() && column >= 0 && column < model()->columnCount())
+        setCurrentIndex(model()->index(current.row(), column));
+    return true;
 }
 
 bool TRatingGridView::eventFilter(QObject *watched, QEvent *event)

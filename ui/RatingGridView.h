@@ -18,6 +18,8 @@ public:
 
     int DefaultColumnWidth() const;
     bool IsEditorOpen() const;
+    // Tab or Shift+Tab in the editor: closes it with its text and moves sideways.
+    bool TabFromEditor(const QKeyEvent &event);
     // Hands the open editor's text to the model and leaves the editor open.
     void CommitOpenEditor();
     // Hands the open editor's text to the model and closes the editor.

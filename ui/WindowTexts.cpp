@@ -111,6 +111,8 @@ constexpr std::array<TTextPair, static_cast<size_t>(TWindowText::wt_Count)> Text
     {u"The calculation was cancelled. Press F9 to compute again.",
      u"Die Berechnung wurde abgebrochen. Mit F9 erneut berechnen."},
     {u"Computing the ICCs\u2026", u"Die ICCs werden berechnet \u2026"},
+    {u"\u201c%1\u201d is not a number; the cell keeps its score. Delete empties a cell.",
+     u"\u201e%1\u201c ist keine Zahl; die Zelle beh\u00e4lt ihren Wert. Entf leert eine Zelle."},
 }};
 
 QString Pick(const TTextPair &pair, TSelectedLang language)

@@ -92,6 +92,7 @@ enum class TWindowText
     wt_ButtonCancel,
     wt_CalculationCancelled,
     wt_ComputingICCs,
+    wt_NotANumber,
     wt_Count
 };
 

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "NoticeBar.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -42,7 +43,8 @@ private slots:
     void typeFiveIntoFirstGridAndPressEnter();
     void movingAwayRecomputesOnce_data();
     void movingAwayRecomputesOnce();
-    void lettersEmptyACell();
+    void lettersAreRefusedAndTheScoreStays();
+    void tabMovesAndTypingReplaces();
     void editedAverageHasNoEffect();
     void numberTooLargeChangesNothing_data();
     void numberTooLargeChangesNothing();
@@ -126,19 +128,39 @@ void TestGridEditing::movingAwayRecomputesOnce()
     QCOMPARE(f.Grid->currentIndex(), byMouse ? f.Cell(2, 2) : f.Cell(2, 1));
 }
 
-void TestGridEditing::lettersEmptyACell()
+void TestGridEditing::lettersAreRefusedAndTheScoreStays()
 {
     TMainWindowFixture &f = *F;
     f.Paste(TwoByTwo);
+    const QList<QStringList> grid = f.Texts();
     QLineEdit *editor = TypeInto(f, 1, 1, QStringLiteral("abc"));
     QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!f.Form->ICCCalculation().HasEventData(0, 0));
-    // The rater's average divides by the scores present, the coding's by the number of raters.
-    QCOMPARE(f.Texts(), Localized(QList<QStringList>{{"", "Rater 1", "Rater 2", "Avg"},
-                                                     {"Coding 1", "", "2", "2"},
-                                                     {"Coding 2", "3", "4", "3.5"},
-                                                     {"Avg", "3", "3", "3"}}));
+    QTRY_VERIFY(f.Form->NoticeBar().isVisible());
+    QVERIFY(f.Form->NoticeBar().Text().contains(QStringLiteral("abc")));
+    QCOMPARE(TableText(f), TwoByTwo.toStdString());
+    QCOMPARE(f.Texts(), grid);
+    QVERIFY(TModalSeam::Messages().isEmpty());
+}
+
+// Tab leaves the cell as Enter does, sideways; what is typed next replaces the next score.
+void TestGridEditing::tabMovesAndTypingReplaces()
+{
+    TMainWindowFixture &f = *F;
+    f.Paste(TwoByTwo);
+    QLineEdit *editor = TypeInto(f, 1, 1, QStringLiteral("7"));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(f.Grid->currentIndex(), f.Cell(2, 1));
+    QTRY_VERIFY(!OpenEditor(f));
+    QTest::keyClicks(f.Grid, QStringLiteral("9"));
+    editor = OpenEditor(f);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("9"));
+    QTest::keyClick(editor, Qt::Key_Backtab);
+    QCOMPARE(f.Grid->currentIndex(), f.Cell(1, 1));
+    QTRY_COMPARE(f.Form->ICCCalculation().GetEventData(1, 0), 9.0);
+    QCOMPARE(f.Form->ICCCalculation().GetEventData(0, 0), 7.0);
 }
 
 void TestGridEditing::editedAverageHasNoEffect()

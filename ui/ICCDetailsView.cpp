@@ -1,5 +1,7 @@
 #include "ICCDetailsView.h"
 
+#include "NumberSpinBox.h"
+
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,10 +23,10 @@ constexpr double DefaultLevelPercent = DefaultConfidence * 100.0;
 constexpr int BlockSpacing = 10;
 
 // Shows 95% rather than 95.0% and still takes a decimal where one is typed.
-class TConfidenceSpinBox : public QDoubleSpinBox
+class TConfidenceSpinBox : public TNumberSpinBox
 {
 public:
-    using QDoubleSpinBox::QDoubleSpinBox;
+    using TNumberSpinBox::TNumberSpinBox;
 
     QString textFromValue(double value) const override
     {

@@ -1,5 +1,6 @@
 #include "StudyPlanDlg.h"
 
+#include "NumberSpinBox.h"
 #include "StudyPlan.h"
 
 #include <QDoubleSpinBox>
@@ -21,7 +22,7 @@ namespace {
 QDoubleSpinBox *NewFraction(const char *name, double low, double high, double step, double value,
                             QWidget *parent)
 {
-    auto *box = new QDoubleSpinBox(parent);
+    auto *box = new TNumberSpinBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setDecimals(3);
     box->setRange(low, high);

@@ -3,6 +3,7 @@
 
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -15,6 +16,7 @@ private slots:
     void ShowsBonettsExampleAndTheTable();
     void SpeaksGerman();
     void OpensFromTheDataMenu();
+    void NumberFieldsReadEitherSeparator();
 };
 
 void TestStudyPlanDlg::ShowsBonettsExampleAndTheTable()
@@ -50,6 +52,26 @@ void TestStudyPlanDlg::SpeaksGerman()
              QString::fromUtf8("Benötigte Kodierungen für eine KI-Breite von 0,200: 55"));
     QCOMPARE(dialog.GridPlan->horizontalHeaderItem(0)->text(), QStringLiteral("Rater"));
     QVERIFY(dialog.LabelSource->text().startsWith(QStringLiteral("Nach Bonett (2002)")));
+}
+
+// "0.85" typed in a German window is 0.85, not 0 or 85; so is "0,85" in an English one.
+void TestStudyPlanDlg::NumberFieldsReadEitherSeparator()
+{
+    for (const QLocale &locale : {QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        TStudyPlanDlg dialog(defaultLang, TNumberFormat{".", ","});
+        QDoubleSpinBox *box = dialog.EditExpectedIcc;
+        box->setLocale(locale);
+        auto *edit = box->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        for (const QString &typed : {QStringLiteral("0.85"), QStringLiteral("0,85")}) {
+            box->setValue(0.5);
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            box->interpretText();
+            QCOMPARE(box->value(), 0.85);
+        }
+    }
 }
 
 void TestStudyPlanDlg::OpensFromTheDataMenu()

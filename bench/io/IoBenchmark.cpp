@@ -3,9 +3,12 @@
 //   A CSV of 10^7 scores (about 100 MB) against pasting the same scores as tab-separated text
 //   (the survey of the header, label and separator rule included, as the window pastes).
 //   An XLSX of 10^6 cells against a CSV of the same cells.
+//   A long CSV of 10^6 rows (coding, rater, score) against a wide CSV of the same scores, both
+//   opened as the window and raterix-cli open them.
 
 #include "FileInput.h"
 #include "QV_ICCCalculationUnit.h"
+#include "RatingFileOpen.h"
 #include "RatingFileReader.h"
 #include "RatingFileWriter.h"
 #include "TextInterpretation.h"
@@ -148,9 +151,56 @@ void BM_OpenXlsxVsCsv(benchmark::State &state)
         state.SkipWithError("the workbook and the CSV gave different tables");
 }
 
+// The same scores as ScoresText, one row per score under a header naming the long columns.
+std::string LongScoresText(int32_t raters, int32_t codings)
+{
+    TScoreSource scores;
+    std::string text = "coding,rater,score\r\n";
+    text.reserve(static_cast<size_t>(raters) * static_cast<size_t>(codings) * 20);
+    for (int32_t i = 0; i < codings; ++i) {
+        for (int32_t r = 0; r < raters; ++r) {
+            text += std::to_string(i + 1) + ",r" + std::to_string(r + 1) + ",";
+            text += FormatGeneral(scores.Next(), PointFormat);
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+void OpenWith(const std::string &path, const TReadOptions &options, TICCCalculation &table)
+{
+    TOpenRequest request;
+    request.Options = options;
+    request.LocaleFormat = PointFormat;
+    StoreInCalculation(std::move(*OpenRatingFile(path, request).Table), table);
+}
+
+void BM_OpenLongVsWideCsv(benchmark::State &state)
+{
+    const int32_t raters = 10;
+    const int32_t codings = 100000;
+    const std::string longPath = TempPath("long.csv");
+    const std::string widePath = TempPath("wide.csv");
+    WriteText(longPath, LongScoresText(raters, codings));
+    WriteText(widePath, ScoresText(raters, codings, ','));
+    TReadOptions longLayout;
+    longLayout.Layout = TTableLayout::tl_Long;
+    TICCCalculation fromLong;
+    TICCCalculation fromWide;
+    Compare(
+        state, [&] { OpenWith(longPath, longLayout, fromLong); },
+        [&] { OpenWith(widePath, {}, fromWide); });
+    std::remove(longPath.c_str());
+    std::remove(widePath.c_str());
+    if (fromLong.GetDataAsClipboardFormat(PointFormat) !=
+        fromWide.GetDataAsClipboardFormat(PointFormat))
+        state.SkipWithError("the long and the wide file gave different tables");
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenCsvVsPaste)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_OpenXlsxVsCsv)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_OpenLongVsWideCsv)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

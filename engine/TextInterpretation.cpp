@@ -3,6 +3,7 @@
 #include "QV_ICCCalculationUnit.h"
 #include "TextFields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -119,10 +120,11 @@ bool EndsOtherNumber(const std::string &separator, const std::string &otherSepar
 }
 
 // Takes the header line and the label column out of a table read with them, and names what they
-// named. nameOf(line, field) gives the text of a field of the first line or the first column.
+// named. forEachName(setName) calls setName(line, field, name) for the fields of the first line
+// and the first column.
 template<class TNameSource>
 void ApplyLayout(TICCCalculation &table, const TTextInterpretation &result,
-                 TNameSource &&forEachName)
+                 const TInterpretOptions &options, TNameSource &&forEachName)
 {
     if (result.HeaderUsed)
         table.RemoveFirstCoding();
@@ -130,12 +132,19 @@ void ApplyLayout(TICCCalculation &table, const TTextInterpretation &result,
         table.RemoveFirstRater();
     const size_t firstLine = result.HeaderUsed ? 1 : 0;
     const size_t firstField = result.LabelsUsed ? 1 : 0;
+    std::vector<std::string> codingNames;
     forEachName([&](size_t line, size_t field, const std::string &name) {
-        if (result.HeaderUsed && line == 0 && field >= firstField)
+        if (result.HeaderUsed && line == 0 && field >= firstField) {
             table.SetRaterName(static_cast<int32_t>(field - firstField), name);
-        else if (result.LabelsUsed && field == 0 && line >= firstLine)
-            table.SetCodingName(static_cast<int32_t>(line - firstLine), name);
+        } else if (result.LabelsUsed && field == 0 && line >= firstLine) {
+            codingNames.resize(std::max(codingNames.size(), line - firstLine + 1));
+            codingNames[line - firstLine] = name;
+        }
     });
+    if (NumbersTheCodings(codingNames, options))
+        return;
+    for (size_t i = 0; i < codingNames.size(); ++i)
+        table.SetCodingName(static_cast<int32_t>(i), codingNames[i]);
 }
 
 } // namespace
@@ -279,13 +288,24 @@ bool TBlockSurvey::ConsecutiveFirstColumn(bool header) const
     return FCornerWhole && FLeft.First == FCornerValue + 1;
 }
 
+// Under a header, a column that counts from 1 can only be the codings' numbers, and one that
+// counts from elsewhere is theirs when its header cell names it.
+bool TBlockSurvey::CountsTheCodings() const
+{
+    return FLeft.First == 1.0 || FRegions[rg_Corner].Kind[fk_Text] > 0;
+}
+
 TTextInterpretation TBlockSurvey::Decide(const TInterpretOptions &options) const
 {
     TTextInterpretation result;
     result.HeaderUsed = TakeHeader(options);
     result.LabelsUsed = TakeLabels(options, result.HeaderUsed);
-    result.LabelsOffered = !result.LabelsUsed && options.Labels == TInterpretChoice::ic_Auto &&
-                           ConsecutiveFirstColumn(result.HeaderUsed);
+    if (!result.LabelsUsed && options.Labels == TInterpretChoice::ic_Auto &&
+        ConsecutiveFirstColumn(result.HeaderUsed)) {
+        result.LabelsCounted = result.HeaderUsed && CountsTheCodings();
+        result.LabelsUsed = result.LabelsCounted;
+        result.LabelsOffered = !result.LabelsCounted;
+    }
     TCounts scores = FRegions[rg_Body];
     if (!result.HeaderUsed)
         scores += FRegions[rg_Top];
@@ -299,6 +319,18 @@ TTextInterpretation TBlockSurvey::Decide(const TInterpretOptions &options) const
     result.Scores =
         scores.Kind[fk_Both] + scores.Kind[result.SeparatorSwitched ? fk_Other : fk_Locale];
     return result;
+}
+
+bool NumbersTheCodings(const std::vector<std::string> &names, const TInterpretOptions &options)
+{
+    // Asked for, the column names the codings as it reads.
+    if (options.Labels == TInterpretChoice::ic_Yes)
+        return false;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] != std::to_string(i + 1))
+            return false;
+    }
+    return true;
 }
 
 TBlockSurvey SurveyText(std::string_view text, const TNumberFormat &locale)
@@ -319,7 +351,7 @@ TTextInterpretation ReadInterpretedText(TICCCalculation &table, std::string_view
     if (result.Scores == 0)
         return result;
     table.ReadDataValues(text, result.Format);
-    ApplyLayout(table, result, [&](auto &&setName) {
+    ApplyLayout(table, result, options, [&](auto &&setName) {
         if (!result.HeaderUsed && !result.LabelsUsed)
             return;
         ForEachFieldText(text,
@@ -366,7 +398,7 @@ TTextInterpretation ReadInterpretedCells(TICCCalculation &table, const TCellRows
                 table.SetEventData(static_cast<int32_t>(field), static_cast<int32_t>(line),
                                    read.Value);
         }
-    ApplyLayout(table, result, [&](auto &&setName) {
+    ApplyLayout(table, result, options, [&](auto &&setName) {
         for (size_t line = 0; line < rows.size(); ++line)
             for (size_t field = 0; field < rows[line].size() && field < raters; ++field) {
                 if (line > 0 && field > 0)

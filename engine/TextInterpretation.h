@@ -32,8 +32,10 @@ struct TInterpretOptions
 // What was done with a block, for the notice bar and raterix-cli to report.
 struct TTextInterpretation
 {
-    bool HeaderUsed = false;        // the first line became the rater names
-    bool LabelsUsed = false;        // the first column became the coding names
+    bool HeaderUsed = false; // the first line became the rater names
+    bool LabelsUsed = false; // the first column became the coding names
+    // ... because it counts up by one under the header: the notice offers to keep it as scores.
+    bool LabelsCounted = false;
     bool LabelsOffered = false;     // a first column of consecutive whole numbers, kept as scores
     bool SeparatorSwitched = false; // the other convention read what the locale's left unread
     TNumberFormat Format;           // the separators the scores were read with
@@ -106,6 +108,7 @@ private:
     bool TakeHeader(const TInterpretOptions &options) const;
     bool TakeLabels(const TInterpretOptions &options, bool header) const;
     bool ConsecutiveFirstColumn(bool header) const;
+    bool CountsTheCodings() const;
 
     TNumberFormat FLocale;
     TNumberFormat FOther;
@@ -121,6 +124,10 @@ private:
     bool FCornerNamesCodings = false;
     TSequence FLeft;
 };
+
+// Whether coding names only number the codings 1, 2, 3, ... and were not asked for: they name
+// nothing, and a table saved without names writes just these.
+bool NumbersTheCodings(const std::vector<std::string> &names, const TInterpretOptions &options);
 
 // Surveys tab-separated text with the field rules of the paste.
 TBlockSurvey SurveyText(std::string_view text, const TNumberFormat &locale);

@@ -67,20 +67,9 @@ TInterpretOptions InterpretOptions(const TReadOptions &options)
     return interpret;
 }
 
-// The block rule offers a first column that counts 1, 2, 3 as labels without taking it; in a
-// file whose header row names that column (as a saved table's "Coding" does) it is taken.
 TTextInterpretation Interpret(const TFileContent &content, const TReadOptions &options)
 {
-    const TInterpretOptions interpret = InterpretOptions(options);
-    TTextInterpretation result = content.Survey->Decide(interpret);
-    const TCell corner = content.Grid.At(0, 0);
-    if (result.LabelsOffered && result.HeaderUsed &&
-        IsName(content.Grid, corner, content.NumberFormat)) {
-        TInterpretOptions labelled = interpret;
-        labelled.Labels = TInterpretChoice::ic_Yes;
-        result = content.Survey->Decide(labelled);
-    }
-    return result;
+    return content.Survey->Decide(InterpretOptions(options));
 }
 
 [[noreturn]] void ThrowTooLarge(const std::string &fileName)
@@ -143,11 +132,7 @@ TImportedTable ArrangeGrid(const TFileContent &content, const TReadOptions &opti
         for (size_t line = 0; line < lines; ++line)
             left.push_back(grid.CellText(grid.At(header + line, 0)));
     }
-    // A column that only numbers the codings names none.
-    bool numbering = true;
-    for (size_t i = 0; i < left.size() && numbering; ++i)
-        numbering = left[i] == std::to_string(i + 1);
-    if (numbering)
+    if (NumbersTheCodings(left, InterpretOptions(options)))
         left.clear();
     table.RaterNames = std::move(transposed ? left : top);
     table.CodingNames = std::move(transposed ? top : left);

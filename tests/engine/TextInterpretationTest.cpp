@@ -20,6 +20,7 @@ struct TInterpretCase
     TInterpretOptions Options;
     bool Header;
     bool Labels;
+    bool Counted; // labels taken for counting up under a header
     bool Offered;
     bool Switched;
     size_t Scores;
@@ -38,59 +39,69 @@ const TInterpretOptions Auto{};
 // clang-format off
 const TInterpretCase Cases[] = {
     {"PlainNumbers", "1\t2\r\n3\t4\r\n", &EnglishFormat, Auto,
-     false, false, false, false, 4, {{1, 3}, {2, 4}}, {}, {}},
+     false, false, false, false, false, 4, {{1, 3}, {2, 4}}, {}, {}},
     {"HeaderRowNamesTheRaters", "A\tB\n1\t2\n3\t4", &EnglishFormat, Auto,
-     true, false, false, false, 4, {{1, 3}, {2, 4}}, {"A", "B"}, {}},
+     true, false, false, false, false, 4, {{1, 3}, {2, 4}}, {"A", "B"}, {}},
     {"HeaderWithAnEmptyName", "A\t\n1\t2", &EnglishFormat, Auto,
-     true, false, false, false, 2, {{1}, {2}}, {"A", ""}, {}},
+     true, false, false, false, false, 2, {{1}, {2}}, {"A", ""}, {}},
     {"HeaderAndLabels", "\tA\tB\nx\t1\t2\ny\t3\t4", &EnglishFormat, Auto,
-     true, true, false, false, 4, {{1, 3}, {2, 4}}, {"A", "B"}, {"x", "y"}},
+     true, true, false, false, false, 4, {{1, 3}, {2, 4}}, {"A", "B"}, {"x", "y"}},
     {"LabelsWithoutHeader", "x\t1\t2\ny\t3\t4", &EnglishFormat, Auto,
-     false, true, false, false, 4, {{1, 3}, {2, 4}}, {}, {"x", "y"}},
+     false, true, false, false, false, 4, {{1, 3}, {2, 4}}, {}, {"x", "y"}},
     {"IdColumnIsOfferedNotTaken", "1\t4\t5\n2\t3\t3\n3\t5\t4", &EnglishFormat, Auto,
-     false, false, true, false, 9, {{1, 2, 3}, {4, 3, 5}, {5, 3, 4}}, {}, {}},
+     false, false, false, true, false, 9, {{1, 2, 3}, {4, 3, 5}, {5, 3, 4}}, {}, {}},
+    {"IdColumnUnderAHeaderNumbersTheCodings", "ID\tA\tB\n1\t4\t5\n2\t3\t3\n3\t5\t4",
+     &EnglishFormat, Auto,
+     true, true, true, false, false, 6, {{4, 3, 5}, {5, 3, 4}}, {"A", "B"}, {}},
+    {"IdColumnUnderAnEmptyCorner", "\tA\tB\n1\t4\t5\n2\t3\t3", &EnglishFormat, Auto,
+     true, true, true, false, false, 4, {{4, 3}, {5, 3}}, {"A", "B"}, {}},
     {"IdColumnFrom101UnderAHeader", "ID\tA\tB\n101\t4\t5\n102\t3\t3", &EnglishFormat, Auto,
-     true, false, true, false, 6, {{101, 102}, {4, 3}, {5, 3}}, {"ID", "A", "B"}, {}},
+     true, true, true, false, false, 4, {{4, 3}, {5, 3}}, {"A", "B"}, {"101", "102"}},
+    {"UnnamedRunFrom3UnderAHeaderIsOffered", "\tA\tB\n3\t4\t5\n4\t3\t3", &EnglishFormat, Auto,
+     true, false, false, true, false, 6, {{3, 4}, {4, 3}, {5, 3}}, {"", "A", "B"}, {}},
+    {"IdColumnUnderAHeaderKeptOnRequest", "ID\tA\tB\n1\t4\t5\n2\t3\t3", &EnglishFormat,
+     {ic_Auto, ic_No, true},
+     true, false, false, false, false, 6, {{1, 2}, {4, 3}, {5, 3}}, {"ID", "A", "B"}, {}},
     {"IdColumnTakenOnRequest", "1\t4\t5\n2\t3\t3", &EnglishFormat, {ic_Auto, ic_Yes, true},
-     false, true, false, false, 4, {{4, 3}, {5, 3}}, {}, {"1", "2"}},
+     false, true, false, false, false, 4, {{4, 3}, {5, 3}}, {}, {"1", "2"}},
     {"GappedNumbersAreNotOffered", "1\t4\n3\t5\n4\t6", &EnglishFormat, Auto,
-     false, false, false, false, 6, {{1, 3, 4}, {4, 5, 6}}, {}, {}},
+     false, false, false, false, false, 6, {{1, 3, 4}, {4, 5, 6}}, {}, {}},
     {"FractionsAreNotOffered", "1.5\t4\n2.5\t5", &EnglishFormat, Auto,
-     false, false, false, false, 4, {{1.5, 2.5}, {4, 5}}, {}, {}},
+     false, false, false, false, false, 4, {{1.5, 2.5}, {4, 5}}, {}, {}},
     {"DotDecimalsInACommaLocale", "2.5\t3\n1.5\t4", &GermanFormat, Auto,
-     false, false, false, true, 4, {{2.5, 1.5}, {3, 4}}, {}, {}},
+     false, false, false, false, true, 4, {{2.5, 1.5}, {3, 4}}, {}, {}},
     {"CommaDecimalsInADotLocale", "2,5\t3\n1,5\t4", &EnglishFormat, Auto,
-     false, false, false, true, 4, {{2.5, 1.5}, {3, 4}}, {}, {}},
+     false, false, false, false, true, 4, {{2.5, 1.5}, {3, 4}}, {}, {}},
     {"HeaderOverDotDecimalsInACommaLocale", "A\tB\n2.5\t3.5", &GermanFormat, Auto,
-     true, false, false, true, 2, {{2.5}, {3.5}}, {"A", "B"}, {}},
+     true, false, false, false, true, 2, {{2.5}, {3.5}}, {"A", "B"}, {}},
     {"MixedConventionsKeepTheLocale", "2.5\t2,5\n1\t2", &EnglishFormat, Auto,
-     false, false, false, false, 3, {{2.5, 1}, {Empty, 2}}, {}, {}},
+     false, false, false, false, false, 3, {{2.5, 1}, {Empty, 2}}, {}, {}},
     {"TextAmongScoresKeepsTheLocale", "2,5\tx\n1\t2", &EnglishFormat, Auto,
-     false, false, false, false, 2, {{Empty, 1}, {Empty, 2}}, {}, {}},
+     false, false, false, false, false, 2, {{Empty, 1}, {Empty, 2}}, {}, {}},
     {"NamedSeparatorIsNeverSwitched", "2.5\t3\n1\t4.5", &GermanFormat, {ic_Auto, ic_Auto, false},
-     false, false, false, false, 2, {{Empty, 1}, {3, Empty}}, {}, {}},
+     false, false, false, false, false, 2, {{Empty, 1}, {3, Empty}}, {}, {}},
     {"HeaderRefused", "A\tB\n1\t2", &EnglishFormat, {ic_No, ic_Auto, true},
-     false, false, false, false, 2, {{Empty, 1}, {Empty, 2}}, {}, {}},
+     false, false, false, false, false, 2, {{Empty, 1}, {Empty, 2}}, {}, {}},
     {"HeaderForcedOverNumbers", "10\t20\n1\t2", &EnglishFormat, {ic_Yes, ic_Auto, true},
-     true, false, false, false, 2, {{1}, {2}}, {"10", "20"}, {}},
+     true, false, false, false, false, 2, {{1}, {2}}, {"10", "20"}, {}},
     {"LabelsRefused", "x\t1\ny\t2", &EnglishFormat, {ic_Auto, ic_No, true},
-     false, false, false, false, 2, {{Empty, Empty}, {1, 2}}, {}, {}},
+     false, false, false, false, false, 2, {{Empty, Empty}, {1, 2}}, {}, {}},
     {"QuotedNames", "\"Rater \"\"A\"\"\"\t\" B \"\n1\t2", &EnglishFormat, Auto,
-     true, false, false, false, 2, {{1}, {2}}, {"Rater \"A\"", "B"}, {}},
+     true, false, false, false, false, 2, {{1}, {2}}, {"Rater \"A\"", "B"}, {}},
     {"OneColumnUnderAHeader", "Score\n1\n2\n", &EnglishFormat, Auto,
-     true, false, false, false, 2, {{1, 2}}, {"Score"}, {}},
+     true, false, false, false, false, 2, {{1, 2}}, {"Score"}, {}},
     {"FieldsBeyondTheFirstLineDecideNothing", "A\tB\n1\t2\tx\n3\t4\t5,5", &EnglishFormat, Auto,
-     true, false, false, false, 4, {{1, 3}, {2, 4}}, {"A", "B"}, {}},
+     true, false, false, false, false, 4, {{1, 3}, {2, 4}}, {"A", "B"}, {}},
     {"OnlyAHeaderHoldsNoScore", "A\tB\nC\tD", &EnglishFormat, Auto,
-     false, false, false, false, 0, {}, {}, {}},
+     false, false, false, false, false, 0, {}, {}, {}},
     {"ASentenceHoldsNoScore", "Nothing to see here.", &EnglishFormat, Auto,
-     false, false, false, false, 0, {}, {}, {}},
+     false, false, false, false, false, 0, {}, {}, {}},
     {"EmptyTextHoldsNoScore", "", &EnglishFormat, Auto,
-     false, false, false, false, 0, {}, {}, {}},
+     false, false, false, false, false, 0, {}, {}, {}},
     {"TheEmptyCellMarkIsNoScore", "2147483647\t1\n2\t3", &EnglishFormat, Auto,
-     false, false, false, false, 3, {{Empty, 2}, {1, 3}}, {}, {}},
+     false, false, false, false, false, 3, {{Empty, 2}, {1, 3}}, {}, {}},
     {"OverflowIsNoScore", "1e400", &EnglishFormat, Auto,
-     false, false, false, false, 0, {}, {}, {}},
+     false, false, false, false, false, 0, {}, {}, {}},
 };
 // clang-format on
 
@@ -124,6 +135,7 @@ void ExpectResult(const TTextInterpretation &result, const TInterpretCase &c)
 {
     EXPECT_EQ(result.HeaderUsed, c.Header);
     EXPECT_EQ(result.LabelsUsed, c.Labels);
+    EXPECT_EQ(result.LabelsCounted, c.Counted);
     EXPECT_EQ(result.LabelsOffered, c.Offered);
     EXPECT_EQ(result.SeparatorSwitched, c.Switched);
     EXPECT_EQ(result.Scores, c.Scores);
@@ -228,6 +240,7 @@ TEST_P(InterpretTest, ScannedNumbersSurveyAsTheirText)
     const TTextInterpretation expected = SurveyText(c.Text, *c.Locale).Decide(c.Options);
     EXPECT_EQ(result.HeaderUsed, expected.HeaderUsed);
     EXPECT_EQ(result.LabelsUsed, expected.LabelsUsed);
+    EXPECT_EQ(result.LabelsCounted, expected.LabelsCounted);
     EXPECT_EQ(result.LabelsOffered, expected.LabelsOffered);
     EXPECT_EQ(result.SeparatorSwitched, expected.SeparatorSwitched);
     EXPECT_EQ(result.Scores, expected.Scores);

@@ -35,7 +35,7 @@ void *TOnDemandLibrary::Symbol(const char *name) const
 
 std::string ErrorMessage(const std::exception &error, TSelectedLang language)
 {
-    if (const auto *library = dynamic_cast<const TLibraryError *>(&error))
-        return library->Message(language);
+    if (const auto *bilingual = dynamic_cast<const TBilingualError *>(&error))
+        return bilingual->Message(language);
     return error.what();
 }

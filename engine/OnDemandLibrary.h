@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BilingualText.h"
 #include "SelectedLang.h"
 
 #include <exception>
@@ -7,24 +8,14 @@
 #include <string>
 #include <utility>
 
-// A library, or one of its functions, that the task at hand needs and cannot be loaded; what()
-// is the English message.
-class TLibraryError : public std::runtime_error
+// A library, or one of its functions, that the task at hand needs and cannot be loaded.
+class TLibraryError : public TBilingualError
 {
 public:
     TLibraryError(const std::string &english, std::string german)
-        : std::runtime_error(english)
-        , FGerman(std::move(german))
+        : TBilingualError({english, std::move(german)})
     {
     }
-
-    std::string Message(TSelectedLang language) const
-    {
-        return language == deutschLang ? FGerman : std::string(what());
-    }
-
-private:
-    std::string FGerman;
 };
 
 // The error's message in language where it has one in both, else its what().

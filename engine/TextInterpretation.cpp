@@ -187,8 +187,11 @@ TBlockSurvey::TKind TBlockSurvey::Classify(std::string_view text) const
 
 void TBlockSurvey::AddText(size_t line, size_t field, std::string_view text)
 {
-    if (line == 0 && field == 0)
-        FCornerNamesCodings = text == "Coding" || text == "Kodierung";
+    if (line == 0) {
+        if (field == 0)
+            FCornerNamesCodings = text == "Coding" || text == "Kodierung";
+        FLongHeader.Add(field, text);
+    }
     double value = 0.0;
     const TKind kind = Classify(text);
     if (kind == fk_Both || kind == fk_Locale)
@@ -333,6 +336,15 @@ bool NumbersTheCodings(const std::vector<std::string> &names, const TInterpretOp
     return true;
 }
 
+TBlockLayout LayoutNamed(const TLongHeader &header, const TInterpretOptions &options)
+{
+    if (options.Header == TInterpretChoice::ic_No)
+        return TBlockLayout::bl_Wide;
+    if (header.NamesItems())
+        return TBlockLayout::bl_Items;
+    return header.NamesLong() ? TBlockLayout::bl_Long : TBlockLayout::bl_Wide;
+}
+
 TBlockSurvey SurveyText(std::string_view text, const TNumberFormat &locale)
 {
     TBlockSurvey survey(locale);
@@ -343,11 +355,99 @@ TBlockSurvey SurveyText(std::string_view text, const TNumberFormat &locale)
     return survey;
 }
 
+namespace {
+
+// The rows of a long block below its header, into the table by the columns the header names.
+TTextInterpretation ReadLongText(TICCCalculation &table, std::string_view text,
+                                 const TLongHeader &header, const TNumberFormat &locale,
+                                 const TInterpretOptions &options)
+{
+    const size_t columns[] = {header.Column(TLongColumn::lc_Coding),
+                              header.Column(TLongColumn::lc_Rater),
+                              header.Column(TLongColumn::lc_Score)};
+    TLongTable rows;
+    // The fields of the line being read: coding, rater, score.
+    std::string fields[3];
+    size_t current = 0;
+    const auto endLine = [&] {
+        if (current > 0 && !(fields[0].empty() && fields[1].empty() && fields[2].empty())) {
+            if (fields[0].empty() || fields[1].empty())
+                throw TBilingualError(LinePlace(current + 1) + TBilingual{": ", ": "} +
+                                      MissingPairText());
+            // Either convention, as a file's long rows read, unless the user named one.
+            const TNumberRead read = options.DetectSeparator
+                                         ? ReadEitherConvention(fields[2], locale)
+                                         : ReadNumber(fields[2], locale);
+            rows.Add(fields[0], fields[1],
+                     read.Status == TNumberReadStatus::nr_Number ? read.Value : MissingValue,
+                     current + 1);
+        }
+        for (std::string &field : fields)
+            field.clear();
+    };
+    ForEachFieldText(text, [&](size_t line, size_t field, std::string_view fieldText, bool quoted) {
+        if (line == 0)
+            return true;
+        if (line != current) {
+            endLine();
+            current = line;
+        }
+        for (size_t c = 0; c < 3; ++c) {
+            if (field == columns[c])
+                fields[c] = FieldName(fieldText, quoted);
+        }
+        return true;
+    });
+    endLine();
+
+    TTextInterpretation result;
+    result.Layout = TBlockLayout::bl_Long;
+    result.HeaderUsed = true;
+    result.LabelsUsed = true;
+    result.Format = locale;
+    if (rows.Raters() == 0 || rows.Codings() == 0)
+        return result;
+    constexpr size_t maxIndex = static_cast<size_t>(std::numeric_limits<int32_t>::max());
+    if (rows.Raters() > maxIndex || rows.Codings() > maxIndex)
+        throw std::length_error("The table has more rows or columns than a table can hold.");
+    TLongTable::TTable arranged = rows.Take();
+    if (const std::optional<TLongTable::TRepeat> &repeat = arranged.Repeat)
+        throw TBilingualError(LinesPlace(repeat->FirstRow, repeat->SecondRow) +
+                              TBilingual{": ", ": "} +
+                              RepeatedPairText(repeat->Coding, repeat->Rater));
+    result.Scores = arranged.Scores;
+    if (result.Scores == 0)
+        return result;
+    table.InitTable(static_cast<int32_t>(arranged.Columns.size()),
+                    static_cast<int32_t>(arranged.CodingNames.size()));
+    table.RaterList = std::move(arranged.Columns);
+    for (size_t r = 0; r < arranged.RaterNames.size(); ++r)
+        table.SetRaterName(static_cast<int32_t>(r), arranged.RaterNames[r]);
+    for (size_t i = 0; i < arranged.CodingNames.size(); ++i)
+        table.SetCodingName(static_cast<int32_t>(i), arranged.CodingNames[i]);
+    return result;
+}
+
+} // namespace
+
 TTextInterpretation ReadInterpretedText(TICCCalculation &table, std::string_view text,
                                         const TNumberFormat &locale,
                                         const TInterpretOptions &options)
 {
-    const TTextInterpretation result = SurveyText(text, locale).Decide(options);
+    const TBlockSurvey survey = SurveyText(text, locale);
+    switch (survey.Layout(options)) {
+    case TBlockLayout::bl_Wide:
+        break;
+    case TBlockLayout::bl_Long:
+        return ReadLongText(table, text, survey.LongHeader(), locale, options);
+    case TBlockLayout::bl_Items: {
+        TTextInterpretation items;
+        items.Layout = TBlockLayout::bl_Items;
+        items.Format = locale;
+        return items;
+    }
+    }
+    const TTextInterpretation result = survey.Decide(options);
     if (result.Scores == 0)
         return result;
     table.ReadDataValues(text, result.Format);

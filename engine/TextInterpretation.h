@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LongTable.h"
 #include "NumberFormat.h"
 
 #include <cstddef>
@@ -29,9 +30,26 @@ struct TInterpretOptions
     bool DetectSeparator = true;
 };
 
+// How the rows of a block form a table, as its first line's names say.
+enum class TBlockLayout
+{
+    // One row per coding, one column per rater.
+    bl_Wide,
+    // One row per score, in the columns its header names coding, rater and score.
+    bl_Long,
+    // Long rows of several tables, told apart by an item column.
+    bl_Items
+};
+
+// The layout the names of a first line give, unless the options refuse its header.
+TBlockLayout LayoutNamed(const TLongHeader &header, const TInterpretOptions &options);
+
 // What was done with a block, for the notice bar and raterix-cli to report.
 struct TTextInterpretation
 {
+    // Long: the first line named the columns, the first column the codings. Items: nothing was
+    // read, as one table cannot hold them.
+    TBlockLayout Layout = TBlockLayout::bl_Wide;
     bool HeaderUsed = false; // the first line became the rater names
     bool LabelsUsed = false; // the first column became the coding names
     // ... because it counts up by one under the header: the notice offers to keep it as scores.
@@ -67,7 +85,13 @@ public:
     // beyond it take no part in the decision, as they take none in the table.
     void SetFirstLineFields(size_t fields);
 
+    // The header, label and separator rule of the wide layout.
     TTextInterpretation Decide(const TInterpretOptions &options) const;
+    TBlockLayout Layout(const TInterpretOptions &options) const
+    {
+        return LayoutNamed(FLongHeader, options);
+    }
+    const TLongHeader &LongHeader() const { return FLongHeader; }
 
 private:
     enum TKind
@@ -123,6 +147,7 @@ private:
     // column are names, numbers or not.
     bool FCornerNamesCodings = false;
     TSequence FLeft;
+    TLongHeader FLongHeader;
 };
 
 // Whether coding names only number the codings 1, 2, 3, ... and were not asked for: they name
@@ -132,8 +157,10 @@ bool NumbersTheCodings(const std::vector<std::string> &names, const TInterpretOp
 // Surveys tab-separated text with the field rules of the paste.
 TBlockSurvey SurveyText(std::string_view text, const TNumberFormat &locale);
 
-// Replaces the table with the text as the survey decides, names included, and computes nothing.
-// The table is left as it was when the text holds no score at all (result.Scores == 0).
+// Replaces the table with the text as the survey decides, names included, and computes nothing:
+// wide, or long where the first line names the long layout's columns. The table is left as it
+// was when the text holds no score at all or holds items (result.Scores == 0). Throws
+// TBilingualError for long rows without a coding or rater, or with a pair given twice.
 TTextInterpretation ReadInterpretedText(TICCCalculation &table, std::string_view text,
                                         const TNumberFormat &locale,
                                         const TInterpretOptions &options);

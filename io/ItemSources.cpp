@@ -20,13 +20,6 @@ std::string_view ReportClosingLineEnd()
     return notice.substr(notice.find("  -  "));
 }
 
-bool SameName(std::string_view text, std::string_view lowerName)
-{
-    return std::equal(
-        text.begin(), text.end(), lowerName.begin(), lowerName.end(),
-        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-}
-
 std::shared_ptr<const TLongContent> Whole(std::shared_ptr<const TFileContent> content)
 {
     return std::make_shared<const TLongContent>(WholeLongContent(std::move(content)));
@@ -74,36 +67,31 @@ bool IsResultsSheet(const TFileContent &content)
     return !numbers;
 }
 
-bool NamesItemColumn(const TFileContent &content)
+TLongHeader LongHeaderOf(const TFileContent &content)
 {
+    TLongHeader header;
     const TCellGrid &grid = content.Grid;
     if (grid.RowCount() == 0)
-        return false;
-    bool item = false;
-    bool rater = false;
-    for (const TCell cell : grid.Row(0)) {
-        if (cell.Kind() != TCellKind::ck_Text)
-            continue;
-        const std::string_view text = grid.Text(cell);
-        item = item || SameName(text, "item");
-        rater = rater || SameName(text, "rater") || SameName(text, "bewerter") ||
-                SameName(text, "beurteiler");
+        return header;
+    const std::span<const TCell> first = grid.Row(0);
+    for (std::size_t column = 0; column < first.size(); ++column) {
+        if (first[column].Kind() == TCellKind::ck_Text)
+            header.Add(column, grid.Text(first[column]));
     }
-    return item && rater;
+    return header;
+}
+
+bool NamesItemColumn(const TFileContent &content)
+{
+    return LongHeaderOf(content).NamesItems();
 }
 
 std::string ItemColumnNamed(const TFileContent &content)
 {
-    const TCellGrid &grid = content.Grid;
-    if (grid.RowCount() == 0)
+    const TLongHeader header = LongHeaderOf(content);
+    if (!header.Names(TLongColumn::lc_Item))
         return {};
-    const std::span<const TCell> first = grid.Row(0);
-    for (std::size_t column = 0; column < first.size(); ++column) {
-        if (first[column].Kind() == TCellKind::ck_Text &&
-            SameName(grid.Text(first[column]), "item"))
-            return std::to_string(column + 1);
-    }
-    return {};
+    return std::to_string(header.Column(TLongColumn::lc_Item) + 1);
 }
 
 std::vector<TItemSheet> ReadItemSheets(std::string_view bytes, const std::string &fileName,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ItemSplit.h"
+#include "LongTable.h"
 #include "RatingFileError.h"
 #include "RatingFileReader.h"
 
@@ -26,6 +27,9 @@ bool ReadsItems(const TReadOptions &options);
 // A sheet Raterix wrote beside the table of a saved workbook: named as the writer names its
 // results in either language, and holding no number. It is the report, never an item.
 bool IsResultsSheet(const TFileContent &content);
+
+// What the text cells of the first row name of the long layout's columns.
+TLongHeader LongHeaderOf(const TFileContent &content);
 
 // A long table's first row naming an "item" column and a rater column: a wide table never
 // names a rater.

@@ -1,44 +1,18 @@
 #pragma once
 
-#include "SelectedLang.h"
+#include "BilingualText.h"
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
-
-// A text in both languages of the program.
-struct TBilingual
-{
-    std::string English;
-    std::string German;
-};
-
-TBilingual operator+(const TBilingual &a, const TBilingual &b);
 
 // A file that cannot be read or is refused. The message names the file and, where there is
 // one, the place (line, or sheet and cell); what() is the English one.
-class TRatingFileError : public std::runtime_error
+class TRatingFileError : public TBilingualError
 {
 public:
-    explicit TRatingFileError(const TBilingual &message)
-        : std::runtime_error(message.English)
-        , FGerman(message.German)
-    {
-    }
-
-    std::string Message(TSelectedLang language) const
-    {
-        return language == deutschLang ? FGerman : std::string(what());
-    }
-
-private:
-    std::string FGerman;
+    using TBilingualError::TBilingualError;
 };
 
-// "line 7" / "Zeile 7".
-TBilingual LinePlace(uint64_t line);
-// "lines 3 and 9" / "Zeilen 3 und 9".
-TBilingual LinesPlace(uint64_t first, uint64_t second);
 // "sheet 'Data', cell B7" / "Blatt 'Data', Zelle B7"; column and row count from 0.
 TBilingual CellPlace(const std::string &sheet, uint64_t column, uint64_t row);
 // "sheet 'Data', rows 3 and 9"; rows count from 1.

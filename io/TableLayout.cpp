@@ -1,5 +1,6 @@
 #include "DelimitedReader.h"
 #include "FreshPages.h"
+#include "LongTable.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingFileError.h"
 #include "RatingFileReader.h"
@@ -8,7 +9,6 @@
 #include <cctype>
 #include <charconv>
 #include <limits>
-#include <unordered_map>
 
 namespace {
 
@@ -147,10 +147,10 @@ std::string Lower(std::string_view text)
     return lower;
 }
 
-// A long-layout column: a number counted from 1, or a header name (case does not matter).
-size_t FindColumn(const TCellGrid &grid, const std::string &wanted,
-                  std::initializer_list<std::string_view> defaults, size_t defaultColumn,
-                  bool header, const std::string &fileName)
+// A long-layout column: a number counted from 1, or a header name (case does not matter); where
+// none is wanted, the column a header names as the long layout's, else defaultColumn.
+size_t FindColumn(const TCellGrid &grid, const std::string &wanted, TLongColumn role,
+                  size_t defaultColumn, bool header, const std::string &fileName)
 {
     if (!wanted.empty()) {
         size_t number = 0;
@@ -162,10 +162,8 @@ size_t FindColumn(const TCellGrid &grid, const std::string &wanted,
     if (header && grid.RowCount() > 0) {
         const std::span<const TCell> first = grid.Row(0);
         for (size_t column = 0; column < first.size(); ++column) {
-            const std::string name = Lower(grid.CellText(first[column]));
-            if (!wanted.empty()
-                    ? name == Lower(wanted)
-                    : std::find(defaults.begin(), defaults.end(), name) != defaults.end())
+            const std::string name = grid.CellText(first[column]);
+            if (!wanted.empty() ? Lower(name) == Lower(wanted) : LongColumnNamed(name) == role)
                 return column;
         }
     }
@@ -190,23 +188,15 @@ TBilingual RowPlace(const TCellGrid &grid, size_t row, size_t column)
     return LinePlace(grid.RowPlace(row));
 }
 
-// Identifiers in order of first appearance.
-class TKeyIndex
+// A coding's or rater's identifier: a text cell as written (no copy), a number in its shortest
+// form.
+std::string_view KeyText(const TCellGrid &grid, TCell cell, std::string &buffer)
 {
-public:
-    size_t IndexOf(const std::string &key)
-    {
-        const auto [at, added] = FIndex.try_emplace(key, FNames.size());
-        if (added)
-            FNames.push_back(key);
-        return at->second;
-    }
-    std::vector<std::string> &Names() { return FNames; }
-
-private:
-    std::unordered_map<std::string, size_t> FIndex;
-    std::vector<std::string> FNames;
-};
+    if (cell.Kind() == TCellKind::ck_Text)
+        return grid.Text(cell);
+    buffer = grid.CellText(cell);
+    return buffer;
+}
 
 TImportedTable ArrangeLong(const TFileContent &content, const TReadOptions &options)
 {
@@ -227,25 +217,16 @@ TImportedTable ArrangeLong(const TFileContent &content, const TReadOptions &opti
             header = header || IsName(grid, cell, content.NumberFormat);
     }
     const std::string &file = content.FileName;
-    const size_t coding =
-        FindColumn(grid, wanted.Coding, {"coding", "kodierung", "case", "fall"}, 0, header, file);
-    const size_t rater =
-        FindColumn(grid, wanted.Rater, {"rater", "bewerter", "beurteiler"}, 1, header, file);
-    const size_t score =
-        FindColumn(grid, wanted.Score, {"score", "wert", "rating", "bewertung"}, 2, header, file);
+    const size_t coding = FindColumn(grid, wanted.Coding, TLongColumn::lc_Coding, 0, header, file);
+    const size_t rater = FindColumn(grid, wanted.Rater, TLongColumn::lc_Rater, 1, header, file);
+    const size_t score = FindColumn(grid, wanted.Score, TLongColumn::lc_Score, 2, header, file);
 
     // The block rule does not look at a long table; its scores read in either convention
     // unless the user named the separator.
     const bool either = !options.DecimalSeparator;
-    // First the identifiers, so the table is allocated once.
-    TKeyIndex codings;
-    TKeyIndex raters;
-    struct TEntry
-    {
-        size_t Coding, Rater, Row;
-        double Value;
-    };
-    std::vector<TEntry> entries;
+    TLongTable rows;
+    std::string codingBuffer;
+    std::string raterBuffer;
     for (size_t row = header ? 1 : 0; row < grid.RowCount(); ++row) {
         const TCell codingCell = grid.At(row, coding);
         const TCell raterCell = grid.At(row, rater);
@@ -255,43 +236,30 @@ TImportedTable ArrangeLong(const TFileContent &content, const TReadOptions &opti
         if (noCoding && noRater && scoreCell.Kind() == TCellKind::ck_Empty)
             continue;
         if (noCoding || noRater)
-            ThrowFileError(file, RowPlace(grid, row, noCoding ? coding : rater),
-                           {"the coding or the rater of this score is missing",
-                            "die Kodierung oder der Bewerter dieses Werts fehlt"});
-        entries.push_back({codings.IndexOf(grid.CellText(codingCell)),
-                           raters.IndexOf(grid.CellText(raterCell)), row,
-                           LongScore(grid, scoreCell, content.NumberFormat, either)});
+            ThrowFileError(file, RowPlace(grid, row, noCoding ? coding : rater), MissingPairText());
+        rows.Add(KeyText(grid, codingCell, codingBuffer), KeyText(grid, raterCell, raterBuffer),
+                 LongScore(grid, scoreCell, content.NumberFormat, either), row);
     }
     TImportedTable table;
+    table.Interpretation.Layout = TBlockLayout::bl_Long;
     table.Interpretation.HeaderUsed = header;
     table.Interpretation.LabelsUsed = true;
     table.Interpretation.Format = content.NumberFormat;
-    const size_t k = raters.Names().size();
-    const size_t n = codings.Names().size();
+    const size_t k = rows.Raters();
+    const size_t n = rows.Codings();
     if (k == 0 || n == 0)
         return table;
     CheckSize(k, n, file);
+    TLongTable::TTable arranged = rows.Take();
+    if (const std::optional<TLongTable::TRepeat> &repeat = arranged.Repeat)
+        ThrowFileError(file, RowsPlace(grid, repeat->FirstRow, repeat->SecondRow),
+                       RepeatedPairText(repeat->Coding, repeat->Rater));
     table.Raters = static_cast<int32_t>(k);
     table.Codings = static_cast<int32_t>(n);
-    table.Columns = MissingColumns(k, n);
-    // The row that gave each pair, plus one; 0 where none has yet.
-    std::vector<std::vector<uint32_t>> source(k, std::vector<uint32_t>(n, 0));
-    for (const TEntry &entry : entries) {
-        uint32_t &seen = source[entry.Rater][entry.Coding];
-        if (seen != 0) {
-            const std::string &c = codings.Names()[entry.Coding];
-            const std::string &r = raters.Names()[entry.Rater];
-            ThrowFileError(file, RowsPlace(grid, seen - 1, entry.Row),
-                           {"both give a score for coding '" + c + "' and rater '" + r + "'",
-                            "beide geben einen Wert f\u00fcr Kodierung '" + c + "' und Bewerter '" +
-                                r + "' an"});
-        }
-        seen = static_cast<uint32_t>(entry.Row + 1);
-        table.Columns[entry.Rater][entry.Coding] = entry.Value;
-    }
-    table.RaterNames = std::move(raters.Names());
-    table.CodingNames = std::move(codings.Names());
-    table.Interpretation.Scores = entries.size();
+    table.Columns = std::move(arranged.Columns);
+    table.RaterNames = std::move(arranged.RaterNames);
+    table.CodingNames = std::move(arranged.CodingNames);
+    table.Interpretation.Scores = arranged.Scores;
     return table;
 }
 

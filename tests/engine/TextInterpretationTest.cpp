@@ -279,6 +279,114 @@ TEST(TextInterpretationTest, AnIdColumnNoLongerSkewsTheICC)
     EXPECT_EQ(taken.ICCAdjusted(), plain.ICCAdjusted());
 }
 
+struct TLongCase
+{
+    const char *Name;
+    std::string Text;
+    const TNumberFormat *Locale;
+    TInterpretOptions Options;
+    TBlockLayout Layout;
+    TColumns Cells; // empty when nothing is read
+    TNames Raters;
+    TNames Codings;
+};
+
+void PrintTo(const TLongCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+// clang-format off
+const TLongCase LongCases[] = {
+    {"EnglishNames", "coding\trater\tscore\n1\tAnn\t4\n1\tBen\t5\n2\tAnn\t3\n",
+     &EnglishFormat, Auto,
+     TBlockLayout::bl_Long, {{4, 3}, {5, Empty}}, {"Ann", "Ben"}, {"1", "2"}},
+    {"GermanNamesInAnyCaseAndOrder", "WERT\tRater\tKodierung\n2,5\tx\ta\n3\ty\ta\n",
+     &EnglishFormat, Auto,
+     TBlockLayout::bl_Long, {{2.5}, {3}}, {"x", "y"}, {"a"}},
+    {"QuotedKeysAndBlankRows", "Coding\tRater\tScore\n\"c 1\"\tA\t1\n\n\t\t\nc2\tA\t2\n",
+     &EnglishFormat, Auto,
+     TBlockLayout::bl_Long, {{1, 2}}, {"A"}, {"c 1", "c2"}},
+    {"NamedSeparatorOnly", "coding\trater\tscore\n1\tA\t2.5\n2\tA\t3\n",
+     &GermanFormat, {ic_Auto, ic_Auto, false},
+     TBlockLayout::bl_Long, {{Empty, 3}}, {"A"}, {"1", "2"}},
+    {"ItemsAreNotOneTable", "item\tcoding\trater\tscore\nq\t1\tA\t2\n", &EnglishFormat, Auto,
+     TBlockLayout::bl_Items, {}, {}, {}},
+    {"RefusedHeaderReadsWide", "coding\trater\tscore\n1\t2\t3\n",
+     &EnglishFormat, {ic_No, ic_Auto, true},
+     TBlockLayout::bl_Wide, {{Empty, 1}, {Empty, 2}, {Empty, 3}}, {}, {}},
+    {"TwoOfThreeNamesAreWide", "coding\trater\tx\n1\t2\t3\n", &EnglishFormat, Auto,
+     TBlockLayout::bl_Wide, {{1}, {2}, {3}}, {"coding", "rater", "x"}, {}},
+};
+// clang-format on
+
+class LongBlockTest : public ::testing::TestWithParam<TLongCase>
+{
+};
+
+TEST_P(LongBlockTest, ReadsByTheHeaderNames)
+{
+    const TLongCase &c = GetParam();
+    TICCCalculation table;
+    FillTable(table, {{7}, {9}}, 1);
+    const TTextInterpretation result = ReadInterpretedText(table, c.Text, *c.Locale, c.Options);
+    EXPECT_EQ(result.Layout, c.Layout);
+    const bool read = !c.Cells.empty();
+    EXPECT_EQ(result.Scores > 0, read);
+    if (!read) {
+        EXPECT_EQ(table.GetEventData(1, 0), 9);
+        return;
+    }
+    ASSERT_EQ(table.maxrater(), static_cast<int32_t>(c.Cells.size()));
+    ASSERT_EQ(table.maxcoding(), static_cast<int32_t>(c.Cells[0].size()));
+    for (int32_t r = 0; r < table.maxrater(); ++r)
+        for (int32_t i = 0; i < table.maxcoding(); ++i)
+            EXPECT_EQ(table.GetEventData(r, i), c.Cells[r][i]) << "rater " << r << " coding " << i;
+    TNames raters;
+    for (int32_t r = 0; table.HasRaterNames() && r < table.maxrater(); ++r)
+        raters.push_back(table.GetRaterName(r));
+    EXPECT_EQ(raters, c.Raters);
+    TNames codings;
+    for (int32_t i = 0; table.HasCodingNames() && i < table.maxcoding(); ++i)
+        codings.push_back(table.GetCodingName(i));
+    EXPECT_EQ(codings, c.Codings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, LongBlockTest, ::testing::ValuesIn(LongCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+struct TLongErrorCase
+{
+    std::string Text;
+    std::string English;
+    std::string German;
+};
+
+// Rows that give no table name their lines, and the paste leaves the table as it was.
+TEST(TextInterpretationTest, LongRowsThatGiveNoTableSayWhere)
+{
+    const TLongErrorCase cases[] = {
+        {"coding\trater\tscore\n1\tA\t2\n\tB\t3\n",
+         "line 3: the coding or the rater of this score is missing",
+         "Zeile 3: die Kodierung oder der Bewerter dieses Werts fehlt"},
+        {"coding\trater\tscore\n1\tA\t2\n2\tA\t1\n1\tA\t3\n",
+         "lines 2 and 4: both give a score for coding '1' and rater 'A'",
+         "Zeilen 2 und 4: beide geben einen Wert f\u00fcr Kodierung '1' und Bewerter 'A' an"},
+    };
+    for (const TLongErrorCase &c : cases) {
+        TICCCalculation table;
+        FillTable(table, {{7}, {9}}, 1);
+        try {
+            ReadInterpretedText(table, c.Text, EnglishFormat, Auto);
+            ADD_FAILURE() << "no error for " << c.Text;
+        } catch (const TBilingualError &error) {
+            EXPECT_EQ(error.Message(defaultLang), c.English);
+            EXPECT_EQ(error.Message(deutschLang), c.German);
+        }
+        EXPECT_EQ(table.GetEventData(1, 0), 9);
+    }
+}
+
 struct TEitherCase
 {
     const char *Text;

@@ -61,25 +61,43 @@ TOpenedFile OpenTable(TFileBytes &bytes, const std::string &fileName, const TRea
 TOpenedFile OpenDetected(TFileBytes &bytes, const std::string &fileName,
                          const TOpenRequest &request)
 {
-    const TReadOptions plain;
-    const std::shared_ptr<const TFileContent> content = ReadCells(bytes, fileName, plain, request);
-    if (NamesItemColumn(*content)) {
-        TReadOptions items;
-        items.Layout = TTableLayout::tl_Long;
-        items.ItemColumn = "item";
+    const std::shared_ptr<const TFileContent> content =
+        ReadCells(bytes, fileName, request.Options, request);
+    TOpenedFile opened;
+    opened.Options = RecognisedOptions(*content, request.Options);
+    if (ReadsItems(opened.Options)) {
         const std::vector<TItemSheet> sheets{
             {{}, std::make_shared<const TLongContent>(WholeLongContent(content)), nullptr}};
-        TOpenedFile opened = OpenedItems(sheets, items, request);
-        // A header without a row below it has no item: the file reads as any other.
+        opened.Items = OpenedItems(sheets, opened.Options, request).Items;
         if (!opened.Items.empty())
             return opened;
+        // A header without a row below it has no item: it reads as the long table it is.
+        opened.Options.ItemColumn.clear();
     }
-    TOpenedFile opened;
-    opened.Table = ArrangeTable(*content, plain);
+    opened.Table = ArrangeTable(*content, opened.Options);
     return opened;
 }
 
 } // namespace
+
+TReadOptions RecognisedOptions(const TFileContent &content, TReadOptions options)
+{
+    const TInterpretOptions interpret{options.Header, options.Labels,
+                                      !options.DecimalSeparator.has_value()};
+    options.Layout = TTableLayout::tl_Wide;
+    options.ItemColumn.clear();
+    switch (LayoutNamed(LongHeaderOf(content), interpret)) {
+    case TBlockLayout::bl_Wide:
+        break;
+    case TBlockLayout::bl_Items:
+        options.ItemColumn = ItemColumnNamed(content);
+        [[fallthrough]];
+    case TBlockLayout::bl_Long:
+        options.Layout = TTableLayout::tl_Long;
+        break;
+    }
+    return options;
+}
 
 TOpenedFile OpenRatingFile(TFileBytes bytes, const std::string &fileName,
                            const TOpenRequest &request)
@@ -98,6 +116,8 @@ TOpenedFile OpenRatingFile(TFileBytes bytes, const std::string &fileName,
         opened = OpenItems(bytes, fileName, request);
         break;
     }
+    if (request.Shape != TOpenShape::os_Detect)
+        opened.Options = request.Options;
     // A Cancel too late to stop the reader still keeps what the caller had.
     StopIfCancelled(request);
     return opened;

@@ -17,9 +17,8 @@
 // Whether a file opens as one table or as items.
 enum class TOpenShape
 {
-    // Opened without the import dialog: a long file that names an "item" and a rater column in
-    // its first row opens as items, cut by that column; any other file as one table. The
-    // options are not consulted.
+    // Opened without the import dialog, or without a layout given: the layout is the one the
+    // file's first row names (RecognisedOptions); the other options are consulted.
     os_Detect,
     // Items where the options read items (ReadsItems), else one table.
     os_AsOptions,
@@ -43,6 +42,8 @@ struct TOpenRequest
 // A file opened: exactly one of Table and Items holds it.
 struct TOpenedFile
 {
+    // What the file was read with, the layout it names included: what reading it again takes.
+    TReadOptions Options;
     std::optional<TImportedTable> Table;
     // In the file's order; an item that gives no table keeps why in its place.
     std::vector<TNamedItemTable> Items;
@@ -54,6 +55,11 @@ struct TOpenedFile
         return Table ? Table->Raters == 0 || Table->Codings == 0 : Items.empty();
     }
 };
+
+// The options with the layout the first row of the file's cells names: long where it names a
+// coding, a rater and a score column, long by items where it names an item and a rater column,
+// else wide; a refused header names none. Where the import dialog starts.
+TReadOptions RecognisedOptions(const TFileContent &content, TReadOptions options);
 
 // Opens the bytes of the file fileName (the name messages give), giving them back as soon as
 // they are read. Safe on any thread. Throws TRatingFileError for a file that cannot be read at

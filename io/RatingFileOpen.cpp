@@ -80,6 +80,11 @@ TOpenedFile OpenDetected(TFileBytes &bytes, const std::string &fileName,
 
 } // namespace
 
+TNoScoresError::TNoScoresError(const std::string &fileName)
+    : TRatingFileError(FileErrorText(fileName, {}, {"holds no scores", "enth\u00e4lt keine Werte"}))
+{
+}
+
 TReadOptions RecognisedOptions(const TFileContent &content, TReadOptions options)
 {
     const TInterpretOptions interpret{options.Header, options.Labels,
@@ -118,6 +123,9 @@ TOpenedFile OpenRatingFile(TFileBytes bytes, const std::string &fileName,
     }
     if (request.Shape != TOpenShape::os_Detect)
         opened.Options = request.Options;
+    // Items read always keep an empty file's place among others.
+    if (!request.AcceptNoScores && request.Shape != TOpenShape::os_Items && opened.NoScores())
+        throw TNoScoresError(fileName);
     // A Cancel too late to stop the reader still keeps what the caller had.
     StopIfCancelled(request);
     return opened;

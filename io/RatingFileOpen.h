@@ -27,6 +27,13 @@ enum class TOpenShape
     os_Items
 };
 
+// A file that holds not a single score, refused as such.
+class TNoScoresError : public TRatingFileError
+{
+public:
+    explicit TNoScoresError(const std::string &fileName);
+};
+
 struct TOpenRequest
 {
     TReadOptions Options;
@@ -37,6 +44,9 @@ struct TOpenRequest
     std::size_t Threads = 1;
     // The reading stops with TCalculationCancelled once it turns true.
     const std::atomic<bool> *Cancel = nullptr;
+    // A file without a score opens as the empty table it is rather than being refused, as
+    // raterix-cli's standard input does.
+    bool AcceptNoScores = false;
 };
 
 // A file opened: exactly one of Table and Items holds it.
@@ -49,10 +59,12 @@ struct TOpenedFile
     std::vector<TNamedItemTable> Items;
 
     bool IsItems() const { return !Table.has_value(); }
-    // Nothing to show: a table without a rater or a coding, or not a single item.
+    // Nothing to show: a table without a score, or not a single item.
     bool NoScores() const
     {
-        return Table ? Table->Raters == 0 || Table->Codings == 0 : Items.empty();
+        return Table
+                   ? Table->Raters == 0 || Table->Codings == 0 || Table->Interpretation.Scores == 0
+                   : Items.empty();
     }
 };
 
@@ -63,8 +75,10 @@ TReadOptions RecognisedOptions(const TFileContent &content, TReadOptions options
 
 // Opens the bytes of the file fileName (the name messages give), giving them back as soon as
 // they are read. Safe on any thread. Throws TRatingFileError for a file that cannot be read at
-// all (TFileReadError for a mapped file cut short while it was read), and TCalculationCancelled
-// once *request.Cancel turns true, also after the reading could no longer stop.
+// all (TFileReadError for a mapped file cut short while it was read; TNoScoresError for one
+// without a score, unless the request accepts it or reads items always), and
+// TCalculationCancelled once *request.Cancel turns true, also after the reading could no longer
+// stop.
 TOpenedFile OpenRatingFile(TFileBytes bytes, const std::string &fileName,
                            const TOpenRequest &request);
 

@@ -51,6 +51,51 @@ TInputFormat WorkbookFormat(TZipArchive &archive, TInputFormat format, const std
     return format;
 }
 
+// The workbook format a file's name promises, if any.
+TInputFormat WorkbookNamed(std::string_view fileName)
+{
+    const std::string extension = LowerExtension(fileName);
+    if (extension == "xlsx" || extension == "xlsm")
+        return TInputFormat::if_Xlsx;
+    return extension == "ods" ? TInputFormat::if_Ods : TInputFormat::if_Auto;
+}
+
+// Text in any encoding the reader converts: no control characters but those of line and field
+// ends in its first few kilobytes, or UTF-16 as DecodeText recognises it.
+bool LooksLikeText(std::string_view bytes)
+{
+    const auto byte = [&](std::size_t at) {
+        return static_cast<unsigned char>(bytes[at]);
+    };
+    if (bytes.size() >= 2 &&
+        ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF) ||
+         (byte(0) != 0) != (byte(1) != 0)))
+        return true;
+    const std::string_view sample = bytes.substr(0, 4096);
+    return std::none_of(sample.begin(), sample.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v';
+    });
+}
+
+// A file that the user or its name calls a workbook and that is none: what it is instead.
+[[noreturn]] void ThrowNoWorkbook(std::string_view bytes, const std::string &fileName,
+                                  TInputFormat format)
+{
+    const bool xlsx = format == TInputFormat::if_Xlsx;
+    const TBilingual expected = xlsx ? TBilingual{"an XLSX workbook", "eine XLSX-Arbeitsmappe"}
+                                     : TBilingual{"an ODS spreadsheet", "eine ODS-Tabelle"};
+    const TBilingual none = xlsx ? TBilingual{"not an XLSX workbook", "keine XLSX-Arbeitsmappe"}
+                                 : TBilingual{"not an ODS spreadsheet", "keine ODS-Tabelle"};
+    if (bytes.empty())
+        ThrowFileError(fileName, {}, TBilingual{"is empty, ", "ist leer, "} + none);
+    if (LooksLikeText(bytes))
+        ThrowFileError(fileName, {}, TBilingual{"is a text file, ", "ist eine Textdatei, "} + none);
+    ThrowFileError(fileName, {},
+                   TBilingual{"is neither a text file nor ", "ist weder eine Textdatei noch "} +
+                       expected);
+}
+
 bool IsWorkbook(std::string_view bytes, TInputFormat format)
 {
     return format == TInputFormat::if_Xlsx || format == TInputFormat::if_Ods ||
@@ -195,6 +240,11 @@ TFileContent ReadFileContent(std::string_view bytes, const std::string &fileName
                        {"is an old Excel 97-2003 workbook; save it as .xlsx, .ods or .csv",
                         "ist eine alte Excel-97-2003-Arbeitsmappe; speichern Sie sie als .xlsx, "
                         ".ods oder .csv"});
+    const TInputFormat promised =
+        options.Format == TInputFormat::if_Auto ? WorkbookNamed(fileName) : options.Format;
+    if ((promised == TInputFormat::if_Xlsx || promised == TInputFormat::if_Ods) &&
+        !bytes.starts_with(ZipMagic))
+        ThrowNoWorkbook(bytes, fileName, promised);
     if (IsWorkbook(bytes, content.Format))
         ReadWorkbook(content, bytes, options, localeFormat);
     else

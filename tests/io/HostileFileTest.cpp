@@ -126,6 +126,59 @@ TEST_F(TMadeUpArchiveTest, ArchivesThatAreNoWorkbooks)
                   c.English);
 }
 
+// A file whose name or the user's choice promises a workbook, and which holds something else,
+// is refused for what it holds, in both languages.
+TEST(HostileFile, NoWorkbookUnderAWorkbookName)
+{
+    struct TCase
+    {
+        std::string Bytes;
+        std::string Name;
+        TInputFormat Format;
+        TBilingual Message;
+    };
+    const TCase cases[] = {
+        {"1\t2\r\n3\t4\r\n",
+         "t.xlsx",
+         TInputFormat::if_Auto,
+         {"t.xlsx: is a text file, not an XLSX workbook",
+          "t.xlsx: ist eine Textdatei, keine XLSX-Arbeitsmappe"}},
+        {"\xff\xfe"
+         "1\0\t\0"
+         "2\0",
+         "t.ODS",
+         TInputFormat::if_Auto,
+         {"t.ODS: is a text file, not an ODS spreadsheet",
+          "t.ODS: ist eine Textdatei, keine ODS-Tabelle"}},
+        {"%PDF-1.4\n\x01\x02",
+         "t.xlsm",
+         TInputFormat::if_Auto,
+         {"t.xlsm: is neither a text file nor an XLSX workbook",
+          "t.xlsm: ist weder eine Textdatei noch eine XLSX-Arbeitsmappe"}},
+        {"",
+         "t.xlsx",
+         TInputFormat::if_Auto,
+         {"t.xlsx: is empty, not an XLSX workbook", "t.xlsx: ist leer, keine XLSX-Arbeitsmappe"}},
+        {"a,b\r\n",
+         "t.csv",
+         TInputFormat::if_Ods,
+         {"t.csv: is a text file, not an ODS spreadsheet",
+          "t.csv: ist eine Textdatei, keine ODS-Tabelle"}},
+    };
+    for (const TCase &c : cases) {
+        TReadOptions options;
+        options.Format = c.Format;
+        const TBilingual message =
+            FileErrorOf([&] { ReadFileContent(c.Bytes, c.Name, options, PointFormat); });
+        EXPECT_EQ(message.English, c.Message.English);
+        EXPECT_EQ(message.German, c.Message.German);
+    }
+    // Named as text, a text file under a workbook's name reads.
+    TReadOptions text;
+    text.Format = TInputFormat::if_Text;
+    EXPECT_EQ(ReadFileContent("1\t2\r\n", "t.xlsx", text, PointFormat).Grid.RowCount(), 1u);
+}
+
 // A row far below the data, or a cell far to the right, is refused before memory is spent.
 TEST_F(TMadeUpArchiveTest, FarCellsAreRefused)
 {

@@ -55,7 +55,8 @@ struct TCliOptions
     // Not given: standard input is the clipboard layout and a file is recognised.
     std::optional<TInputFormat> InputFormat;
     TSheetChoice Sheet;
-    TTableLayout Layout = TTableLayout::tl_Wide;
+    // None: the layout the input's first row names, wide where it names none.
+    std::optional<TTableLayout> Layout;
     TLongColumns LongColumns;
     // Where --save writes the table it read.
     std::optional<std::string> SavePath;

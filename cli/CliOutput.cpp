@@ -11,6 +11,7 @@
 #include "ICCReport.h"
 #include "ICCReportDocument.h"
 #include "ICCStatistics.h"
+#include "ItemBatch.h"
 #include "JsonWriter.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingFileError.h"
@@ -50,19 +51,6 @@ void WriteNumber(TJsonWriter &json, const char *key, double value)
 {
     json.Key(key);
     json.Number(value);
-}
-
-// The header, label and separator rule of the window's paste; a text without a single score
-// gives the empty table a plain paste gives.
-TTextInterpretation ReadTable(TICCCalculation &calculation, std::string_view input,
-                              const TNumberFormat &format, const TCliOptions &options)
-{
-    const TTextInterpretation result = ReadInterpretedText(
-        calculation, input, format,
-        {options.Header, options.Labels, !options.DecimalSeparator.has_value()});
-    if (result.Scores == 0)
-        calculation.ReadDataValues(input, format);
-    return result;
 }
 
 std::string SeparatorNotice(const TTextInterpretation &result, TSelectedLang language)
@@ -106,27 +94,26 @@ void WriteMethod(TJsonWriter &json, const TICCCalculation &calculation)
     json.EndObject();
 }
 
-// Standard input without --input-format is the clipboard layout, read as a paste reads it;
-// anything else goes through the file readers, under the same header, label and separator rule.
-TTextInterpretation LoadInput(const TCliOptions &options, TFileBytes input,
-                              TICCCalculation &calculation, const TNumberFormat &format)
+// Standard input and files take one way, OpenRatingFile, and so one reading rule: the layout
+// the first row names unless --layout gives one, then the header, label and separator rule.
+// Standard input without a score is the empty table it always was.
+TOpenedFile OpenInput(const TCliOptions &options, TFileBytes input, const TNumberFormat &format)
 {
-    if (options.InputPath == "-" && !options.InputFormat)
-        return ReadTable(calculation, input.View(), format, options);
+    const bool standardInput = options.InputPath == "-";
     TOpenRequest request;
     request.Options = CliReadOptions(options);
+    request.Shape = options.Layout ? TOpenShape::os_AsOptions : TOpenShape::os_Detect;
     request.LocaleFormat = format;
-    TOpenedFile opened;
+    request.AcceptNoScores = standardInput;
     try {
-        opened = OpenRatingFile(std::move(input), options.InputPath, request);
+        return OpenRatingFile(
+            std::move(input),
+            standardInput ? FileDisplayName(options.InputPath) : options.InputPath, request);
     } catch (const TFileReadError &error) {
         throw InputError(options.InputPath, error, options.Language);
+    } catch (const TRatingFileError &error) {
+        throw TCliError(error.Message(options.Language));
     }
-    // Options that read items run as an item batch, never here.
-    TImportedTable &table = opened.Table.value();
-    TTextInterpretation interpretation = table.Interpretation;
-    StoreInCalculation(std::move(table), calculation);
-    return interpretation;
 }
 
 TResultRows ResultRows(const TICCCalculation &calculation, const TCliOptions &options,
@@ -192,7 +179,7 @@ TReadOptions CliReadOptions(const TCliOptions &options)
     TReadOptions read;
     read.Format = options.InputFormat.value_or(TInputFormat::if_Auto);
     read.Sheet = options.Sheet;
-    read.Layout = options.Layout;
+    read.Layout = options.Layout.value_or(TTableLayout::tl_Wide);
     read.Header = options.Header;
     read.Labels = options.Labels;
     read.LongColumns = options.LongColumns;
@@ -204,18 +191,32 @@ TReadOptions CliReadOptions(const TCliOptions &options)
 
 namespace {
 
-std::string FormatTable(const TCliOptions &options, TFileBytes input, TCliResults &results)
+// A file of items reads as --item-column would cut it: one row each.
+void FormatItems(const TCliOptions &options, std::vector<TNamedItemTable> items,
+                 TCliResults &results)
+{
+    const bool german = options.Language == deutschLang;
+    const std::string name = FileDisplayName(options.InputPath);
+    if (options.Format != TOutputFormat::of_Report || options.SavePath)
+        throw TCliError(german ? name + ": enth\u00e4lt Items, die je eine Zeile ergeben: "
+                                        "verwenden Sie '--format' summary, csv, tsv oder jsonl "
+                                        "ohne '--save'"
+                               : name + ": holds items, which give one row each: use '--format' "
+                                        "summary, csv, tsv or jsonl without '--save'");
+    TCliOptions summary = options;
+    summary.Format = TOutputFormat::of_Summary;
+    const TItemBatchOutput batch = RunItemBatch(summary, options.InputPath, std::move(items));
+    results.Text = batch.Text;
+    if (batch.Computed == 0)
+        results.Failure = BatchFailureText(batch, options.Language);
+}
+
+std::string FormatTable(const TCliOptions &options, TImportedTable table, TCliResults &results)
 {
     const TNumberFormat format = CliNumberFormat(options.DecimalSeparator);
-    if (options.Plan)
-        return PlanText(options, format);
     TICCCalculation calculation;
-    TTextInterpretation read;
-    try {
-        read = LoadInput(options, std::move(input), calculation, format);
-    } catch (const TRatingFileError &error) {
-        throw TCliError(error.Message(options.Language));
-    }
+    const TTextInterpretation read = table.Interpretation;
+    StoreInCalculation(std::move(table), calculation);
     results.Notice = SeparatorNotice(read, options.Language);
     // The table is whole before the computation can fail on it, and is saved either way.
     std::optional<TICCError> failure;
@@ -276,7 +277,16 @@ std::string FormatTable(const TCliOptions &options, TFileBytes input, TCliResult
 TCliResults FormatResults(const TCliOptions &options, TFileBytes input)
 {
     TCliResults results;
-    results.Text = FormatTable(options, std::move(input), results);
+    if (options.Plan) {
+        results.Text = PlanText(options, CliNumberFormat(options.DecimalSeparator));
+        return results;
+    }
+    TOpenedFile opened =
+        OpenInput(options, std::move(input), CliNumberFormat(options.DecimalSeparator));
+    if (opened.IsItems())
+        FormatItems(options, std::move(opened.Items), results);
+    else
+        results.Text = FormatTable(options, std::move(*opened.Table), results);
     return results;
 }
 std::string PlanText(const TCliOptions &options, const TNumberFormat &format)

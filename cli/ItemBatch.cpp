@@ -68,6 +68,7 @@ std::vector<TItemJob> CollectJobs(const TCliOptions &options, const TNumberForma
     TOpenRequest request;
     request.Options = CliReadOptions(options);
     request.Shape = TOpenShape::os_Items;
+    request.RecogniseLayout = !options.Layout.has_value();
     request.LocaleFormat = format;
     request.Threads = Threads(options);
     const bool severalFiles = options.InputPaths.size() > 1;
@@ -221,8 +222,8 @@ TItemOutput ItemOutput(const std::string &name, const TCliItemResult &r, const T
     return output;
 }
 
-std::vector<TItemOutput> RunJobs(std::vector<TItemJob> &jobs, const TCliOptions &options,
-                                 const TNumberFormat &format)
+std::vector<TItemOutput> ComputeJobs(std::vector<TItemJob> &jobs, const TCliOptions &options,
+                                     const TNumberFormat &format)
 {
     std::vector<TItemOutput> outputs(jobs.size());
     const std::size_t workers =
@@ -271,18 +272,10 @@ std::string SummaryText(std::vector<TItemOutput> &outputs, const TCliOptions &op
            SemFormulaText(options.Form, options.Language) + "; MDC95 = " + texts.Mdc + " x SEM\n";
 }
 
-} // namespace
-
-TItemBatchOutput RunItemBatch(const TCliOptions &options)
+TItemBatchOutput RunJobs(std::vector<TItemJob> &jobs, const TCliOptions &options,
+                         const TNumberFormat &format)
 {
-    const TNumberFormat format = CliNumberFormat(options.DecimalSeparator);
-    std::vector<TItemJob> jobs;
-    try {
-        jobs = CollectJobs(options, format);
-    } catch (const TRatingFileError &error) {
-        throw TCliError(error.Message(options.Language));
-    }
-    std::vector<TItemOutput> outputs = RunJobs(jobs, options, format);
+    std::vector<TItemOutput> outputs = ComputeJobs(jobs, options, format);
     TItemBatchOutput output;
     output.Items = jobs.size();
     output.Computed = static_cast<std::size_t>(std::count_if(
@@ -302,4 +295,37 @@ TItemBatchOutput RunItemBatch(const TCliOptions &options)
         break;
     }
     return output;
+}
+
+} // namespace
+
+TItemBatchOutput RunItemBatch(const TCliOptions &options)
+{
+    const TNumberFormat format = CliNumberFormat(options.DecimalSeparator);
+    std::vector<TItemJob> jobs;
+    try {
+        jobs = CollectJobs(options, format);
+    } catch (const TRatingFileError &error) {
+        throw TCliError(error.Message(options.Language));
+    }
+    return RunJobs(jobs, options, format);
+}
+
+TItemBatchOutput RunItemBatch(const TCliOptions &options, const std::string &path,
+                              std::vector<TNamedItemTable> items)
+{
+    std::vector<TItemJob> jobs;
+    for (TNamedItemTable &item : items) {
+        std::string name = JobName(path, false, item.Name);
+        jobs.push_back({std::move(name), std::move(item)});
+    }
+    return RunJobs(jobs, options, CliNumberFormat(options.DecimalSeparator));
+}
+
+std::string BatchFailureText(const TItemBatchOutput &batch, TSelectedLang language)
+{
+    const bool german = language == deutschLang;
+    if (batch.Items == 0)
+        return german ? "die Eingabe enth\u00e4lt kein Item" : "the input holds no item";
+    return german ? "kein Item konnte berechnet werden" : "no item could be computed";
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "CliOptions.h"
+#include "ItemSources.h"
 
 #include <string>
+#include <vector>
 
 struct TItemBatchOutput
 {
@@ -18,3 +20,10 @@ struct TItemBatchOutput
 // would be. An item that fails names its reason in its row. Throws TCliError for a file that
 // cannot be read at all.
 TItemBatchOutput RunItemBatch(const TCliOptions &options);
+
+// The rows of the items of the one input at path, opened already.
+TItemBatchOutput RunItemBatch(const TCliOptions &options, const std::string &path,
+                              std::vector<TNamedItemTable> items);
+
+// Why a batch that computed no item fails: it has none, or none could be computed.
+std::string BatchFailureText(const TItemBatchOutput &batch, TSelectedLang language);

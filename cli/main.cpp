@@ -52,12 +52,7 @@ int RunWith(const TCliOptions &options)
         WriteOutput(batch.Text);
         if (batch.Computed > 0)
             return 0;
-        const bool german = options.Language == deutschLang;
-        if (batch.Items == 0)
-            return Fail(ExitComputationError,
-                        german ? "die Eingabe enth\u00e4lt kein Item" : "the input holds no item");
-        return Fail(ExitComputationError,
-                    german ? "kein Item konnte berechnet werden" : "no item could be computed");
+        return Fail(ExitComputationError, BatchFailureText(batch, options.Language));
     }
     // A plan reads no table.
     const TCliResults results = FormatResults(

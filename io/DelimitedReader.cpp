@@ -347,6 +347,9 @@ char GuessDelimiter(std::string_view text)
             continue;
         const std::size_t even =
             static_cast<std::size_t>(std::count(perLine.begin(), perLine.end(), perLine.front()));
+        // Tabs that split every line alike are the clipboard's, whatever decimal commas add.
+        if (candidate == '\t' && illFormed == 0 && even == perLine.size())
+            return candidate;
         // Fewest ill-formed fields, then most lines as wide as the first, then the widest.
         if (std::tie(bestIllFormed, even, perLine.front()) >
             std::tie(illFormed, bestEven, bestCount)) {

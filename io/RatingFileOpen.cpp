@@ -57,19 +57,20 @@ TOpenedFile OpenTable(TFileBytes &bytes, const std::string &fileName, const TRea
     return opened;
 }
 
-// The cells are read once for both questions: items, or else one table.
+// The cells are read once for both questions: items, or else one table (always items when
+// itemsAlways, the file then one unnamed item where its first row names no item column).
 TOpenedFile OpenDetected(TFileBytes &bytes, const std::string &fileName,
-                         const TOpenRequest &request)
+                         const TOpenRequest &request, bool itemsAlways)
 {
     const std::shared_ptr<const TFileContent> content =
         ReadCells(bytes, fileName, request.Options, request);
     TOpenedFile opened;
     opened.Options = RecognisedOptions(*content, request.Options);
-    if (ReadsItems(opened.Options)) {
+    if (ReadsItems(opened.Options) || itemsAlways) {
         const std::vector<TItemSheet> sheets{
             {{}, std::make_shared<const TLongContent>(WholeLongContent(content)), nullptr}};
         opened.Items = OpenedItems(sheets, opened.Options, request).Items;
-        if (!opened.Items.empty())
+        if (!opened.Items.empty() || itemsAlways)
             return opened;
         // A header without a row below it has no item: it reads as the long table it is.
         opened.Options.ItemColumn.clear();
@@ -111,18 +112,23 @@ TOpenedFile OpenRatingFile(TFileBytes bytes, const std::string &fileName,
     TOpenedFile opened;
     switch (request.Shape) {
     case TOpenShape::os_Detect:
-        opened = OpenDetected(bytes, fileName, request);
+        opened = OpenDetected(bytes, fileName, request, false);
         break;
     case TOpenShape::os_AsOptions:
         opened = ReadsItems(request.Options) ? OpenItems(bytes, fileName, request)
                                              : OpenTable(bytes, fileName, request.Options, request);
+        opened.Options = request.Options;
         break;
     case TOpenShape::os_Items:
+        // Every sheet keeps the options' layout.
+        if (request.RecogniseLayout && !IsEverySheet(request.Options.Sheet)) {
+            opened = OpenDetected(bytes, fileName, request, true);
+            break;
+        }
         opened = OpenItems(bytes, fileName, request);
+        opened.Options = request.Options;
         break;
     }
-    if (request.Shape != TOpenShape::os_Detect)
-        opened.Options = request.Options;
     // Items read always keep an empty file's place among others.
     if (!request.AcceptNoScores && request.Shape != TOpenShape::os_Items && opened.NoScores())
         throw TNoScoresError(fileName);

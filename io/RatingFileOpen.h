@@ -23,7 +23,8 @@ enum class TOpenShape
     // Items where the options read items (ReadsItems), else one table.
     os_AsOptions,
     // Items always: a file the options do not cut into items is one item without a name, and
-    // why its table cannot be arranged is that item's failure, not the file's.
+    // why its table cannot be arranged is that item's failure, not the file's. With
+    // RecogniseLayout, the layout and item column are those the file's first row names.
     os_Items
 };
 
@@ -44,6 +45,8 @@ struct TOpenRequest
     std::size_t Threads = 1;
     // The reading stops with TCalculationCancelled once it turns true.
     const std::atomic<bool> *Cancel = nullptr;
+    // For os_Items: the layout is the one the first row names (os_Detect always recognises it).
+    bool RecogniseLayout = false;
     // A file without a score opens as the empty table it is rather than being refused, as
     // raterix-cli's standard input does.
     bool AcceptNoScores = false;

@@ -7,7 +7,8 @@
 #   <table>.details.<lang>-<point|comma>.txt   the details likewise
 #   <table>.json                               the JSON, which is the same in every language
 # The tests read these files; none of them is edited by hand. A table without an ICC still has
-# its output, and raterix-cli then ends with status 1.
+# its output, and raterix-cli then ends with status 1. The tables come in on standard input,
+# where one without a score is the empty table; given as a file, such a table is refused.
 set -eu
 cd "$(dirname "$0")/.."
 cli=$(realpath "$1")
@@ -21,12 +22,12 @@ for table in samples/*.txt "$out"/input/*.txt; do
             char=.
             [ "$separator" = comma ] && char=,
             suffix=$lang-$separator.txt
-            LC_ALL=C "$cli" --lang "$lang" --decimal-separator "$char" "$table" \
+            LC_ALL=C "$cli" --lang "$lang" --decimal-separator "$char" <"$table" \
                 >"$out/$name.report.$suffix" 2>/dev/null || [ $? -eq 1 ]
-            LC_ALL=C "$cli" --lang "$lang" --decimal-separator "$char" --format details "$table" \
-                >"$out/$name.details.$suffix"
+            LC_ALL=C "$cli" --lang "$lang" --decimal-separator "$char" --format details \
+                <"$table" >"$out/$name.details.$suffix"
         done
     done
-    LC_ALL=C "$cli" --format json "$table" >"$out/$name.json" 2>/dev/null || [ $? -eq 1 ]
+    LC_ALL=C "$cli" --format json <"$table" >"$out/$name.json" 2>/dev/null || [ $? -eq 1 ]
 done
 echo "golden files written to $out/"

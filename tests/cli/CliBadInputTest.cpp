@@ -82,16 +82,12 @@ class TCliEmptyInputTest : public TCliTest, public ::testing::WithParamInterface
 {
 };
 
-// No text at all is an empty 1 x 1 table in every output format; its ICCs are undefined, which
-// the JSON and the report say before the run fails.
+// No text at all on standard input is an empty 1 x 1 table in every output format; its ICCs are
+// undefined, which the JSON and the report say before the run fails.
 TEST_P(TCliEmptyInputTest, EmptyInputIsAnEmptyTable)
 {
     const TEmptyInputCase &c = GetParam();
-    const std::string empty = WorkDir() + "/empty.txt";
-    WriteFileBytes(empty, "");
-    std::vector<std::string> args;
-    for (const std::string &arg : c.Args)
-        args.push_back(arg == "EMPTY" ? empty : arg);
+    const std::vector<std::string> &args = c.Args;
 
     TCliResult results[3];
     const char *formats[] = {"data", "json", "report"};
@@ -121,12 +117,31 @@ TEST_P(TCliEmptyInputTest, EmptyInputIsAnEmptyTable)
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, TCliEmptyInputTest,
-    ::testing::Values(TEmptyInputCase{"empty_file", {"EMPTY"}, TStdinKind::sk_File},
-                      TEmptyInputCase{"device_null", {"/dev/null"}, TStdinKind::sk_File},
+    ::testing::Values(TEmptyInputCase{"empty_stdin_file", {}, TStdinKind::sk_File},
                       TEmptyInputCase{"closed_stdin", {}, TStdinKind::sk_Closed},
                       TEmptyInputCase{"closed_stdin_as_dash", {"-"}, TStdinKind::sk_Closed},
                       TEmptyInputCase{"empty_pipe", {"-"}, TStdinKind::sk_Pipe}),
     [](const auto &info) { return std::string(info.param.Name); });
+
+// A FILE without a single score is refused in one line naming it, in the language asked for,
+// whatever the output format.
+TEST_F(TCliTest, FileWithoutScoresIsRefused)
+{
+    const std::string empty = WorkDir() + "/empty.txt";
+    WriteFileBytes(empty, "");
+    const std::string names = WorkDir() + "/names.csv";
+    WriteFileBytes(names, "Anna,Ben\r\nx,y\r\n");
+    for (const std::string &path : {empty, names, std::string("/dev/null")}) {
+        for (const char *format : {"report", "data", "json"}) {
+            const TCliResult english = Run({{"--format", format, path}, EnglishC});
+            ExpectOneErrorLine(english, ExitUsageError);
+            EXPECT_EQ(english.Err, "raterix-cli: " + path + ": holds no scores\n");
+        }
+        const TCliResult german = Run({{"--lang", "de", path}, EnglishC});
+        ExpectOneErrorLine(german, ExitUsageError);
+        EXPECT_EQ(german.Err, "raterix-cli: " + path + ": enth\u00e4lt keine Werte\n");
+    }
+}
 
 // Reproducible bytes of every value.
 std::string Garbage(size_t size, uint64_t seed)
@@ -141,7 +156,8 @@ std::string Garbage(size_t size, uint64_t seed)
     return bytes;
 }
 
-// Bytes that are no table give a result or, where the ICC is undefined, one line and status 1.
+// Bytes that are no table give a result or one line: status 1 where the ICC is undefined, 2 where
+// they are no text at all (UTF-16 that does not convert), as from a file.
 TEST_F(TCliTest, BinaryInputGivesAResultOrOneLine)
 {
     const std::string inputs[] = {Garbage(1 << 18, 7), "\0\0\0\t\0\r\n\0"s,
@@ -156,6 +172,12 @@ TEST_F(TCliTest, BinaryInputGivesAResultOrOneLine)
                 // A table without an ICC still shows why; its error is one line all the same.
                 EXPECT_TRUE(result.Err.starts_with("raterix-cli: ")) << result.Err;
                 EXPECT_EQ(result.Err.find('\n'), result.Err.size() - 1) << result.Err;
+                continue;
+            }
+            if (result.ExitStatus == ExitUsageError) {
+                ExpectOneErrorLine(result, ExitUsageError);
+                EXPECT_TRUE(result.Err.starts_with("raterix-cli: standard input, line "))
+                    << result.Err;
                 continue;
             }
             EXPECT_EQ(result.ExitStatus, ExitSuccess) << format << ": " << result.Err;

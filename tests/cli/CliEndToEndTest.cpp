@@ -114,12 +114,16 @@ std::vector<TGoldenCase> GoldenCases()
 class TCliGoldenTest : public TCliTest, public ::testing::WithParamInterface<TGoldenCase>
 {
 protected:
-    TCliResult RunFormat(const char *format) const
+    // The table given as FILE, or on standard input.
+    TCliResult RunFormat(const char *format, bool asFile) const
     {
         const TGoldenCase &c = GetParam();
-        return Run({{"--format", format, "--lang", c.Language, "--decimal-separator",
-                     c.Comma ? "," : ".", golden::TablePath(c.Table).string()},
-                    EnglishC});
+        const std::string path = golden::TablePath(c.Table).string();
+        std::vector<std::string> args{
+            "--format", format, "--lang", c.Language, "--decimal-separator", c.Comma ? "," : "."};
+        if (asFile)
+            args.push_back(path);
+        return Run({args, EnglishC, TStdinKind::sk_File, asFile ? "" : golden::ReadFile(path)});
     }
 };
 
@@ -136,10 +140,25 @@ TEST_P(TCliGoldenTest, ReportAndDetailsMatchTheirGoldenFiles)
         EXPECT_EQ(result.Out, out);
         EXPECT_TRUE(result.Err.starts_with("raterix-cli: ")) << result.Err;
     };
-    expect(RunFormat("report"), golden::Expected(c.Table, "report", c.Language, c.Comma));
-    ExpectSuccess(RunFormat("details"), golden::Expected(c.Table, "details", c.Language, c.Comma));
-    if (c.Language == "en" && !c.Comma)
-        expect(RunFormat("json"), json);
+    // Standard input that holds no score is the empty table; such a file is refused.
+    const bool scores = json.find("\"scoresPresent\":0,") == std::string::npos;
+    for (const bool asFile : {false, true}) {
+        if (asFile && !scores) {
+            const TCliResult refused = RunFormat("report", asFile);
+            EXPECT_EQ(refused.ExitStatus, 2);
+            EXPECT_EQ(refused.Out, "");
+            EXPECT_EQ(refused.Err, "raterix-cli: " + golden::TablePath(c.Table).string() +
+                                       (c.Language == "de" ? ": enth\u00e4lt keine Werte\n"
+                                                           : ": holds no scores\n"));
+            continue;
+        }
+        expect(RunFormat("report", asFile),
+               golden::Expected(c.Table, "report", c.Language, c.Comma));
+        ExpectSuccess(RunFormat("details", asFile),
+                      golden::Expected(c.Table, "details", c.Language, c.Comma));
+        if (c.Language == "en" && !c.Comma)
+            expect(RunFormat("json", asFile), json);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TCliGoldenTest, ::testing::ValuesIn(GoldenCases()),

@@ -62,16 +62,20 @@ INSTANTIATE_TEST_SUITE_P(
         TFileCase{"header_forced_off", {"--header", "no", "@bom.csv"}, "\t\r\n1\t2\r\n3\t4\r\n"}),
     [](const auto &info) { return std::string(info.param.Name); });
 
-// Standard input is the clipboard layout unless --input-format names another.
+// Standard input's format is recognised from its content, as a file's without an extension,
+// unless --input-format names one.
 TEST_F(TCliTest, StandardInputFormatIsChosenByOption)
 {
     const std::string csv = "1,2\r\n3,4\r\n";
     // The clipboard layout reads "1,2" with a decimal comma, as a paste would.
-    const TCliResult text = Run({{"--format", "data"}, EnglishC, TStdinKind::sk_Pipe, csv});
+    const TCliResult text =
+        Run({{"--format", "data", "--input-format", "text"}, EnglishC, TStdinKind::sk_Pipe, csv});
     EXPECT_EQ(text.Out, "1.2\r\n3.4\r\n");
-    const TCliResult asCsv =
-        Run({{"--format", "data", "--input-format", "csv"}, EnglishC, TStdinKind::sk_Pipe, csv});
-    EXPECT_EQ(asCsv.Out, "1\t2\r\n3\t4\r\n") << asCsv.Err;
+    for (const char *format : {"csv", "auto"}) {
+        const TCliResult asCsv = Run(
+            {{"--format", "data", "--input-format", format}, EnglishC, TStdinKind::sk_Pipe, csv});
+        EXPECT_EQ(asCsv.Out, "1\t2\r\n3\t4\r\n") << format << ": " << asCsv.Err;
+    }
 }
 
 // The sample saved in each format and read back gives the same report.

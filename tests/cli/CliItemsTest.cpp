@@ -95,7 +95,17 @@ TEST_F(TCliTest, ItemsInParallelEqualSingleRunsBitForBit)
         const std::string prefix = "{\"item\":\"" + file.Names[i] + "\",";
         ASSERT_TRUE(lines[i].starts_with(prefix)) << lines[i];
         const TCliOptions options = Options(single);
-        const TCliResults results = FormatResults(options, ReadAllInput(options.InputPath));
+        TCliResults results;
+        try {
+            results = FormatResults(options, ReadAllInput(options.InputPath));
+        } catch (const TCliError &error) {
+            // Alone, a file without a score is refused; as an item it keeps its place, saying so.
+            EXPECT_EQ(path + ": holds no scores", std::string(error.what()));
+            EXPECT_EQ(prefix + "\"error\":\"The ICC cannot be estimated for this table: the "
+                               "table holds no scores.\"}",
+                      lines[i]);
+            continue;
+        }
         if (!results.Failure.empty()) {
             EXPECT_EQ(prefix + "\"error\":\"" + results.Failure + "\"}", lines[i]);
             continue;

@@ -126,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TGuessCase{"comma", "a,b,c\n1,2,3\n", ','},
                       TGuessCase{"semicolon_with_decimal_commas", "a;b\n1,5;2,5\n3;4,25\n", ';'},
                       TGuessCase{"tab", "1\t2,5\n3\t4\n", '\t'},
+                      TGuessCase{"tab_beside_more_decimal_commas", "2,5\t3,5\n1,5\t4,5\n", '\t'},
                       TGuessCase{"quoted_commas_do_not_count", "\"a,b\";c\n1;2\n", ';'},
                       TGuessCase{"single_column", "1\n2\n", '\t'},
                       // Names holding the other candidates, quoted as our own writer quotes

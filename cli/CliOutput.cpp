@@ -104,7 +104,7 @@ TOpenedFile OpenInput(const TCliOptions &options, TFileBytes input, const TNumbe
     request.Options = CliReadOptions(options);
     request.Shape = options.Layout ? TOpenShape::os_AsOptions : TOpenShape::os_Detect;
     request.LocaleFormat = format;
-    request.AcceptNoScores = standardInput;
+    request.RefuseNoScores = !standardInput;
     try {
         return OpenRatingFile(
             std::move(input),

@@ -130,7 +130,7 @@ TOpenedFile OpenRatingFile(TFileBytes bytes, const std::string &fileName,
         break;
     }
     // Items read always keep an empty file's place among others.
-    if (!request.AcceptNoScores && request.Shape != TOpenShape::os_Items && opened.NoScores())
+    if (request.RefuseNoScores && request.Shape != TOpenShape::os_Items && opened.NoScores())
         throw TNoScoresError(fileName);
     // A Cancel too late to stop the reader still keeps what the caller had.
     StopIfCancelled(request);

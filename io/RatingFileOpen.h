@@ -47,9 +47,9 @@ struct TOpenRequest
     const std::atomic<bool> *Cancel = nullptr;
     // For os_Items: the layout is the one the first row names (os_Detect always recognises it).
     bool RecogniseLayout = false;
-    // A file without a score opens as the empty table it is rather than being refused, as
-    // raterix-cli's standard input does.
-    bool AcceptNoScores = false;
+    // A file without a single score is refused with TNoScoresError, as raterix-cli refuses a
+    // FILE; otherwise it opens with NoScores(), for the caller to say so.
+    bool RefuseNoScores = false;
 };
 
 // A file opened: exactly one of Table and Items holds it.
@@ -79,7 +79,7 @@ TReadOptions RecognisedOptions(const TFileContent &content, TReadOptions options
 // Opens the bytes of the file fileName (the name messages give), giving them back as soon as
 // they are read. Safe on any thread. Throws TRatingFileError for a file that cannot be read at
 // all (TFileReadError for a mapped file cut short while it was read; TNoScoresError for one
-// without a score, unless the request accepts it or reads items always), and
+// without a score where the request refuses it and reads no items always), and
 // TCalculationCancelled once *request.Cancel turns true, also after the reading could no longer
 // stop.
 TOpenedFile OpenRatingFile(TFileBytes bytes, const std::string &fileName,

@@ -355,7 +355,13 @@ TEST_P(TWaysInTest, EveryWayGivesTheSameTable)
     }
     case TOutcome::oc_NoScores:
     case TOutcome::oc_Refused: {
-        const std::string why = c.Opened == TOutcome::oc_NoScores ? "holds no scores" : c.Refusal;
+        const bool noScores = c.Opened == TOutcome::oc_NoScores;
+        // The window says so itself; raterix-cli has the file refused.
+        if (noScores) {
+            EXPECT_TRUE(OpenRatingFile(Path(), request).NoScores());
+        }
+        request.RefuseNoScores = true;
+        const std::string why = noScores ? "holds no scores" : c.Refusal;
         try {
             OpenRatingFile(Path(), request);
             ADD_FAILURE() << "opened";

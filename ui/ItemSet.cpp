@@ -47,12 +47,12 @@ std::vector<std::string> TItemSet::Names() const
     return names;
 }
 
-void TItemSet::Switch(int index, TDocumentState &shown)
+void TItemSet::Switch(int index, TDocumentState &shown, uint64_t shownContent)
 {
     if (index == FCurrent || index < 0 || index >= Count())
         return;
     TItem &from = FItems[FCurrent];
-    from.Modified = TRatingDocument::Fingerprint(*shown.Table) != from.ReadContent;
+    from.Modified = shownContent != from.ReadContent;
     from.State = std::move(shown);
     shown = std::move(FItems[index].State);
     FCurrent = index;

@@ -37,8 +37,9 @@ public:
     // The fingerprint of the item's table as read.
     uint64_t ReadContent(int index) const { return FItems[index].ReadContent; }
 
-    // Hands the shown state back to the current item and takes item index's.
-    void Switch(int index, TDocumentState &shown);
+    // Hands the shown state, whose table has the fingerprint shownContent, back to the current
+    // item and takes item index's.
+    void Switch(int index, TDocumentState &shown, uint64_t shownContent);
     // Copies of every item's table, current's for the one shown.
     std::vector<std::unique_ptr<TICCCalculation>> Snapshot(const TICCCalculation &current) const;
     // Why each item had no table when read, for those still as read: an item given a table

@@ -320,10 +320,21 @@ void TRatingDocument::ExchangeState(TDocumentState &state, std::optional<TFileId
             FFile = {FFile.Path, {}, written->second.Content, written->second.Writes};
     }
     DropStaleNotice();
-    // Results kept in the history were computed at the level then in force.
+    CatchUpAnalysis();
+    EmitStateChanged();
+}
+
+// Results kept aside (in the history, or by an item not shown) were computed at the level then
+// in force.
+void TRatingDocument::CatchUpAnalysis()
+{
     if (FState.Results.State == TDocumentResults::TState::rs_Computed &&
         FState.Results.Confidence != FConfidence)
         ComputeAnalysis(FState.Results, *FState.Table);
+}
+
+void TRatingDocument::EmitStateChanged()
+{
     emit TableChanged();
     emit ResultsChanged();
     emit NoticeChanged();
@@ -348,10 +359,7 @@ void TRatingDocument::WriteCells(const std::vector<TCellChange> &changes, bool a
     // Computed all the same: the grid shows the averages of what is left.
     if (!report)
         FState.Results = {};
-    emit TableChanged();
-    emit ResultsChanged();
-    emit NoticeChanged();
-    emit FileChanged();
+    EmitStateChanged();
 }
 
 TRatingDocument::TOpenResult TRatingDocument::Paste(const QByteArray &text,
@@ -498,19 +506,15 @@ void TRatingDocument::SelectItem(int index)
 {
     if (!FItems || index == FItems->Current() || index < 0 || index >= FItems->Count())
         return;
-    FItems->Switch(index, FState);
+    FItems->Switch(index, FState, FContent);
     FContent = Fingerprint(*FState.Table);
     FUndoStack = FItems->Stack(index);
     if (FState.Results.State == TDocumentResults::TState::rs_Stale)
         Recompute();
-    else if (FState.Results.State == TDocumentResults::TState::rs_Computed &&
-             FState.Results.Confidence != FConfidence)
-        ComputeAnalysis(FState.Results, *FState.Table);
+    else
+        CatchUpAnalysis();
     emit ItemsChanged();
-    emit TableChanged();
-    emit ResultsChanged();
-    emit NoticeChanged();
-    emit FileChanged();
+    EmitStateChanged();
     emit HistoryChanged();
 }
 

@@ -209,6 +209,9 @@ signals:
 
 private:
     void Compute(TDocumentState &state);
+    void CatchUpAnalysis();
+    // Table, results, notice and file: what every exchange of the state shown changes.
+    void EmitStateChanged();
     // Computes the details again where the level changed since.
     void ComputeAnalysis(TDocumentResults &results, const TICCCalculation &table) const;
     void Run(TWork work, const std::string &subject,

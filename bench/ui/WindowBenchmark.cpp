@@ -20,6 +20,7 @@
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -62,6 +63,20 @@ struct TWindow
     }
     TFormMain Form;
 };
+
+// Undo, then redo, of the last step, each with the paint after it.
+std::pair<double, double> UndoAndRedo(TWindow &window)
+{
+    const double undoMs = Milliseconds([&] {
+        window.Action("ActUndo")->trigger();
+        Settle();
+    });
+    const double redoMs = Milliseconds([&] {
+        window.Action("ActRedo")->trigger();
+        Settle();
+    });
+    return {undoMs, redoMs};
+}
 
 void Report(const char *what, double ms, double mb)
 {
@@ -173,14 +188,7 @@ void Paste1000()
     std::printf("  window / engine: %.2f\n", windowMs / engineMs);
 
     // The step keeps both tables with their results: undo and redo exchange them and redraw.
-    const double undoMs = Milliseconds([&] {
-        window.Action("ActUndo")->trigger();
-        Settle();
-    });
-    const double redoMs = Milliseconds([&] {
-        window.Action("ActRedo")->trigger();
-        Settle();
-    });
+    const auto [undoMs, redoMs] = UndoAndRedo(window);
     Report("window: undo of the paste, with paint", undoMs, 0);
     Report("window: redo of the paste, with paint", redoMs, 0);
     std::printf("  undo / paste command: %.2f\n", undoMs / windowMs);
@@ -247,14 +255,7 @@ void OpenLargeCsv()
     const double openMs = Milliseconds([&] { window.Form.OpenFile(path); });
     Settle();
     const double after = ResidentMB();
-    const double undoMs = Milliseconds([&] {
-        window.Action("ActUndo")->trigger();
-        Settle();
-    });
-    const double redoMs = Milliseconds([&] {
-        window.Action("ActRedo")->trigger();
-        Settle();
-    });
+    const auto [undoMs, redoMs] = UndoAndRedo(window);
     std::printf("Open of a 57 MB CSV (%d codings x 10 raters)\n",
                 window.Form.ICCCalculation().maxcoding());
     Report("window: open, read and computed", openMs, after - before);

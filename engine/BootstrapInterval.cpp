@@ -62,11 +62,13 @@ void TCodingSampler::Draw(std::mt19937_64 &random, std::vector<int64_t> &counts)
         ++counts[FPool[place(random)]];
 }
 
-double Acceleration(const std::vector<double> &jackknife, const std::vector<int64_t> &weights)
+TJackknife Jackknife(const std::vector<double> &jackknife, const std::vector<int64_t> &weights)
 {
     double mean = 0.0;
     double all = 0.0;
+    double codings = 0.0;
     for (std::size_t g = 0; g < jackknife.size(); ++g) {
+        codings += static_cast<double>(weights[g]);
         if (std::isfinite(jackknife[g])) {
             mean += static_cast<double>(weights[g]) * jackknife[g];
             all += static_cast<double>(weights[g]);
@@ -82,7 +84,22 @@ double Acceleration(const std::vector<double> &jackknife, const std::vector<int6
         squares += static_cast<double>(weights[g]) * d * d;
         cubes += static_cast<double>(weights[g]) * d * d * d;
     }
-    return squares > 0.0 ? cubes / (6.0 * std::pow(squares, 1.5)) : 0.0;
+    // The variance of the squares about their mean: 2 / df is the squared coefficient of
+    // variation of a variance on df degrees of freedom.
+    double spread = 0.0;
+    for (std::size_t g = 0; g < jackknife.size(); ++g) {
+        if (!std::isfinite(jackknife[g]))
+            continue;
+        const double d = mean - jackknife[g];
+        const double excess = d * d - squares / all;
+        spread += static_cast<double>(weights[g]) * excess * excess;
+    }
+    TJackknife result;
+    result.Acceleration = squares > 0.0 ? cubes / (6.0 * std::pow(squares, 1.5)) : 0.0;
+    // Squares that do not vary tell no count of their own: then the codings' count does.
+    result.Degrees = spread > 0.0 ? 2.0 * squares * squares / spread : codings - 1.0;
+    result.Degrees = std::max(result.Degrees, 1.0);
+    return result;
 }
 
 TBcaBounds BcaBounds(std::vector<double> &replicates, double estimate, double acceleration,

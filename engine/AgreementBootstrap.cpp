@@ -16,9 +16,8 @@
 // estimates are skewed where rare categories lie far apart, which a symmetric interval ignores.
 // BCa percentiles follow the skew; taken at Student's t rather than the normal quantile they
 // also make up for a bootstrap's narrowness with few codings. The jackknife's degrees of
-// freedom, not n - 1, count how few: where a rare far category's codings carry the variance
-// they are fewer (the quadratic kappa's lowest coverage at 50 codings rose from 91.2% to
-// 92.4%), where every coding weighs alike more (AC1 and Fleiss' kappa became narrower).
+// freedom count how few: where a rare far category's codings carry the variance they are fewer
+// than n - 1 (the quadratic kappa's lowest coverage at 50 codings rose from 91.2% to 92.4%).
 
 namespace {
 

@@ -96,9 +96,11 @@ TJackknife Jackknife(const std::vector<double> &jackknife, const std::vector<int
     }
     TJackknife result;
     result.Acceleration = squares > 0.0 ? cubes / (6.0 * std::pow(squares, 1.5)) : 0.0;
-    // Squares that do not vary tell no count of their own: then the codings' count does.
-    result.Degrees = spread > 0.0 ? 2.0 * squares * squares / spread : codings - 1.0;
-    result.Degrees = std::max(result.Degrees, 1.0);
+    // A few values cannot show much kurtosis, so their degrees could exceed codings - 1; past
+    // it, AC1's and AC2's intervals of 20 codings held their level in as few as 80.6% of
+    // simulated studies (84.4% at codings - 1).
+    const double most = std::max(codings - 1.0, 1.0);
+    result.Degrees = spread > 0.0 ? std::clamp(2.0 * squares * squares / spread, 1.0, most) : most;
     return result;
 }
 

@@ -35,8 +35,9 @@ private:
 struct TJackknife
 {
     double Acceleration = 0.0; // Efron's
-    // Of the jackknife variance, by Satterthwaite's moments from the kurtosis of the values:
-    // few where a few codings carry most of the variance, as a rare far category does.
+    // Of the jackknife variance, by Satterthwaite's moments from the kurtosis of the values, at
+    // most codings - 1: few where a few codings carry most of the variance, as a rare far
+    // category does.
     double Degrees = 1.0;
 };
 TJackknife Jackknife(const std::vector<double> &jackknife, const std::vector<int64_t> &weights);

@@ -423,9 +423,10 @@ TEST(AgreementStatisticsTest, AlphaBootstrapOfCodingsAgreesWithBootAndIrr)
 // the complete codings, jackknife acceleration, the level whose normal quantile is Student's t
 // on the jackknife's degrees of freedom, each coefficient computed in R): Fleiss (1971) for the
 // coefficients of many raters, the 3 x 3 table above for Cohen's. Its degrees of freedom run from
-// 53 (Cohen's kappa) down to 4.4 (the quadratic kappa), whose lower bound lies so far out that
-// 1,000 samples leave it 0.08 to chance; we draw 40,000 too, which leaves the bounds within 0.01
-// of boot's and the quadratic kappa's lower within 0.04.
+// n - 1 (29 for Fleiss' kappa, AC1 and the linear AC2, 18 for Cohen's kappa) down to 4.4 (the
+// quadratic kappa), whose lower bound lies so far out that 1,000 samples leave it 0.08 to chance;
+// we draw 40,000 too, which leaves the bounds within 0.01 of boot's, the quadratic kappa's lower
+// within 0.04.
 struct TKappaBootstrapCase
 {
     const char *Name;
@@ -439,12 +440,12 @@ const TRows SasTable = FromContingency({{0, 4, 1}, {0, 8, 0}, {0, 1, 5}});
 const TKappaBootstrapCase KappaBootstrapCases[] = {
     {"fleiss",
      [](const TAgreementStatistics &s) -> const TAgreementFigure & { return s.FleissKappa; },
-     &FleissDiagnoses, 0.3359633, 0.5548153, 0.01},
+     &FleissDiagnoses, 0.3341981, 0.5564897, 0.01},
     {"ac1", [](const TAgreementStatistics &s) -> const TAgreementFigure & { return s.GwetAC1; },
-     &FleissDiagnoses, 0.3464236, 0.5689162, 0.01},
+     &FleissDiagnoses, 0.3454227, 0.5710435, 0.01},
     {"ac2 linear",
      [](const TAgreementStatistics &s) -> const TAgreementFigure & { return s.GwetAC2[0]; },
-     &FleissDiagnoses, 0.2219200, 0.5238771, 0.01},
+     &FleissDiagnoses, 0.2207748, 0.5248730, 0.01},
     {"ac2 quadratic",
      [](const TAgreementStatistics &s) -> const TAgreementFigure & { return s.GwetAC2[1]; },
      &FleissDiagnoses, 0.0977958, 0.5469404, 0.01},
@@ -452,7 +453,7 @@ const TKappaBootstrapCase KappaBootstrapCases[] = {
      [](const TAgreementStatistics &s) -> const TAgreementFigure & {
          return s.Cohen(TAgreementWeights::aw_Unweighted);
      },
-     &SasTable, 0.2083333, 0.7967914, 0.01},
+     &SasTable, 0.1930502, 0.8010471, 0.01},
     {"cohen linear",
      [](const TAgreementStatistics &s) -> const TAgreementFigure & {
          return s.Cohen(TAgreementWeights::aw_Linear);

@@ -14,8 +14,10 @@
 // Bootstrap intervals of the measures on the complete codings. In simulated studies of 50 to 200
 // codings the Wald intervals held the weighted kappas and AC2 in as few as 84% of studies: their
 // estimates are skewed where rare categories lie far apart, which a symmetric interval ignores.
-// BCa percentiles follow the skew; taken at Student's t on n - 1 df rather than the normal
-// quantile they also make up for a bootstrap's narrowness with few codings.
+// BCa percentiles follow the skew; taken at Student's t rather than the normal quantile they
+// also make up for a bootstrap's narrowness with few codings. The jackknife's degrees of
+// freedom count how few: where a rare far category's codings carry the variance they are fewer
+// than n - 1 (the quadratic kappa's lowest coverage at 50 codings rose from 91.2% to 92.4%).
 
 namespace {
 
@@ -33,14 +35,15 @@ double Kappa(double observed, double chance)
     return 1.0 - chance <= NearOne ? NotANumber : (observed - chance) / (1.0 - chance);
 }
 
-void SetBounds(std::vector<double> &replicates, double acceleration, double quantile,
+void SetBounds(std::vector<double> &replicates, const TJackknife &jackknife, double confidence,
                TAgreementFigure &figure)
 {
     if (replicates.size() < 2) {
         figure.Lower = figure.Upper = TAgreementValue::Undefined(TReason::ar_OneCategory);
         return;
     }
-    const TBcaBounds bounds = BcaBounds(replicates, figure.Estimate.Value, acceleration, quantile);
+    const TBcaBounds bounds = BcaBounds(replicates, figure.Estimate.Value, jackknife.Acceleration,
+                                        StudentQuantile(confidence, jackknife.Degrees));
     figure.Lower = TAgreementValue::Of(bounds.Lower);
     figure.Upper = TAgreementValue::Of(bounds.Upper);
 }
@@ -233,8 +236,7 @@ void BootstrapCohenKappas(const TAgreementData &data, const TAgreementOptions &o
     const std::array<std::vector<double>, Kappas> jackknife = table.LeaveOneOut();
     for (std::size_t w = 0; w < Kappas; ++w) {
         if (defined(w))
-            SetBounds(replicates[w], Acceleration(jackknife[w], table.Codings),
-                      StudentQuantile(options.Confidence, data.CompleteCodings - 1.0),
+            SetBounds(replicates[w], Jackknife(jackknife[w], table.Codings), options.Confidence,
                       statistics.CohenKappa[w]);
     }
 }
@@ -244,7 +246,6 @@ TChanceCorrectedReplicates::TChanceCorrectedReplicates(const TAgreementData &dat
                                                        TAgreementStatistics &statistics)
     : FProfiles(profiles)
     , FRaters(data.Raters)
-    , FCompleteCodings(data.CompleteCodings)
     , FFigures{&statistics.FleissKappa, &statistics.GwetAC1, &statistics.GwetAC2[0],
                &statistics.GwetAC2[1]}
     , FAgreeing(profiles.Size())
@@ -307,8 +308,7 @@ void TChanceCorrectedReplicates::SetIntervals(double confidence)
             continue;
         for (std::size_t p = 0; p < jackknife.size(); ++p)
             values[p] = jackknife[p][c];
-        SetBounds(FReplicates[c], Acceleration(values, FCodings),
-                  StudentQuantile(confidence, FCompleteCodings - 1.0), *FFigures[c]);
+        SetBounds(FReplicates[c], Jackknife(values, FCodings), confidence, *FFigures[c]);
     }
 }
 

@@ -26,7 +26,8 @@ public:
 
     bool Wanted() const;
     void Add(const std::vector<int64_t> &counts);
-    // BCa bounds with the acceleration of the jackknife over complete codings.
+    // BCa bounds with the acceleration and degrees of freedom of the jackknife over complete
+    // codings.
     void SetIntervals(double confidence);
 
 private:
@@ -37,7 +38,6 @@ private:
 
     const TProfiles &FProfiles;
     double FRaters;
-    double FCompleteCodings;
     std::array<TAgreementFigure *, ChanceCorrected> FFigures;
     std::vector<int64_t> FCodings;           // per profile, 0 for the incomplete
     TChanceCorrected FFactor{};              // the chance agreement's factor of the weights

@@ -81,8 +81,9 @@ const TAgreementTexts EnglishTexts{
      " fair, up to ", " moderate, up to ", " substantial, above almost perfect."},
     {"Krippendorff's alpha after Krippendorff's guidance: from ", " reliable, from ",
      " tentative conclusions only, below not reliable. Its interval and SE come from ",
-     " bootstrap samples of the codings (bias-corrected and accelerated percentiles, Efron 1987) "
-     "with the fixed seed ",
+     " bootstrap samples of the codings (bias-corrected and accelerated percentiles, Efron 1987; "
+     "for the interval metric at Student's t on the jackknife's degrees of freedom) with the "
+     "fixed seed ",
      "."},
     "Weights and distances between categories follow their order by value.",
     "The SE of Cohen's kappa comes from the variance of Fleiss, Cohen & Everitt (1969), those of "
@@ -91,7 +92,7 @@ const TAgreementTexts EnglishTexts{
     "& Landis 1979).",
     {"The intervals of the kappas, AC1 and AC2 come from ",
      " bootstrap samples of the complete codings (bias-corrected and accelerated percentiles at "
-     "Student's t on n - 1 df) with the fixed seed ",
+     "Student's t on the jackknife's degrees of freedom) with the fixed seed ",
      "."},
     "The intervals of the kappas, AC1 and AC2 are the estimate -/+ SE times the normal quantile "
     "(Cohen's kappa) or Student's t on n - 1 df (the others).",
@@ -143,7 +144,8 @@ const TAgreementTexts GermanTexts{
     {"Krippendorffs Alpha nach Krippendorffs Empfehlung: ab ", " reliabel, ab ",
      " nur vorläufige Schlüsse, darunter nicht reliabel. Intervall und SE stammen aus ",
      " Bootstrap-Stichproben der Kodierungen (verzerrungskorrigierte und beschleunigte "
-     "Perzentile, Efron 1987) mit dem festen Startwert ",
+     "Perzentile, Efron 1987; beim Intervall-Alpha bei Students t auf den Freiheitsgraden des "
+     "Jackknife) mit dem festen Startwert ",
      "."},
     "Gewichte und Abstände der Kategorien folgen ihrer Ordnung nach dem Wert.",
     "Der SE von Cohens Kappa beruht auf der Varianz nach Fleiss, Cohen & Everitt (1969), die von "
@@ -152,7 +154,8 @@ const TAgreementTexts GermanTexts{
     "nach Fleiss, Nee & Landis 1979).",
     {"Die Intervalle der Kappas, von AC1 und AC2 stammen aus ",
      " Bootstrap-Stichproben der vollständigen Kodierungen (verzerrungskorrigierte und "
-     "beschleunigte Perzentile bei Students t auf n - 1 df) mit dem festen Startwert ",
+     "beschleunigte Perzentile bei Students t auf den Freiheitsgraden des Jackknife) mit dem "
+     "festen Startwert ",
      "."},
     "Die Intervalle der Kappas, von AC1 und AC2 sind Schätzwert -/+ SE mal Normalquantil (Cohens "
     "Kappa) bzw. Students t auf n - 1 df (die übrigen).",

@@ -30,9 +30,17 @@ private:
     std::vector<std::size_t> FPool; // a group once per coding of it
 };
 
-// Efron's acceleration from the jackknife values of leaving one coding out, each standing for
-// as many codings as its weight says; NaN values give no term.
-double Acceleration(const std::vector<double> &jackknife, const std::vector<int64_t> &weights);
+// What the jackknife values of leaving one coding out tell a BCa interval, each value standing
+// for as many codings as its weight says; NaN values give no term.
+struct TJackknife
+{
+    double Acceleration = 0.0; // Efron's
+    // Of the jackknife variance, by Satterthwaite's moments from the kurtosis of the values, at
+    // most codings - 1: few where a few codings carry most of the variance, as a rare far
+    // category does.
+    double Degrees = 1.0;
+};
+TJackknife Jackknife(const std::vector<double> &jackknife, const std::vector<int64_t> &weights);
 
 struct TBcaBounds
 {

@@ -385,21 +385,24 @@ struct TBootstrapCase
 // weigh pairs by 1 / (scores - 1) as it does for tables with gaps. Our 1,000 replicates keep the
 // SE within 10% and the bounds within what 1,000 draws leave to chance: most at the lower bound
 // of 11 codings, whose samples rarely reach it. Plain percentiles would miss the upper bounds.
+// The interval metric's level is the one whose normal quantile is Student's t on the
+// jackknife's degrees of freedom (5.1 and 17.1 here); its bounds are boot's at that level, 40,000
+// samples, the alpha of each sample computed in R from its coincidences.
 const TBootstrapCase BootstrapCases[] = {
     {"krippendorff nominal", &KrippendorffUnits, TKrippendorffMetric::km_Nominal, 0.144684,
      0.388353, 0.937402, 0.08, 0.015},
     {"krippendorff ordinal", &KrippendorffUnits, TKrippendorffMetric::km_Ordinal, 0.148147,
      0.333851, 0.983488, 0.08, 0.015},
     {"krippendorff interval", &KrippendorffUnits, TKrippendorffMetric::km_Interval, 0.152402,
-     0.349892, 0.986815, 0.08, 0.015},
+     0.1490724, 1.0, 0.08, 0.015},
     {"krippendorff ratio", &KrippendorffUnits, TKrippendorffMetric::km_Ratio, 0.147685, 0.334789,
      0.978778, 0.08, 0.015},
     {"fleiss nominal", &FleissDiagnoses, TKrippendorffMetric::km_Nominal, 0.053876, 0.341733,
      0.555545, 0.04, 0.04},
     {"fleiss ordinal", &FleissDiagnoses, TKrippendorffMetric::km_Ordinal, 0.121070, 0.119679,
      0.597510, 0.04, 0.04},
-    {"fleiss interval", &FleissDiagnoses, TKrippendorffMetric::km_Interval, 0.108817, 0.103741,
-     0.540875, 0.04, 0.04},
+    {"fleiss interval", &FleissDiagnoses, TKrippendorffMetric::km_Interval, 0.108817, 0.0914330,
+     0.5538815, 0.04, 0.04},
     {"fleiss ratio", &FleissDiagnoses, TKrippendorffMetric::km_Ratio, 0.098590, 0.089789, 0.500798,
      0.04, 0.04},
 };
@@ -418,9 +421,12 @@ TEST(AgreementStatisticsTest, AlphaBootstrapOfCodingsAgreesWithBootAndIrr)
 
 // The kappas, AC1 and AC2 with the same BCa bootstrap as R's boot draws it (40,000 samples of
 // the complete codings, jackknife acceleration, the level whose normal quantile is Student's t
-// on n - 1 df): Fleiss (1971) for the coefficients of many raters, the 3 x 3 table above for
-// Cohen's. Our 1,000 replicates keep the bounds within what the draws leave to chance, widest
-// at the quadratic kappa's lower bound among the few samples of 19 codings that reach it.
+// on the jackknife's degrees of freedom, each coefficient computed in R): Fleiss (1971) for the
+// coefficients of many raters, the 3 x 3 table above for Cohen's. Its degrees of freedom run from
+// n - 1 (29 for Fleiss' kappa, AC1 and the linear AC2, 18 for Cohen's kappa) down to 4.4 (the
+// quadratic kappa), whose lower bound lies so far out that 1,000 samples leave it 0.08 to chance;
+// we draw 40,000 too, which leaves the bounds within 0.01 of boot's, the quadratic kappa's lower
+// within 0.04.
 struct TKappaBootstrapCase
 {
     const char *Name;
@@ -434,38 +440,40 @@ const TRows SasTable = FromContingency({{0, 4, 1}, {0, 8, 0}, {0, 1, 5}});
 const TKappaBootstrapCase KappaBootstrapCases[] = {
     {"fleiss",
      [](const TAgreementStatistics &s) -> const TAgreementFigure & { return s.FleissKappa; },
-     &FleissDiagnoses, 0.3338628, 0.5580100, 0.02},
+     &FleissDiagnoses, 0.3341981, 0.5564897, 0.01},
     {"ac1", [](const TAgreementStatistics &s) -> const TAgreementFigure & { return s.GwetAC1; },
-     &FleissDiagnoses, 0.3467700, 0.5700752, 0.02},
+     &FleissDiagnoses, 0.3454227, 0.5710435, 0.01},
     {"ac2 linear",
      [](const TAgreementStatistics &s) -> const TAgreementFigure & { return s.GwetAC2[0]; },
-     &FleissDiagnoses, 0.2168698, 0.5227618, 0.03},
+     &FleissDiagnoses, 0.2207748, 0.5248730, 0.01},
     {"ac2 quadratic",
      [](const TAgreementStatistics &s) -> const TAgreementFigure & { return s.GwetAC2[1]; },
-     &FleissDiagnoses, 0.1034366, 0.5412640, 0.04},
+     &FleissDiagnoses, 0.0977958, 0.5469404, 0.01},
     {"cohen unweighted",
      [](const TAgreementStatistics &s) -> const TAgreementFigure & {
          return s.Cohen(TAgreementWeights::aw_Unweighted);
      },
-     &SasTable, 0.1961538, 0.7989418, 0.04},
+     &SasTable, 0.1930502, 0.8010471, 0.01},
     {"cohen linear",
      [](const TAgreementStatistics &s) -> const TAgreementFigure & {
          return s.Cohen(TAgreementWeights::aw_Linear);
      },
-     &SasTable, 0.1284404, 0.7594937, 0.04},
+     &SasTable, 0.1203704, 0.7865169, 0.01},
     {"cohen quadratic",
      [](const TAgreementStatistics &s) -> const TAgreementFigure & {
          return s.Cohen(TAgreementWeights::aw_Quadratic);
      },
-     &SasTable, -0.14, 0.7615063, 0.08},
+     &SasTable, -0.3962538, 0.8155340, 0.04},
 };
 
 TEST(AgreementStatisticsTest, KappaBootstrapAgreesWithBootAndKeepsEstimateAndError)
 {
     TAgreementOptions wald;
     wald.BootstrapReplicates = 0;
+    TAgreementOptions asBoot;
+    asBoot.BootstrapReplicates = 40000;
     for (const TKappaBootstrapCase &c : KappaBootstrapCases) {
-        const TAgreementStatistics bootstrap = Compute(*c.Rows);
+        const TAgreementStatistics bootstrap = Compute(*c.Rows, asBoot);
         const TAgreementStatistics plain = Compute(*c.Rows, wald);
         const TAgreementFigure &figure = c.Figure(bootstrap);
         const TAgreementFigure &without = c.Figure(plain);

@@ -52,18 +52,12 @@ void TFormMain::CreateItemsTab()
     TabSheetItems->setObjectName(QStringLiteral("TabSheetItems"));
     TabResults->addTab(TabSheetItems, QStringLiteral("Items"));
     TabResults->setTabVisible(TabResults->indexOf(TabSheetItems), false);
-    FItemsRunner = new TItemsRunner(this);
-    connect(FItemsRunner, &TItemsRunner::Finished, this, [this] { ShowItemResults(); });
     connect(TabSheetItems, &TItemsView::CopyRequested, this,
             [this] { RunGuarded([this] { ActCopyItemsExecute(); }); });
     connect(TabSheetItems, &TItemsView::ExportRequested, this,
             [this] { RunGuarded([this] { ActExportItemsExecute(); }); });
-    connect(TabResults, &QTabWidget::currentChanged, this, [this] {
-        if (TabResults->currentWidget() == TabSheetItems)
-            RefreshItems();
-    });
-    connect(TabSheetDetails, &TICCDetailsView::ConfidenceChanged, this,
-            [this] { MarkItemsStale(); });
+    connect(TabResults, &QTabWidget::currentChanged, this, [this] { RefreshItems(); });
+    connect(FDocument, &TRatingDocument::ItemResultsChanged, this, [this] { RefreshItems(); });
 }
 
 void TFormMain::ApplyItemsLanguage(bool german)
@@ -73,7 +67,7 @@ void TFormMain::ApplyItemsLanguage(bool german)
                            german ? QStringLiteral("Items") : QStringLiteral("Items"));
     TabSheetItems->SetLanguage(german);
     // The reasons an item has no ICC are worded in the language in force.
-    MarkItemsStale();
+    RefreshItems();
 }
 
 void TFormMain::ShowItemSelector()
@@ -85,19 +79,12 @@ void TFormMain::ShowItemSelector()
     TabResults->setTabVisible(TabResults->indexOf(TabSheetItems), items != nullptr);
     if (items == nullptr) {
         TabSheetItems->Clear();
-        FItemsShown = false;
         return;
     }
     for (int i = 0; i < items->Count(); ++i)
         ComboItems->addItem(items->Name(i));
     ComboItems->setCurrentIndex(items->Current());
-    // A new set of items: its figures are computed afresh.
-    if (!FItemsShown) {
-        FItemsShown = true;
-        TabSheetItems->Clear();
-        FItemsStale = true;
-        RefreshItems();
-    }
+    RefreshItems();
 }
 
 void TFormMain::SelectItem(int index)
@@ -118,57 +105,62 @@ void TFormMain::SelectItem(int index)
     ComboItems->setCurrentIndex(FDocument->Items()->Current());
 }
 
-void TFormMain::MarkItemsStale()
+bool TFormMain::ItemsComputing() const
 {
-    if (!HasItems())
-        return;
-    FItemsStale = true;
-    if (TabResults->currentWidget() != TabSheetItems || FItemsRefreshQueued)
+    return FItemsRefreshQueued || FDocument->ItemResultsComputing();
+}
+
+void TFormMain::RefreshItems()
+{
+    if (!HasItems() || FItemsRefreshQueued)
         return;
     // Several steps of one command compute the items once.
     FItemsRefreshQueued = true;
     QTimer::singleShot(0, this, [this] {
         FItemsRefreshQueued = false;
-        RefreshItems();
+        ShowItemResults();
     });
-}
-
-bool TFormMain::ItemsComputing() const
-{
-    return FItemsRunner->Running();
-}
-
-void TFormMain::RefreshItems()
-{
-    if (!HasItems() || !FItemsStale)
-        return;
-    FItemsStale = false;
-    const bool german = SettingsLanguage() == deutschLang;
-    TabSheetItems->ShowMessage(german ? QStringLiteral("Die Items werden berechnet...")
-                                      : QStringLiteral("Computing the items..."));
-    FItemsRunner->Start(FDocument->ItemTables(), FDocument->Items()->ReadFailures(),
-                        FDocument->Confidence(), SettingsLanguage());
 }
 
 void TFormMain::ShowItemResults()
 {
     const TItemSet *items = FDocument->Items();
-    if (items == nullptr || FItemsRunner->Results().size() != static_cast<size_t>(items->Count()))
+    if (items == nullptr)
         return;
-    TabSheetItems->ShowItems(items->Names(), FItemsRunner->Results(), FDocument->FormChoice().Form,
-                             WindowNumberFormat());
+    if (const std::vector<TItemResult> *results = FDocument->ItemResults(SettingsLanguage())) {
+        TabSheetItems->ShowItems(items->Names(), *results, FDocument->FormChoice().Form,
+                                 WindowNumberFormat());
+        return;
+    }
+    // Figures no longer true are not shown, nor copied.
+    TabSheetItems->Clear();
+    // Computed while the tab is shown: a change elsewhere costs nothing.
+    if (TabResults->currentWidget() != TabSheetItems)
+        return;
+    const bool german = SettingsLanguage() == deutschLang;
+    TabSheetItems->ShowMessage(german ? QStringLiteral("Die Items werden berechnet...")
+                                      : QStringLiteral("Computing the items..."));
+    FDocument->ComputeItemResults(SettingsLanguage());
 }
 
 void TFormMain::ActCopyItemsExecute()
 {
-    PutOnClipboard(QString::fromStdString(TabSheetItems->DelimitedText('\t')));
+    const std::vector<TItemResult> *results = FDocument->ItemResults(SettingsLanguage());
+    if (!HasItems() || results == nullptr)
+        return;
+    PutOnClipboard(QString::fromStdString(ItemsDelimitedText(FDocument->Items()->Names(), *results,
+                                                             '\t', FDocument->FormChoice().Form)));
 }
 
 bool TFormMain::ExportItems(const QString &path)
 {
     const bool german = SettingsLanguage() == deutschLang;
+    const std::vector<TItemResult> *results = FDocument->ItemResults(SettingsLanguage());
+    if (!HasItems() || results == nullptr)
+        return false;
     QSaveFile file(path);
-    const std::string text = TabSheetItems->DelimitedText(',');
+    const std::string text = ItemsDelimitedText(FDocument->Items()->Names(), *results, ',',
+                                                FDocument->FormChoice().Form);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(text.data(), static_cast<qint64>(text.size())) !=
             static_cast<qint64>(text.size()) ||

@@ -622,7 +622,6 @@ void TFormMain::ConnectDocument()
         question.setObjectName(QStringLiteral("MessageTooLargeToKeep"));
         return TModalSeam::ExecDialog(question) == QMessageBox::Yes;
     });
-    connect(FDocument, &TRatingDocument::TableChanged, this, [this] { MarkItemsStale(); });
     connect(FDocument, &TRatingDocument::ResultsChanged, this, [this] { ShowResultsState(); });
     connect(FDocument, &TRatingDocument::AnalysisChanged, this, [this] { RefreshDetails(); });
     connect(FDocument, &TRatingDocument::NoticeChanged, this, [this] { ShowDocumentNotice(); });
@@ -630,7 +629,6 @@ void TFormMain::ConnectDocument()
     connect(FDocument, &TRatingDocument::HistoryChanged, this, [this] {
         UpdateUndoActions();
         UpdateTitle();
-        MarkItemsStale();
     });
     connect(FDocument, &TRatingDocument::ItemsChanged, this, [this] { ShowItemSelector(); });
     connect(FDocument, &TRatingDocument::FormChoiceChanged, this, [this] {

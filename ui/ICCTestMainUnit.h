@@ -39,7 +39,6 @@ class TNoticeBar;
 class TICCPlotsView;
 class QComboBox;
 class QVBoxLayout;
-class TItemsRunner;
 class TItemsView;
 class TQVInfoForm;
 class TRatingGridView;
@@ -198,7 +197,6 @@ private:
     void ApplyItemsLanguage(bool german);
     // The selector and the Items tab for the document's items, or hidden without.
     void ShowItemSelector();
-    void MarkItemsStale();
     void RefreshItems();
     void ShowItemResults();
     void ApplyPlanLanguage(bool german);
@@ -284,10 +282,6 @@ private:
     TQVInfoForm *FInfoForm = nullptr;
     TRatingTableModel *FGridModel = nullptr;
 
-    TItemsRunner *FItemsRunner = nullptr;
-    bool FItemsStale = false;
-    // The selector shows a set of items; a new set starts its figures afresh.
-    bool FItemsShown = false;
     bool FItemsRefreshQueued = false;
 
     QAction *ActClose = nullptr;

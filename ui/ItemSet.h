@@ -76,6 +76,8 @@ public:
     void Start(std::vector<std::unique_ptr<TICCCalculation>> tables,
                std::vector<std::optional<TBilingual>> failures, double confidence,
                TSelectedLang language);
+    // A run started before no longer reports.
+    void Forget() { ++FGeneration; }
     bool Running() const { return !FThreads.empty(); }
     const std::vector<TItemResult> &Results() const { return FResults; }
 

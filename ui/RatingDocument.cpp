@@ -19,6 +19,7 @@
 #include <bit>
 #include <new>
 #include <thread>
+#include <utility>
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
@@ -92,6 +93,12 @@ TRatingDocument::TRatingDocument(QObject *parent)
     FFile.Content = FContent;
     FUndoStack = new QUndoStack(this);
     ConnectStack(*FUndoStack);
+    FItemsRunner = new TItemsRunner(this);
+    connect(FItemsRunner, &TItemsRunner::Finished, this, [this] {
+        FItemsPending = false;
+        FItemResults = FItemsRunner->Results();
+        emit ItemResultsChanged();
+    });
 }
 
 // The stacks' commands reach back into the document, so they go while it still lives.
@@ -176,6 +183,7 @@ void TRatingDocument::SetConfidence(double confidence)
     if (confidence == FConfidence)
         return;
     FConfidence = confidence;
+    DropItemResults();
     if (FState.Results.State != TDocumentResults::TState::rs_Computed)
         return;
     ComputeAnalysis(FState.Results, *FState.Table);
@@ -318,9 +326,14 @@ void TRatingDocument::ExchangeState(TDocumentState &state, std::optional<TFileId
             !FFile.Untitled() && written != FWritten.end() &&
             written->second.Writes != FFile.Writes)
             FFile = {FFile.Path, {}, written->second.Content, written->second.Writes};
+        // Without its set, an item's table is not what the file of them all holds: saving it
+        // there would write one item over every other.
+        if (FFile.Items && !FItems)
+            FFile = {};
     }
     DropStaleNotice();
     CatchUpAnalysis();
+    DropItemResults();
     EmitStateChanged();
 }
 
@@ -359,6 +372,7 @@ void TRatingDocument::WriteCells(const std::vector<TCellChange> &changes, bool a
     // Computed all the same: the grid shows the averages of what is left.
     if (!report)
         FState.Results = {};
+    DropItemResults();
     EmitStateChanged();
 }
 
@@ -400,10 +414,11 @@ TRatingDocument::TOpenResult TRatingDocument::Open(const QString &path, const TR
                        : OpenRatingFile(file, request);
         bytes.reset();
     });
-    TFileIdentity identity{path, options, std::nullopt, WritesOf(path)};
+    TFileIdentity identity{path, opened.Options, std::nullopt, WritesOf(path)};
     if (opened.NoScores())
         return TOpenResult::or_NoScores;
     if (opened.IsItems()) {
+        identity.Items = true;
         OpenItems(std::move(opened.Items), std::move(identity));
         return TOpenResult::or_Items;
     }
@@ -412,7 +427,7 @@ TRatingDocument::TOpenResult TRatingDocument::Open(const QString &path, const TR
     notice.Source = TReadNotice::TSource::ns_File;
     notice.Interpretation = imported.Interpretation;
     notice.Path = path;
-    notice.Options = options;
+    notice.Options = opened.Options;
     notice.Writes = WritesOf(path);
     auto table = std::make_unique<TICCCalculation>();
     StoreInCalculation(std::move(imported), *table);
@@ -486,6 +501,7 @@ void TRatingDocument::OpenItems(std::vector<TNamedItemTable> &&items, TFileIdent
     FContent = Fingerprint(*FState.Table);
     FFile = std::move(file);
     Recompute();
+    DropItemResults();
     emit ItemsChanged();
     emit TableChanged();
     emit NoticeChanged();
@@ -499,6 +515,7 @@ void TRatingDocument::LeaveItems()
         return;
     // The shown item's history stays the document's.
     FItems.reset();
+    DropItemResults();
     emit ItemsChanged();
 }
 
@@ -527,4 +544,34 @@ std::vector<std::unique_ptr<TICCCalculation>> TRatingDocument::ItemTables() cons
 {
     return FItems ? FItems->Snapshot(*FState.Table)
                   : std::vector<std::unique_ptr<TICCCalculation>>{};
+}
+
+const std::vector<TItemResult> *TRatingDocument::ItemResults(TSelectedLang language) const
+{
+    return FItemResults && FItemLanguage == language ? &*FItemResults : nullptr;
+}
+
+bool TRatingDocument::ItemResultsComputing() const
+{
+    return FItemsRunner->Running();
+}
+
+void TRatingDocument::ComputeItemResults(TSelectedLang language)
+{
+    if (!FItems || ItemResults(language) != nullptr || (FItemsPending && FItemLanguage == language))
+        return;
+    FItemResults.reset();
+    FItemLanguage = language;
+    FItemsPending = true;
+    FItemsRunner->Start(ItemTables(), FItems->ReadFailures(), FConfidence, language);
+}
+
+void TRatingDocument::DropItemResults()
+{
+    FItemsRunner->Forget();
+    if (!FItemResults && !FItemsPending)
+        return;
+    FItemResults.reset();
+    FItemsPending = false;
+    emit ItemResultsChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "ICCMethods.h"
 #include "ICCStatistics.h"
+#include "ItemResults.h"
 #include "RatingFileError.h"
 #include "RatingFileReader.h"
 #include "SelectedLang.h"
@@ -23,6 +24,7 @@
 class QUndoStack;
 class TICCCalculation;
 class TItemSet;
+class TItemsRunner;
 struct TCellChange;
 struct TNamedItemTable;
 
@@ -36,6 +38,8 @@ struct TFileIdentity
     // How often this session had written the file when Content was taken: once written over
     // since, the file holds what was written last.
     uint64_t Writes = 0;
+    // The file holds items, of which the table is one.
+    bool Items = false;
 
     bool Untitled() const { return Path.isEmpty(); }
 };
@@ -187,6 +191,13 @@ public:
     std::optional<TBilingual> ItemFailure() const;
     // Copies of every item's table, the shown one's as it is now.
     std::vector<std::unique_ptr<TICCCalculation>> ItemTables() const;
+    // Every item's figures at the chosen level, their reasons worded in language; null until
+    // computed for the tables as they are now.
+    const std::vector<TItemResult> *ItemResults(TSelectedLang language) const;
+    bool ItemResultsComputing() const;
+    // Starts computing the items' figures off the interface thread unless they are current;
+    // ItemResultsChanged follows once they are.
+    void ComputeItemResults(TSelectedLang language);
 
     // The fingerprint of a table's size, names and scores.
     static uint64_t Fingerprint(const TICCCalculation &table);
@@ -206,6 +217,8 @@ signals:
     void HistoryChanged();
     void ItemsChanged();
     void FormChoiceChanged();
+    // The items' figures are computed, or no longer hold.
+    void ItemResultsChanged();
 
 private:
     void Compute(TDocumentState &state);
@@ -219,6 +232,7 @@ private:
     void TrimHistory();
     void OpenItems(std::vector<TNamedItemTable> &&items, TFileIdentity file);
     void LeaveItems();
+    void DropItemResults();
     void ConnectStack(QUndoStack &stack);
     uint64_t WritesOf(const QString &path) const;
     // Forgets a notice of a file written over since it was read.
@@ -233,6 +247,10 @@ private:
     double FConfidence = DefaultConfidence;
     TICCFormChoice FFormChoice;
     std::unique_ptr<TItemSet> FItems;
+    TItemsRunner *FItemsRunner = nullptr;
+    std::optional<std::vector<TItemResult>> FItemResults;
+    TSelectedLang FItemLanguage = defaultLang;
+    bool FItemsPending = false; // a run for FItemLanguage is under way
     // Per file written this session: how often, and the fingerprint of what it holds now.
     struct TWritten
     {

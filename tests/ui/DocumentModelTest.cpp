@@ -94,14 +94,15 @@ public:
         , FDir(dir)
     {
         FDocument.SetDropHistoryQuestion([] { return true; });
-        FFiles = {FDir.filePath(QStringLiteral("header.csv")),
-                  FDir.filePath(QStringLiteral("plain.tsv")),
-                  FDir.filePath(QStringLiteral("german.csv")),
-                  FDir.filePath(QStringLiteral("labels.txt"))};
+        FFiles = {
+            FDir.filePath(QStringLiteral("header.csv")), FDir.filePath(QStringLiteral("plain.tsv")),
+            FDir.filePath(QStringLiteral("german.csv")),
+            FDir.filePath(QStringLiteral("labels.txt")), FDir.filePath(QStringLiteral("long.csv"))};
         Write(FFiles[0], "Anna,Ben,Cleo\r\n1,2,3\r\n2,2,4\r\n3,4,4\r\n5,,4\r\n");
         Write(FFiles[1], "1\t2\n3\t4\n5\t5\n");
         Write(FFiles[2], "1;2,5\r\n3;4,5\r\n2;2\r\n");
         Write(FFiles[3], "1\t4\t5\n2\t3\t3\n3\t5\t4\n4\t1\t2\n");
+        Write(FFiles[4], "coding,rater,score\n1,1,3\n1,2,4\n2,1,2\n2,2,\n3,1,5\n3,2,5\n");
         FItemsFile = FDir.filePath(QStringLiteral("items.csv"));
         Write(FItemsFile, "item,coding,rater,score\nA,1,1,1\nA,1,2,2\nA,2,1,3\nA,2,2,3\n"
                           "A,3,1,5\nA,3,2,4\nB,1,1,2\nB,1,2,2\nB,2,1,4\nB,2,2,5\n");
@@ -113,7 +114,7 @@ public:
         for (int step = 0; step < StepsPerSequence && !QTest::currentTestFailed(); ++step) {
             const int before = FDocument.UndoStack().index();
             const int count = FDocument.UndoStack().count();
-            const int what = U(15);
+            const int what = U(16);
             const std::string shown = Content(FDocument.Table());
             try {
                 FStepName = Apply(what);
@@ -121,11 +122,16 @@ public:
                 // Refused: the table whose ICC cannot be computed replaces nothing.
                 FStepName = QStringLiteral("refused");
                 QCOMPARE(Content(FDocument.Table()), shown);
+            } catch (const TRatingFileError &) {
+                // A file written over as another layout than its first row names.
+                FStepName = QStringLiteral("unreadable");
+                QCOMPARE(Content(FDocument.Table()), shown);
             }
             if (qEnvironmentVariableIsSet("RATERIX_TRACE"))
                 qDebug() << FStepName << FDocument.File().Path << FDocument.UndoStack().index();
             Track(before, count);
             Check();
+            CheckItems();
         }
         WalkHistory();
     }
@@ -184,8 +190,10 @@ private:
             TReadOptions options;
             if (path.endsWith(QStringLiteral("german.csv")))
                 options.DecimalSeparator = ",";
-            FDocument.Open(path, options, locale);
-            return QStringLiteral("open ") + path;
+            // As a file opened without the import dialog: its first row names the layout.
+            const bool detect = U(2) == 0;
+            FDocument.Open(path, options, locale, detect);
+            return (detect ? QStringLiteral("open as named ") : QStringLiteral("open ")) + path;
         }
         case 7: // save
             if (FDocument.File().Untitled() || FDocument.HasItems() ||
@@ -221,8 +229,18 @@ private:
                 FDocument.Open(FItemsFile, {}, locale, true);
                 return QStringLiteral("open items");
             }
+            if (U(3) == 0) {
+                FDocument.ComputeItemResults(defaultLang);
+                if (!QTest::qWaitFor(
+                        [this] { return FDocument.ItemResults(defaultLang) != nullptr; }))
+                    QTest::qFail("the items' figures never came", __FILE__, __LINE__);
+                return QStringLiteral("compute items");
+            }
             FDocument.SelectItem(U(FDocument.Items()->Count()));
             return QStringLiteral("select item");
+        case 14: // the confidence level
+            FDocument.SetConfidence(U(2) ? 0.9 : DefaultConfidence);
+            return QStringLiteral("level");
         default: // recompute
             FDocument.Recompute();
             return QStringLiteral("recompute");
@@ -273,6 +291,8 @@ private:
 
         // Modified exactly when the table differs from its file.
         const TFileIdentity &file = FDocument.File();
+        // One item alone is never saved over the file of them all.
+        QVERIFY2(!file.Items || FDocument.HasItems(), qPrintable(where));
         if (!file.Untitled() && !FDocument.HasItems() && scores) {
             const std::string read = Content(*Read(file.Path, file.Options));
             const bool differs = read != Content(table);
@@ -307,6 +327,26 @@ private:
                                          defaultLang, {".", ","}) ==
                              BuildICCDetails(*results.Analysis, defaultLang, {".", ","}),
                          qPrintable(where));
+        }
+    }
+
+    // The items' figures shown are those of every item's table now, at the level in force.
+    void CheckItems()
+    {
+        const std::vector<TItemResult> *results = FDocument.ItemResults(defaultLang);
+        if (results == nullptr)
+            return;
+        std::vector<std::unique_ptr<TICCCalculation>> tables = FDocument.ItemTables();
+        QVERIFY2(results->size() == tables.size(), qPrintable(FStepName));
+        const std::vector<std::optional<TBilingual>> failures = FDocument.Items()->ReadFailures();
+        for (size_t i = 0; i < tables.size(); ++i) {
+            if (failures[i])
+                continue;
+            const TItemResult fresh =
+                ComputeItemResult(*tables[i], FDocument.Confidence(), defaultLang);
+            QVERIFY2(ItemDelimitedLine("x", fresh, ',', TICCFormKind::fk_ICCA1) ==
+                         ItemDelimitedLine("x", (*results)[i], ',', TICCFormKind::fk_ICCA1),
+                     qPrintable(FStepName));
         }
     }
 

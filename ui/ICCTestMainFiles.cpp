@@ -94,6 +94,9 @@ void TFormMain::RebuildRecentMenu()
 
 bool TFormMain::OpenFile(const QString &path)
 {
+    // A file once read through the import dialog reads as it was chosen then.
+    if (std::optional<TReadOptions> chosen = TSettingsStore::Instance().ReadImportChoices(path))
+        return OpenFileWith(path, *chosen, false, std::nullopt);
     return OpenFileWith(path, TReadOptions{}, true, std::nullopt);
 }
 
@@ -147,14 +150,20 @@ bool TFormMain::ImportFile(const QString &path)
     if (!bytes)
         return false;
     const QString name = QString::fromStdString(FileDisplayName(path.toStdString()));
-    TImportDlg dialog(std::move(*bytes), name, WindowNumberFormat(), SettingsLanguage(), this,
-                      [this, name](const std::function<void(const std::atomic<bool> &)> &read) {
-                          RunOnWorker(Text(TWindowText::wt_ReadingFile).arg(name),
-                                      QStringLiteral("ProgressReadFile"), read);
-                      });
+    TImportDlg dialog(
+        std::move(*bytes), name, WindowNumberFormat(), SettingsLanguage(), this,
+        [this, name](const std::function<void(const std::atomic<bool> &)> &read) {
+            RunOnWorker(Text(TWindowText::wt_ReadingFile).arg(name),
+                        QStringLiteral("ProgressReadFile"), read);
+        },
+        TSettingsStore::Instance().ReadImportChoices(path));
     if (TModalSeam::ExecDialog(dialog) != QDialog::Accepted)
         return false;
-    return OpenFileWith(path, dialog.Options(), false, dialog.TakeBytes());
+    const TReadOptions choices = dialog.Options();
+    if (!OpenFileWith(path, choices, false, dialog.TakeBytes()))
+        return false;
+    TSettingsStore::Instance().WriteImportChoices(path, choices);
+    return true;
 }
 
 bool TFormMain::SaveFile(const QString &path)
@@ -168,6 +177,8 @@ bool TFormMain::SaveFile(const QString &path)
         TModalSeam::ShowMessage(this, QString::fromStdString(error.Message(language)));
         return false;
     }
+    // Written as Raterix writes tables: the choices once made for it no longer fit.
+    TSettingsStore::Instance().WriteImportChoices(path, std::nullopt);
     RememberRecentFile(path);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "CrossedReml.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingFileError.h"
+#include "RatingFileOpen.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -23,6 +24,14 @@ namespace {
 QString FromStd(const std::string &text)
 {
     return QString::fromStdString(text);
+}
+
+// Selects the entry holding data, quietly; keeps the selection where none does.
+void SelectData(QComboBox *combo, const QVariant &data)
+{
+    const QSignalBlocker blocker(combo);
+    if (const int index = combo->findData(data); index >= 0)
+        combo->setCurrentIndex(index);
 }
 
 // Where a preview of the first lines of bytes may end: after the last line break within limit
@@ -48,13 +57,14 @@ std::size_t PreviewLength(const std::string &bytes, std::size_t limit)
 
 TImportDlg::TImportDlg(std::string bytes, const QString &fileName,
                        const TNumberFormat &localeFormat, TSelectedLang language, QWidget *parent,
-                       TRunner runner)
+                       TRunner runner, std::optional<TReadOptions> chosen)
     : QDialog(parent)
     , FBytes(std::move(bytes))
     , FFileName(fileName.toStdString())
     , FLocaleFormat(localeFormat)
     , FLanguage(language)
     , FRunner(std::move(runner))
+    , FChosen(std::move(chosen))
 {
     setObjectName(QStringLiteral("ImportDialog"));
     FPreviewLength = PreviewLength(FBytes, PreviewBytes);
@@ -140,6 +150,12 @@ TImportDlg::TImportDlg(std::string bytes, const QString &fileName,
             if (!FFilling)
                 Rearrange();
         });
+    // The choices that decide how the bytes read come first.
+    if (FChosen) {
+        SelectData(ComboDelimiter, FChosen->Delimiter ? int(*FChosen->Delimiter) : 0);
+        SelectData(ComboDecimal,
+                   FChosen->DecimalSeparator ? FromStd(*FChosen->DecimalSeparator) : QString());
+    }
     Reread();
 }
 
@@ -163,6 +179,8 @@ TReadOptions TImportDlg::Options() const
     TReadOptions options;
     if (ComboSheet->currentIndex() >= 0)
         options.Sheet.NameOrNumber = ComboSheet->currentData().toString().toStdString();
+    else if (FChosen)
+        options.Sheet = FChosen->Sheet;
     options.Layout = static_cast<TTableLayout>(ComboLayout->currentData().toInt());
     options.Header = static_cast<TInterpretChoice>(ComboHeader->currentData().toInt());
     options.Labels = static_cast<TInterpretChoice>(ComboLabels->currentData().toInt());
@@ -235,13 +253,31 @@ void TImportDlg::Reread()
     FillSheets();
     FillLongColumns();
     FillItemColumn();
-    // A long file naming an item column opens as items, as it does without the dialog.
-    if (std::exchange(FFirstRead, false) && NamesItemColumn(*FContent)) {
-        FFilling = true;
-        ComboLayout->setCurrentIndex(ComboLayout->findData(int(TTableLayout::tl_Long)));
-        FFilling = false;
-    }
+    if (std::exchange(FFirstRead, false))
+        ChooseStart();
     Rearrange();
+}
+
+void TImportDlg::ChooseStart()
+{
+    if (!FChosen) {
+        // The file read as it reads without the dialog: long, or items, where its first row
+        // names the columns.
+        const TReadOptions named = RecognisedOptions(*FContent, Options());
+        SelectData(ComboLayout, int(named.Layout));
+        if (!named.ItemColumn.empty())
+            SelectData(ComboItemColumn, FromStd(named.ItemColumn));
+        return;
+    }
+    if (IsEverySheet(FChosen->Sheet))
+        SelectData(ComboSheet, FromStd(FChosen->Sheet.NameOrNumber));
+    SelectData(ComboLayout, int(FChosen->Layout));
+    SelectData(ComboHeader, int(FChosen->Header));
+    SelectData(ComboLabels, int(FChosen->Labels));
+    SelectData(ComboCodingColumn, FromStd(FChosen->LongColumns.Coding));
+    SelectData(ComboRaterColumn, FromStd(FChosen->LongColumns.Rater));
+    SelectData(ComboScoreColumn, FromStd(FChosen->LongColumns.Score));
+    SelectData(ComboItemColumn, FromStd(FChosen->ItemColumn));
 }
 
 void TImportDlg::Rearrange()

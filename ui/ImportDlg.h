@@ -41,8 +41,11 @@ public:
     // given turns true; the window runs it on a worker thread behind a progress dialog.
     using TRunner = std::function<void(const std::function<void(const std::atomic<bool> &)> &)>;
 
+    // The dialog starts on chosen, the choices last made for the file, where given; else on the
+    // layout the file's first row names.
     TImportDlg(std::string bytes, const QString &fileName, const TNumberFormat &localeFormat,
-               TSelectedLang language, QWidget *parent = nullptr, TRunner runner = {});
+               TSelectedLang language, QWidget *parent = nullptr, TRunner runner = {},
+               std::optional<TReadOptions> chosen = std::nullopt);
 
     // The choices as the readers take them.
     TReadOptions Options() const;
@@ -67,6 +70,8 @@ private:
     void ShowTable();
     void ShowError(const QString &message);
     void UpdateEnabled();
+    // Puts the choices read afterwards (layout, header, labels, columns) where they start.
+    void ChooseStart();
 
     std::string FBytes;
     // The bytes the preview reads: all, or the first lines of a long text file.
@@ -76,6 +81,7 @@ private:
     TNumberFormat FLocaleFormat;
     TSelectedLang FLanguage;
     TRunner FRunner;
+    std::optional<TReadOptions> FChosen;
     std::shared_ptr<const TFileContent> FContent;
     // What the choices cut into items: every sheet read, or FContent alone.
     std::vector<TItemSheet> FSheets;

@@ -1,5 +1,8 @@
 #include "SettingsStore.h"
 
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -205,5 +208,88 @@ QStringList TSettingsStore::ReadRecentFiles()
 void TSettingsStore::WriteRecentFiles(const QStringList &files)
 {
     FSettings->setValue(RecentFilesKey, files.mid(0, MaxRecentFiles));
+    FSettings->sync();
+}
+
+namespace {
+
+QJsonObject ChoicesObject(const QString &path, const TReadOptions &choices)
+{
+    QJsonObject object{
+        {QStringLiteral("path"), path},
+        {QStringLiteral("sheet"), QString::fromStdString(choices.Sheet.NameOrNumber)},
+        {QStringLiteral("layout"), static_cast<int>(choices.Layout)},
+        {QStringLiteral("header"), static_cast<int>(choices.Header)},
+        {QStringLiteral("labels"), static_cast<int>(choices.Labels)},
+        {QStringLiteral("coding"), QString::fromStdString(choices.LongColumns.Coding)},
+        {QStringLiteral("rater"), QString::fromStdString(choices.LongColumns.Rater)},
+        {QStringLiteral("score"), QString::fromStdString(choices.LongColumns.Score)},
+        {QStringLiteral("item"), QString::fromStdString(choices.ItemColumn)}};
+    if (choices.Delimiter)
+        object.insert(QStringLiteral("delimiter"), QString(QLatin1Char(*choices.Delimiter)));
+    if (choices.DecimalSeparator)
+        object.insert(QStringLiteral("decimal"), QString::fromStdString(*choices.DecimalSeparator));
+    return object;
+}
+
+// A stored value out of range (another version's, or edited by hand) reads as no choices.
+std::optional<TReadOptions> ChoicesFrom(const QJsonObject &object)
+{
+    const auto inRange = [&object](const char *key, int last) -> std::optional<int> {
+        const int value = object.value(QLatin1String(key)).toInt(-1);
+        return value >= 0 && value <= last ? std::optional<int>(value) : std::nullopt;
+    };
+    const auto text = [&object](const char *key) {
+        return object.value(QLatin1String(key)).toString().toStdString();
+    };
+    const std::optional<int> layout = inRange("layout", int(TTableLayout::tl_Long));
+    const std::optional<int> header = inRange("header", int(TInterpretChoice::ic_No));
+    const std::optional<int> labels = inRange("labels", int(TInterpretChoice::ic_No));
+    if (!layout || !header || !labels)
+        return std::nullopt;
+    TReadOptions choices;
+    choices.Sheet.NameOrNumber = text("sheet");
+    choices.Layout = static_cast<TTableLayout>(*layout);
+    choices.Header = static_cast<TInterpretChoice>(*header);
+    choices.Labels = static_cast<TInterpretChoice>(*labels);
+    choices.LongColumns = {text("coding"), text("rater"), text("score")};
+    choices.ItemColumn = text("item");
+    if (const QString delimiter = object.value(QStringLiteral("delimiter")).toString();
+        delimiter.size() == 1 && QStringLiteral(",;\t").contains(delimiter))
+        choices.Delimiter = delimiter.at(0).toLatin1();
+    if (const QString decimal = object.value(QStringLiteral("decimal")).toString();
+        decimal == QStringLiteral(".") || decimal == QStringLiteral(","))
+        choices.DecimalSeparator = decimal.toStdString();
+    return choices;
+}
+
+} // namespace
+
+std::optional<TReadOptions> TSettingsStore::ReadImportChoices(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (const QString &entry : FSettings->value(ImportChoicesKey).toStringList()) {
+        const QJsonObject object = QJsonDocument::fromJson(entry.toUtf8()).object();
+        if (object.value(QStringLiteral("path")).toString() == absolute)
+            return ChoicesFrom(object);
+    }
+    return std::nullopt;
+}
+
+void TSettingsStore::WriteImportChoices(const QString &path,
+                                        const std::optional<TReadOptions> &choices)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList entries;
+    if (choices)
+        entries << QString::fromUtf8(
+            QJsonDocument(ChoicesObject(absolute, *choices)).toJson(QJsonDocument::Compact));
+    for (const QString &entry : FSettings->value(ImportChoicesKey).toStringList())
+        if (QJsonDocument::fromJson(entry.toUtf8())
+                .object()
+                .value(QStringLiteral("path"))
+                .toString() != absolute)
+            entries << entry;
+    FSettings->setValue(ImportChoicesKey, entries.mid(0, MaxImportChoices));
     FSettings->sync();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RatingFileReader.h"
 #include "SelectedLang.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class QSettings;
 class QTemporaryDir;
@@ -30,6 +32,8 @@ public:
     static inline const QString ResultsTabKey = QStringLiteral("General/ResultsTab");
     static inline const QString RecentFilesKey = QStringLiteral("Files/Recent");
     static constexpr int MaxRecentFiles = 8;
+    static inline const QString ImportChoicesKey = QStringLiteral("Files/ImportChoices");
+    static constexpr int MaxImportChoices = 32;
     static constexpr int FirstLangIndex = -1;
     static constexpr int LastLangIndex = 1;
 
@@ -62,6 +66,11 @@ public:
     // The files opened or saved last, newest first, at most MaxRecentFiles.
     QStringList ReadRecentFiles();
     void WriteRecentFiles(const QStringList &files);
+    // The import dialog's choices last made for the file at path; none where it was last read
+    // without them, or written since. Files are told apart by their absolute paths.
+    std::optional<TReadOptions> ReadImportChoices(const QString &path);
+    // No choices forget those stored for path; the files chosen for last are kept.
+    void WriteImportChoices(const QString &path, const std::optional<TReadOptions> &choices);
 
     // -1 (none), 0 (English) or 1 (Deutsch); other values are clamped into that range.
     static int ClampLangIndex(qlonglong index);

@@ -278,13 +278,18 @@ private slots:
         QString summary;
         TModalSeam::SetNextAnswer(int(QMessageBox::Discard));
         TModalSeam::SetNextAnswer(PickFile(Fixtures + QStringLiteral("/long_missing.csv")));
+        int start = -1;
         TModalSeam::SetNextAnswer(AcceptImport([&](TImportDlg &dialog) {
-            wide = PreviewTexts(dialog);
-            Choose(dialog, "ComboLayout", 2);
+            // The first row names the columns: the dialog starts on the long layout.
+            start = dialog.findChild<QComboBox *>(QStringLiteral("ComboLayout"))->currentIndex();
             preview = PreviewTexts(dialog);
             summary = SummaryText(dialog);
+            Choose(dialog, "ComboLayout", 0);
+            wide = PreviewTexts(dialog);
+            Choose(dialog, "ComboLayout", 2);
         }));
         f.Action("ActOpenFile")->trigger();
+        QCOMPARE(start, 2);
         // Read wide, the file's three columns are raters.
         QCOMPARE(wide.at(0).size(), 4);
         QCOMPARE(preview,
@@ -297,6 +302,45 @@ private slots:
         QCOMPARE(f.Form->CurrentFile(), Fixtures + QStringLiteral("/long_missing.csv"));
         f.Action("ActUndo")->trigger();
         QCOMPARE(TableText(f), pasted);
+    }
+
+    // Open Recent and Open read a file with the choices last made for it in the dialog, until
+    // Raterix writes the file itself.
+    void ImportChoicesStayWithTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rows.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1,2\n3,4\n5,7\n");
+        file.close();
+        TMainWindowFixture f;
+        TModalSeam::SetNextAnswer(PickFile(path));
+        TModalSeam::SetNextAnswer(
+            AcceptImport([](TImportDlg &dialog) { Choose(dialog, "ComboLayout", 1); }));
+        f.Action("ActOpenFile")->trigger();
+        const std::string transposed = TableText(f);
+        QCOMPARE(transposed, std::string("1\t3\t5\r\n2\t4\t7\r\n"));
+
+        QVERIFY(f.Form->OpenFile(Fixtures + QStringLiteral("/wines.csv")));
+        f.Action("ActOpenRecent2")->trigger();
+        QCOMPARE(f.Form->CurrentFile(), path);
+        QCOMPARE(TableText(f), transposed);
+
+        int shown = -1;
+        TModalSeam::SetNextAnswer(PickFile(path));
+        TModalSeam::SetNextAnswer(AcceptImport([&shown](TImportDlg &dialog) {
+            shown = dialog.findChild<QComboBox *>(QStringLiteral("ComboLayout"))->currentIndex();
+        }));
+        f.Action("ActOpenFile")->trigger();
+        QCOMPARE(shown, 1);
+        QCOMPARE(TableText(f), transposed);
+
+        // Written as a wide table, the file no longer reads transposed.
+        QVERIFY(f.Form->SaveFile(path));
+        QVERIFY(f.Form->OpenFile(path));
+        QCOMPARE(TableText(f), transposed);
+        QVERIFY(!f.Form->isWindowModified());
     }
 
     // Cancel in the dialog leaves the table, its file and its history as they were.
@@ -363,14 +407,14 @@ private slots:
         TImportDlg repeat(repeatFile.readAll().toStdString(), QStringLiteral("long_repeat.csv"),
                           TNumberFormat{".", ","}, defaultLang);
         QPushButton *ok = repeat.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
-        QVERIFY(ok->isEnabled());
-        Choose(repeat, "ComboLayout", 2);
         QVERIFY(!ok->isEnabled());
         QVERIFY2(SummaryText(repeat).startsWith(QStringLiteral("long_repeat.csv")),
                  qPrintable(SummaryText(repeat)));
         QCOMPARE(PreviewTexts(repeat).size(), 1);
         Choose(repeat, "ComboLayout", 0);
         QVERIFY(ok->isEnabled());
+        Choose(repeat, "ComboLayout", 2);
+        QVERIFY(!ok->isEnabled());
 
         QFile workbookFile(Fixtures + QStringLiteral("/workbook.xlsx"));
         QVERIFY(workbookFile.open(QIODevice::ReadOnly));

@@ -207,24 +207,24 @@ private slots:
                    "trapezius,2,x,3\ntrapezius,2,y,4\n");
         file.close();
         QStringList columns;
-        QString wideDefault;
+        QString startItem;
         QString caption;
-        bool enabledWide = true;
+        int startLayout = -1;
         OpenThroughDialog(f, path, [&](TImportDlg &dialog) {
             QComboBox *items = Combo(dialog, "ComboItemColumn");
             for (const QLabel *label : dialog.findChildren<QLabel *>())
                 if (label->buddy() == items)
                     caption = label->text();
-            wideDefault = items->currentText();
-            enabledWide = items->isEnabled();
-            Combo(dialog, "ComboLayout")->setCurrentIndex(2);
+            // The first row names coding, rater and score but no item column.
+            startLayout = Combo(dialog, "ComboLayout")->currentIndex();
+            startItem = items->currentText();
             columns = Entries(items);
             items->setCurrentIndex(1);
             QCOMPARE(dialog.Options().ItemColumn, std::string("1"));
         });
-        QCOMPARE(wideDefault,
+        QCOMPARE(startItem,
                  language == deutschLang ? QStringLiteral("(keine)") : QStringLiteral("(none)"));
-        QVERIFY(!enabledWide);
+        QCOMPARE(startLayout, 2);
         QCOMPARE(caption, language == deutschLang ? QStringLiteral("Spalte der &Items:")
                                                   : QStringLiteral("&Item column:"));
         QCOMPARE(columns.size(), 5);
@@ -268,9 +268,10 @@ private slots:
         QCOMPARE(f.Form->ICCCalculation().maxcoding(), 53);
         QCOMPARE(f.Form->CurrentFile(), ItemsFile);
 
-        // Opened without the dialog, the file of items is recognised as ever.
+        // Opened again without the dialog, the file reads as it was last chosen.
         QVERIFY(f.Form->OpenFile(ItemsFile));
-        QVERIFY(f.Form->HasItems());
+        QVERIFY(!f.Form->HasItems());
+        QCOMPARE(f.Form->ICCCalculation().maxcoding(), 53);
     }
 };
 

@@ -207,10 +207,14 @@ void TFormMain::ShowDocumentNotice()
     const TTextInterpretation &result = notice.Interpretation;
     QStringList lines;
     if (notice.Source != TReadNotice::TSource::ns_None) {
-        if (result.HeaderUsed)
+        const bool wide = result.Layout == TBlockLayout::bl_Wide;
+        if (!wide)
+            lines << Text(TWindowText::wt_LongRead);
+        if (wide && result.HeaderUsed)
             lines << Text(TWindowText::wt_HeaderUsed);
-        if (result.LabelsUsed)
-            lines << Text(TWindowText::wt_LabelsUsed);
+        if (wide && result.LabelsUsed)
+            lines << Text(result.LabelsCounted ? TWindowText::wt_LabelsCounted
+                                               : TWindowText::wt_LabelsUsed);
         if (result.SeparatorSwitched)
             lines << Text(TWindowText::wt_SeparatorSwitched)
                          .arg(QString::fromStdString(result.Format.DecimalSeparator));
@@ -232,6 +236,15 @@ void TFormMain::ShowDocumentNotice()
                             TWindowText::wt_StepReadPlainly);
                  });
              }});
+    if (result.LabelsUsed && result.LabelsCounted)
+        answers.push_back({QStringLiteral("NoticeKeepFirstColumn"),
+                           Text(TWindowText::wt_KeepFirstColumn), [this] {
+                               RunGuarded([this] {
+                                   Reread(
+                                       {TInterpretChoice::ic_Auto, TInterpretChoice::ic_No, true},
+                                       TWindowText::wt_StepKeepFirstColumn);
+                               });
+                           }});
     if (result.LabelsOffered)
         answers.push_back(
             {QStringLiteral("NoticeUseLabels"), Text(TWindowText::wt_UseLabels), [this] {

@@ -113,6 +113,16 @@ constexpr std::array<TTextPair, static_cast<size_t>(TWindowText::wt_Count)> Text
     {u"Computing the ICCs\u2026", u"Die ICCs werden berechnet \u2026"},
     {u"\u201c%1\u201d is not a number; the cell keeps its score. Delete empties a cell.",
      u"\u201e%1\u201c ist keine Zahl; die Zelle beh\u00e4lt ihren Wert. Entf leert eine Zelle."},
+    {u"The first column counts 1, 2, 3, \u2026 under the header and was taken as the coding "
+     u"names.",
+     u"Die erste Spalte z\u00e4hlt unter der Kopfzeile 1, 2, 3, \u2026 und wurde als Namen der "
+     u"Kodierungen \u00fcbernommen."},
+    {u"Keep first column as scores", u"Erste Spalte als Werte behalten"},
+    {u"Keep first column as scores", u"Erste Spalte als Werte"},
+    {u"The first line names the columns coding, rater and score: each line below it was read "
+     u"as one score.",
+     u"Die erste Zeile benennt die Spalten Kodierung, Rater und Wert: Jede Zeile darunter wurde "
+     u"als ein Wert gelesen."},
 }};
 
 QString Pick(const TTextPair &pair, TSelectedLang language)

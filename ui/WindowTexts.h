@@ -93,6 +93,10 @@ enum class TWindowText
     wt_CalculationCancelled,
     wt_ComputingICCs,
     wt_NotANumber,
+    wt_LabelsCounted,
+    wt_KeepFirstColumn,
+    wt_StepKeepFirstColumn,
+    wt_LongRead,
     wt_Count
 };
 

@@ -82,6 +82,8 @@ private slots:
     void idColumnIsOfferedAsLabelsInOneClick();
     void otherDecimalSeparatorIsReadAndSaid();
     void readingPlainlyUndoesTheInterpretation();
+    void countedColumnUnderAHeaderCanStayScores();
+    void longPasteIsSaidSo();
     void pasteWithoutScoresLeavesTheTable_data();
     void pasteWithoutScoresLeavesTheTable();
     void undoAndRedoNameAndRestoreEverything();
@@ -189,6 +191,40 @@ void TestNothingLost::readingPlainlyUndoesTheInterpretation()
     QCOMPARE(f.Form->ICCCalculation().maxcoding(), 6);
     QVERIFY(!f.Form->ICCCalculation().HasRaterNames());
     QCOMPARE(f.Texts()[0][1], QStringLiteral("Rater 1"));
+}
+
+void TestNothingLost::countedColumnUnderAHeaderCanStayScores()
+{
+    TMainWindowFixture &f = *F;
+    f.Paste(QStringLiteral("id\tAnna\tBen\r\n1\t4\t5\r\n2\t3\t3\r\n3\t5\t4\r\n"));
+    QCOMPARE(f.Form->ICCCalculation().maxrater(), 2);
+    QVERIFY2(Notice(f).contains(Shown(f.Form->currentLang(), TWindowText::wt_LabelsCounted)),
+             qPrintable(Notice(f)));
+    auto *keep = f.Form->findChild<QPushButton *>(QStringLiteral("NoticeKeepFirstColumn"));
+    QVERIFY(keep);
+    QCOMPARE(keep->text(), Shown(f.Form->currentLang(), TWindowText::wt_KeepFirstColumn));
+    QTest::mouseClick(keep, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    // The header still names the raters; the counting column is a rater of its own.
+    const TICCCalculation &table = f.Form->ICCCalculation();
+    QCOMPARE(table.maxrater(), 3);
+    QCOMPARE(table.GetRaterName(0), std::string("id"));
+    QCOMPARE(table.GetEventData(0, 2), 3.0);
+    QVERIFY(!Notice(f).contains(Shown(f.Form->currentLang(), TWindowText::wt_LabelsCounted)));
+    f.Action("ActUndo")->trigger();
+    QCOMPARE(f.Form->ICCCalculation().maxrater(), 2);
+}
+
+void TestNothingLost::longPasteIsSaidSo()
+{
+    TMainWindowFixture &f = *F;
+    f.Paste(QStringLiteral("coding\trater\tscore\r\n1\tA\t4\r\n1\tB\t5\r\n2\tA\t3\r\n"
+                           "2\tB\t3\r\n"));
+    QCOMPARE(f.Form->ICCCalculation().maxrater(), 2);
+    QCOMPARE(f.Form->ICCCalculation().maxcoding(), 2);
+    QVERIFY2(Notice(f).contains(Shown(f.Form->currentLang(), TWindowText::wt_LongRead)),
+             qPrintable(Notice(f)));
+    QVERIFY(!Notice(f).contains(Shown(f.Form->currentLang(), TWindowText::wt_HeaderUsed)));
 }
 
 void TestNothingLost::pasteWithoutScoresLeavesTheTable_data()

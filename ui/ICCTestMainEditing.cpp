@@ -26,6 +26,15 @@ QRect SelectedBlock(const QItemSelectionModel &selection)
     return block;
 }
 
+bool HoldsNoScore(const TICCCalculation &table)
+{
+    for (int32_t r = 0; r < table.maxrater(); ++r)
+        for (int32_t i = 0; i < table.maxcoding(); ++i)
+            if (table.HasEventData(r, i))
+                return false;
+    return true;
+}
+
 } // namespace
 
 void TFormMain::ClearSelectedCells()
@@ -68,16 +77,24 @@ void TFormMain::PasteAtSelection()
     const TICCCalculation &table = FDocument->Table();
     const bool startGrid =
         !FGridModel->ShowsTableOf(table) || (table.maxrater() <= 1 && table.maxcoding() <= 1);
-    if (block.isEmpty() || startGrid) {
+    // From the top-left cell of a table that is empty or wholly selected, the block is a table
+    // of its own, with its names: as the paste command reads it.
+    const bool whole = block.topLeft() == QPoint(0, 0) &&
+                       ((block.right() >= table.maxrater() - 1 &&
+                         block.bottom() >= table.maxcoding() - 1) ||
+                        HoldsNoScore(table));
+    if (block.isEmpty() || startGrid || whole) {
         ActPasteDataValuesExecute();
         return;
     }
     StringGridData->CloseOpenEditor();
     const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
     TICCCalculation pasted;
+    // Names are read as such so that they never land as empty cells, then left out: cells
+    // take scores.
     const TTextInterpretation result = ReadInterpretedText(
         pasted, std::string_view(text.constData(), static_cast<size_t>(text.size())),
-        WindowNumberFormat(), {TInterpretChoice::ic_No, TInterpretChoice::ic_No, true});
+        WindowNumberFormat(), {});
     if (result.Scores == 0) {
         FNoticeBar->ShowNotice({Text(TWindowText::wt_NoScores)});
         return;
@@ -105,7 +122,12 @@ void TFormMain::PasteAtSelection()
         FDocument->ReplaceTable(std::move(grown), TRatingDocument::TReplaceKind::rk_Edit,
                                 TWindowText::wt_StepPasteBlock);
     }
+    QStringList lines;
+    if (result.HeaderUsed || result.LabelsUsed)
+        lines << Text(TWindowText::wt_NamesLeftOut);
     if (result.SeparatorSwitched)
-        FNoticeBar->ShowNotice({Text(TWindowText::wt_SeparatorSwitched)
-                                    .arg(QString::fromStdString(result.Format.DecimalSeparator))});
+        lines << Text(TWindowText::wt_SeparatorSwitched)
+                     .arg(QString::fromStdString(result.Format.DecimalSeparator));
+    if (!lines.isEmpty())
+        FNoticeBar->ShowNotice(lines);
 }

@@ -123,6 +123,10 @@ constexpr std::array<TTextPair, static_cast<size_t>(TWindowText::wt_Count)> Text
      u"as one score.",
      u"Die erste Zeile benennt die Spalten Kodierung, Rater und Wert: Jede Zeile darunter wurde "
      u"als ein Wert gelesen."},
+    {u"The names in the pasted block were left out: cells take scores only. To paste a table "
+     u"with its names, paste from its top-left cell.",
+     u"Die Namen im eingef\u00fcgten Block wurden weggelassen: Zellen nehmen nur Werte auf. Eine "
+     u"Tabelle mit ihren Namen f\u00fcgen Sie ab ihrer Zelle oben links ein."},
 }};
 
 QString Pick(const TTextPair &pair, TSelectedLang language)

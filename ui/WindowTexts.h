@@ -97,6 +97,7 @@ enum class TWindowText
     wt_KeepFirstColumn,
     wt_StepKeepFirstColumn,
     wt_LongRead,
+    wt_NamesLeftOut,
     wt_Count
 };
 

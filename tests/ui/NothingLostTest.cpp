@@ -93,6 +93,7 @@ private slots:
     void deleteClearsTheSelectionInOneStep();
     void ctrlCCopiesTheSelectedBlock();
     void ctrlVPastesAtTheSelectionAndGrows();
+    void ctrlVReadsNamesAsThePasteCommandDoes();
     void historyKeepsWithinItsBudget();
     void tableTooLargeToKeepAsksFirst();
     void averagesAreRoundedWithTheFullValueInTheTooltip();
@@ -390,6 +391,35 @@ void TestNothingLost::ctrlVPastesAtTheSelectionAndGrows()
     f.Action("ActUndo")->trigger();
     f.Action("ActUndo")->trigger();
     QCOMPARE(TableText(f), ScoresOnly.toStdString());
+}
+
+void TestNothingLost::ctrlVReadsNamesAsThePasteCommandDoes()
+{
+    TMainWindowFixture &f = *F;
+    const TSelectedLang language = f.Form->currentLang();
+    f.Paste(ScoresOnly);
+    // Into a block: the names are left out and said to be, never an empty coding.
+    QGuiApplication::clipboard()->setText(QStringLiteral("X\tY\r\n7\t8\r\n"));
+    SelectBlock(f, 2, 2, 2, 2);
+    QTest::keySequence(f.Grid, QKeySequence::Paste);
+    const TICCCalculation *table = &f.Form->ICCCalculation();
+    QCOMPARE(table->maxcoding(), 5);
+    QCOMPARE(table->GetEventData(1, 1), 7.0);
+    QCOMPARE(table->GetEventData(2, 1), 8.0);
+    QVERIFY(!table->HasRaterNames());
+    QVERIFY2(Notice(f).contains(Shown(language, TWindowText::wt_NamesLeftOut)),
+             qPrintable(Notice(f)));
+
+    // The whole table selected: the block replaces it with its names, as the paste command.
+    QGuiApplication::clipboard()->setText(WithHeader);
+    f.Grid->selectAll();
+    QTest::keySequence(f.Grid, QKeySequence::Paste);
+    table = &f.Form->ICCCalculation();
+    TMainWindowFixture command;
+    command.Paste(WithHeader);
+    QCOMPARE(TableText(f), TableText(command));
+    QCOMPARE(table->GetRaterName(0), std::string("Anna"));
+    QVERIFY(Notice(f).contains(Shown(language, TWindowText::wt_HeaderUsed)));
 }
 
 void TestNothingLost::historyKeepsWithinItsBudget()

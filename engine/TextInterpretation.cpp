@@ -428,6 +428,94 @@ TTextInterpretation ReadLongText(TICCCalculation &table, std::string_view text,
     return result;
 }
 
+// Whether value is the mean of the scores of raters [0, raters) for coding i (column) or of
+// codings [0, codings) for rater r (row), to the digits a copy keeps; missing where they have
+// none.
+bool IsMeanOf(double value, double sum, int32_t count)
+{
+    if (count == 0)
+        return value == MissingValue;
+    if (value == MissingValue)
+        return false;
+    const double mean = sum / count;
+    return std::abs(value - mean) <= 1e-10 * std::max(1.0, std::abs(mean));
+}
+
+// The last column holds the averages of the other columns over codings [0, codings), and those
+// columns are not all alike: a rater who agrees with everybody is no average.
+bool LastColumnAverages(const TICCCalculation &table, int32_t codings)
+{
+    const int32_t last = table.maxrater() - 1;
+    if (last < 2 || codings < 2)
+        return false;
+    bool differ = false;
+    for (int32_t i = 0; i < codings; ++i) {
+        double sum = 0.0;
+        int32_t count = 0;
+        double first = MissingValue;
+        for (int32_t r = 0; r < last; ++r) {
+            const double x = table.GetEventData(r, i);
+            if (x == MissingValue)
+                continue;
+            if (count == 0)
+                first = x;
+            differ = differ || x != first;
+            sum += x;
+            ++count;
+        }
+        if (!IsMeanOf(table.GetEventData(last, i), sum, count))
+            return false;
+    }
+    return differ;
+}
+
+bool LastRowAverages(const TICCCalculation &table, int32_t raters)
+{
+    const int32_t last = table.maxcoding() - 1;
+    if (last < 2 || raters < 2)
+        return false;
+    bool differ = false;
+    for (int32_t r = 0; r < raters; ++r) {
+        double sum = 0.0;
+        int32_t count = 0;
+        double first = MissingValue;
+        for (int32_t i = 0; i < last; ++i) {
+            const double x = table.GetEventData(r, i);
+            if (x == MissingValue)
+                continue;
+            if (count == 0)
+                first = x;
+            differ = differ || x != first;
+            sum += x;
+            ++count;
+        }
+        if (!IsMeanOf(table.GetEventData(r, last), sum, count))
+            return false;
+    }
+    return differ;
+}
+
+// Sets aside a last column and row of averages, as a copy of the grid with its average column
+// and row holds them. Each is tested without the other's cell, the overall average.
+void SetAsideAverages(TICCCalculation &table, TTextInterpretation &result)
+{
+    const int32_t raters = table.maxrater();
+    const int32_t codings = table.maxcoding();
+    const bool column = LastColumnAverages(table, codings - 1);
+    const bool row = LastRowAverages(table, raters - 1);
+    result.AverageColumnSetAside = column && (row || LastColumnAverages(table, codings));
+    result.AverageRowSetAside = row && (column || LastRowAverages(table, raters));
+    if (!result.AverageColumnSetAside && !result.AverageRowSetAside)
+        return;
+    const int32_t keptRaters = raters - (result.AverageColumnSetAside ? 1 : 0);
+    const int32_t keptCodings = codings - (result.AverageRowSetAside ? 1 : 0);
+    for (int32_t r = 0; r < raters; ++r)
+        for (int32_t i = 0; i < codings; ++i)
+            if ((r >= keptRaters || i >= keptCodings) && table.HasEventData(r, i))
+                --result.Scores;
+    table.Resize(keptRaters, keptCodings);
+}
+
 } // namespace
 
 TTextInterpretation ReadInterpretedText(TICCCalculation &table, std::string_view text,
@@ -447,7 +535,7 @@ TTextInterpretation ReadInterpretedText(TICCCalculation &table, std::string_view
         return items;
     }
     }
-    const TTextInterpretation result = survey.Decide(options);
+    TTextInterpretation result = survey.Decide(options);
     if (result.Scores == 0)
         return result;
     table.ReadDataValues(text, result.Format);
@@ -463,6 +551,8 @@ TTextInterpretation ReadInterpretedText(TICCCalculation &table, std::string_view
                              return true;
                          });
     });
+    if (!options.KeepAverages)
+        SetAsideAverages(table, result);
     return result;
 }
 

@@ -28,6 +28,8 @@ struct TInterpretOptions
     TInterpretChoice Labels = TInterpretChoice::ic_Auto;
     // False when the user named the separator: the locale's one is then never replaced.
     bool DetectSeparator = true;
+    // Pasted text: a last column or row holding the averages of the others stays as scores.
+    bool KeepAverages = false;
 };
 
 // How the rows of a block form a table, as its first line's names say.
@@ -58,6 +60,10 @@ struct TTextInterpretation
     bool SeparatorSwitched = false; // the other convention read what the locale's left unread
     TNumberFormat Format;           // the separators the scores were read with
     size_t Scores = 0;              // scores in the declared table
+    // Pasted text: the last column (row) held the averages of the other columns (rows), as the
+    // grid's average column (row) does, and was set aside.
+    bool AverageColumnSetAside = false;
+    bool AverageRowSetAside = false;
 };
 
 // The decimal convention other than the locale's: ',' beside '.', '.' beside anything else.

@@ -215,6 +215,10 @@ void TFormMain::ShowDocumentNotice()
         if (wide && result.LabelsUsed)
             lines << Text(result.LabelsCounted ? TWindowText::wt_LabelsCounted
                                                : TWindowText::wt_LabelsUsed);
+        if (result.AverageColumnSetAside)
+            lines << Text(TWindowText::wt_AverageColumnSetAside);
+        if (result.AverageRowSetAside)
+            lines << Text(TWindowText::wt_AverageRowSetAside);
         if (result.SeparatorSwitched)
             lines << Text(TWindowText::wt_SeparatorSwitched)
                          .arg(QString::fromStdString(result.Format.DecimalSeparator));
@@ -245,6 +249,14 @@ void TFormMain::ShowDocumentNotice()
                                        TWindowText::wt_StepKeepFirstColumn);
                                });
                            }});
+    if (result.AverageColumnSetAside || result.AverageRowSetAside)
+        answers.push_back(
+            {QStringLiteral("NoticeKeepAverages"), Text(TWindowText::wt_KeepAverages), [this] {
+                 RunGuarded([this] {
+                     Reread({TInterpretChoice::ic_Auto, TInterpretChoice::ic_Auto, true, true},
+                            TWindowText::wt_StepKeepAverages);
+                 });
+             }});
     if (result.LabelsOffered)
         answers.push_back(
             {QStringLiteral("NoticeUseLabels"), Text(TWindowText::wt_UseLabels), [this] {

@@ -56,11 +56,29 @@ void TFormMain::ClearSelectedCells()
 
 void TFormMain::CopySelectedCells()
 {
-    const QRect block = SelectedBlock(*StringGridData->selectionModel());
+    const TICCCalculation &table = FDocument->Table();
+    const bool showsTable = FGridModel->ShowsTableOf(table);
+    QRect block = SelectedBlock(*StringGridData->selectionModel());
+    // The averages are the grid's own reading of the scores, never scores to copy.
+    if (showsTable)
+        block &= QRect(0, 0, table.maxrater(), table.maxcoding());
     if (block.isEmpty())
         return;
+    // Whole raters or codings go with their names, so that pasting them gives the same table.
+    const bool named = showsTable && ((block.top() == 0 && block.height() == table.maxcoding()) ||
+                                      (block.left() == 0 && block.width() == table.maxrater()));
     QString text;
+    if (named) {
+        for (int col = block.left(); col <= block.right(); ++col)
+            text += u'\t' + FGridModel->headerData(col, Qt::Horizontal).toString();
+        text += QStringLiteral("\r\n");
+    }
     for (int row = block.top(); row <= block.bottom(); ++row) {
+        if (named)
+            text += (table.HasCodingNames() && !table.GetCodingName(row).empty()
+                         ? QString::fromStdString(table.GetCodingName(row))
+                         : QString::number(row + 1)) +
+                    u'\t';
         for (int col = block.left(); col <= block.right(); ++col) {
             if (col > block.left())
                 text += u'\t';
@@ -79,10 +97,10 @@ void TFormMain::PasteAtSelection()
         !FGridModel->ShowsTableOf(table) || (table.maxrater() <= 1 && table.maxcoding() <= 1);
     // From the top-left cell of a table that is empty or wholly selected, the block is a table
     // of its own, with its names: as the paste command reads it.
-    const bool whole = block.topLeft() == QPoint(0, 0) &&
-                       ((block.right() >= table.maxrater() - 1 &&
-                         block.bottom() >= table.maxcoding() - 1) ||
-                        HoldsNoScore(table));
+    const bool whole =
+        block.topLeft() == QPoint(0, 0) &&
+        ((block.right() >= table.maxrater() - 1 && block.bottom() >= table.maxcoding() - 1) ||
+         HoldsNoScore(table));
     if (block.isEmpty() || startGrid || whole) {
         ActPasteDataValuesExecute();
         return;

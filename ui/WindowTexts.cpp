@@ -127,6 +127,16 @@ constexpr std::array<TTextPair, static_cast<size_t>(TWindowText::wt_Count)> Text
      u"with its names, paste from its top-left cell.",
      u"Die Namen im eingef\u00fcgten Block wurden weggelassen: Zellen nehmen nur Werte auf. Eine "
      u"Tabelle mit ihren Namen f\u00fcgen Sie ab ihrer Zelle oben links ein."},
+    {u"The last column holds the averages of the other columns, as the grid's Avg column does, "
+     u"and was set aside.",
+     u"Die letzte Spalte enth\u00e4lt die Mittelwerte der anderen Spalten, wie die "
+     u"Mittelwertspalte des Rasters, und wurde beiseitegelassen."},
+    {u"The last row holds the averages of the other rows, as the grid's Avg row does, and was "
+     u"set aside.",
+     u"Die letzte Zeile enth\u00e4lt die Mittelwerte der anderen Zeilen, wie die "
+     u"Mittelwertzeile des Rasters, und wurde beiseitegelassen."},
+    {u"Keep the averages as scores", u"Mittelwerte als Werte behalten"},
+    {u"Keep the averages as scores", u"Mittelwerte als Werte"},
 }};
 
 QString Pick(const TTextPair &pair, TSelectedLang language)

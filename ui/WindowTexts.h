@@ -98,6 +98,10 @@ enum class TWindowText
     wt_StepKeepFirstColumn,
     wt_LongRead,
     wt_NamesLeftOut,
+    wt_AverageColumnSetAside,
+    wt_AverageRowSetAside,
+    wt_KeepAverages,
+    wt_StepKeepAverages,
     wt_Count
 };
 

@@ -387,6 +387,54 @@ TEST(TextInterpretationTest, LongRowsThatGiveNoTableSayWhere)
     }
 }
 
+struct TAveragesCase
+{
+    const char *Text;
+    bool Column;
+    bool Row;
+    int32_t Raters;
+    int32_t Codings;
+    size_t Scores;
+};
+
+// A copy of the grid with its average column and row pastes back as the table it was copied
+// from; a rater who merely agrees with everybody stays.
+TEST(TextInterpretationTest, PastedAveragesAreSetAside)
+{
+    const TAveragesCase cases[] = {
+        // 3 raters and their Avg column (one coding with a gap), Avg row and overall average.
+        {"1\t2\t6\t3\n4\t\t8\t6\n2\t3\t1\t2\n7/3\t2.5\t5\t3.375\n", true, true, 3, 3, 8},
+        {"1\t2\t6\t3\n4\t\t8\t6\n2\t3\t1\t2\n", true, false, 3, 3, 8},
+        {"1\t2\t6\n4\t1\t8\n2.5\t1.5\t7\n", false, true, 3, 2, 6},
+        // Every rater alike: the last column is a rater, not an average.
+        {"1\t1\t1\n4\t4\t4\n2\t2\t2\n", false, false, 3, 3, 9},
+        // Two raters and a third that is their mean: too few to tell an average.
+        {"1\t3\n4\t6\n", false, false, 2, 2, 4},
+        {"1\t2\t6\t3.1\n4\t2\t8\t6\n2\t3\t1\t2\n", false, false, 4, 3, 12},
+    };
+    for (const TAveragesCase &c : cases) {
+        std::string text = c.Text;
+        // 7/3 as a copy writes it, to 15 significant digits.
+        if (const size_t at = text.find("7/3"); at != std::string::npos)
+            text.replace(at, 3, "2.33333333333333");
+        TICCCalculation table;
+        const TTextInterpretation result = ReadInterpretedText(table, text, EnglishFormat, Auto);
+        EXPECT_EQ(result.AverageColumnSetAside, c.Column) << c.Text;
+        EXPECT_EQ(result.AverageRowSetAside, c.Row) << c.Text;
+        EXPECT_EQ(table.maxrater(), c.Raters) << c.Text;
+        EXPECT_EQ(table.maxcoding(), c.Codings) << c.Text;
+        EXPECT_EQ(result.Scores, c.Scores) << c.Text;
+
+        TInterpretOptions keep;
+        keep.KeepAverages = true;
+        TICCCalculation kept;
+        const TTextInterpretation whole = ReadInterpretedText(kept, text, EnglishFormat, keep);
+        EXPECT_FALSE(whole.AverageColumnSetAside || whole.AverageRowSetAside) << c.Text;
+        EXPECT_EQ(kept.maxrater(), c.Raters + (c.Column ? 1 : 0)) << c.Text;
+        EXPECT_EQ(kept.maxcoding(), c.Codings + (c.Row ? 1 : 0)) << c.Text;
+    }
+}
+
 struct TEitherCase
 {
     const char *Text;

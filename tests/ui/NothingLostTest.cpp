@@ -92,6 +92,7 @@ private slots:
     void typedNumberInTheOtherConventionIsRead();
     void deleteClearsTheSelectionInOneStep();
     void ctrlCCopiesTheSelectedBlock();
+    void selectAllCopiesNamesAndNoAverages();
     void ctrlVPastesAtTheSelectionAndGrows();
     void ctrlVReadsNamesAsThePasteCommandDoes();
     void historyKeepsWithinItsBudget();
@@ -365,6 +366,46 @@ void TestNothingLost::ctrlCCopiesTheSelectedBlock()
     SelectBlock(f, 2, 2, 3, 3);
     QTest::keySequence(f.Grid, QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2\t3\r\n4\t5\r\n"));
+}
+
+void TestNothingLost::selectAllCopiesNamesAndNoAverages()
+{
+    TMainWindowFixture &f = *F;
+    const TSelectedLang language = f.Form->currentLang();
+    f.Paste(WithHeader);
+    const std::string table = TableText(f);
+    f.Grid->selectAll();
+    QTest::keySequence(f.Grid, QKeySequence::Copy);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QCOMPARE(copied.section(QStringLiteral("\r\n"), 0, 1),
+             QStringLiteral("\tAnna\tBen\tCleo\r\n1\t4\t5\t4"));
+    QCOMPARE(copied.count(QStringLiteral("\r\n")), 6);
+    TMainWindowFixture back;
+    back.Paste(copied);
+    QCOMPARE(TableText(back), table);
+    QCOMPARE(back.Form->ICCCalculation().GetRaterName(2), std::string("Cleo"));
+
+    // An older copy held the averages too: they are set aside, and kept in one click.
+    QString withAverages;
+    const QAbstractItemModel *model = f.Grid->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList fields;
+        for (int col = 0; col < model->columnCount(); ++col)
+            fields << model->index(row, col).data(Qt::EditRole).toString();
+        withAverages += fields.join(u'\t') + QStringLiteral("\r\n");
+    }
+    TMainWindowFixture old;
+    old.Paste(withAverages);
+    QCOMPARE(TableText(old), table);
+    QVERIFY2(Notice(old).contains(Shown(language, TWindowText::wt_AverageColumnSetAside)) &&
+                 Notice(old).contains(Shown(language, TWindowText::wt_AverageRowSetAside)),
+             qPrintable(withAverages + Notice(old)));
+    auto *keep = old.Form->findChild<QPushButton *>(QStringLiteral("NoticeKeepAverages"));
+    QVERIFY(keep);
+    QTest::mouseClick(keep, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(old.Form->ICCCalculation().maxrater(), 4);
+    QCOMPARE(old.Form->ICCCalculation().maxcoding(), 6);
 }
 
 void TestNothingLost::ctrlVPastesAtTheSelectionAndGrows()

@@ -1,5 +1,25 @@
 #include "NumberSpinBox.h"
 
+#include "SettingsStore.h"
+#include "WindowTexts.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QToolTip>
+
+void ShowRefusedEntry(const QAbstractSpinBox &box, const QString &typed)
+{
+    if (!box.hasFocus())
+        return;
+    QPointer<QAbstractSpinBox> field = const_cast<QAbstractSpinBox *>(&box);
+    QTimer::singleShot(0, field, [field, typed] {
+        const QString message =
+            WindowText(TWindowText::wt_FieldRefused, TSettingsStore::Instance().Language())
+                .arg(typed, field->text());
+        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), message, field);
+    });
+}
+
 QString TNumberSpinBox::InLocale(const QString &text) const
 {
     const QString decimal = locale().decimalPoint();
@@ -15,10 +35,20 @@ QString TNumberSpinBox::InLocale(const QString &text) const
 QValidator::State TNumberSpinBox::validate(QString &text, int &pos) const
 {
     QString converted = InLocale(text);
-    return QDoubleSpinBox::validate(converted, pos);
+    const QValidator::State state = QDoubleSpinBox::validate(converted, pos);
+    if (state == QValidator::Invalid)
+        ShowRefusedEntry(*this, text);
+    return state;
 }
 
 double TNumberSpinBox::valueFromText(const QString &text) const
 {
     return QDoubleSpinBox::valueFromText(InLocale(text));
+}
+
+// Left with a number out of range: the field goes back to its value, and says so.
+void TNumberSpinBox::fixup(QString &input) const
+{
+    ShowRefusedEntry(*this, input);
+    QDoubleSpinBox::fixup(input);
 }

@@ -1,5 +1,7 @@
 #include "TablePropertiesUnit.h"
 
+#include "NumberSpinBox.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +25,7 @@ public:
     {
         static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[+-]?[0-9]*\\s*$"));
         if (!wholeNumber.match(input).hasMatch()) {
+            ShowRefusedEntry(*this, input);
             return QValidator::Invalid;
         }
         bool ok = false;

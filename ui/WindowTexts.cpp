@@ -137,6 +137,8 @@ constexpr std::array<TTextPair, static_cast<size_t>(TWindowText::wt_Count)> Text
      u"Mittelwertzeile des Rasters, und wurde beiseitegelassen."},
     {u"Keep the averages as scores", u"Mittelwerte als Werte behalten"},
     {u"Keep the averages as scores", u"Mittelwerte als Werte"},
+    {u"\u201c%1\u201d is not a number this field takes; it keeps %2.",
+     u"\u201e%1\u201c ist keine Zahl, die dieses Feld annimmt; es beh\u00e4lt %2."},
 }};
 
 QString Pick(const TTextPair &pair, TSelectedLang language)

@@ -102,6 +102,7 @@ enum class TWindowText
     wt_AverageRowSetAside,
     wt_KeepAverages,
     wt_StepKeepAverages,
+    wt_FieldRefused,
     wt_Count
 };
 

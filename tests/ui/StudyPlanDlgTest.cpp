@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
 class TestStudyPlanDlg : public QObject
 {
@@ -17,6 +18,7 @@ private slots:
     void SpeaksGerman();
     void OpensFromTheDataMenu();
     void NumberFieldsReadEitherSeparator();
+    void UnreadableEntryIsRefusedAndSaid();
 };
 
 void TestStudyPlanDlg::ShowsBonettsExampleAndTheTable()
@@ -71,6 +73,28 @@ void TestStudyPlanDlg::NumberFieldsReadEitherSeparator()
             box->interpretText();
             QCOMPARE(box->value(), 0.85);
         }
+    }
+}
+
+// Neither a word nor a number beyond the field's range changes the value; the field says so.
+void TestStudyPlanDlg::UnreadableEntryIsRefusedAndSaid()
+{
+    TStudyPlanDlg dialog(defaultLang, TNumberFormat{".", ","});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QDoubleSpinBox *box = dialog.EditExpectedIcc;
+    box->setValue(0.5);
+    box->setFocus();
+    auto *edit = box->findChild<QLineEdit *>();
+    for (const QString &typed : {QStringLiteral("abc"), QStringLiteral("3")}) {
+        QToolTip::hideText();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(box->value(), 0.5);
+        QTRY_VERIFY2(QToolTip::text().startsWith(u'\u201c') &&
+                         QToolTip::text().endsWith(box->text() + u'.'),
+                     qPrintable(QToolTip::text()));
     }
 }
 

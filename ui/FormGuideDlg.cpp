@@ -1,6 +1,7 @@
 #include "FormGuideDlg.h"
 
 #include "SettingsStore.h"
+#include "WindowTexts.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -15,11 +16,6 @@ namespace {
 
 // Four characters '1' or '0', one per question in the order of TFormGuideAnswers.
 const QString FormGuideKey = QStringLiteral("Report/FormGuide");
-
-QString Pick(bool german, const char16_t *english, const char16_t *deutsch)
-{
-    return QString::fromUtf16(german ? deutsch : english);
-}
 
 struct TQuestion
 {

@@ -1,5 +1,7 @@
 #include "ICCPlotPainter.h"
 
+#include "WindowTexts.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,11 +17,6 @@ constexpr double Margin = 10.0;
 // Markers and tooltips for every point only while there are this few of them.
 constexpr std::size_t MaxMarkedPoints = 400;
 constexpr std::size_t MaxHits = 20000;
-
-QString Pick(bool german, const char16_t *english, const char16_t *deutsch)
-{
-    return QString::fromUtf16(german ? deutsch : english);
-}
 
 QString Number(double value, const TNumberFormat &format)
 {

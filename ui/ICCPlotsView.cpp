@@ -2,6 +2,7 @@
 
 #include "ModalSeam.h"
 #include "QV_ICCCalculationUnit.h"
+#include "WindowTexts.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -23,11 +24,6 @@
 namespace {
 
 constexpr double HitRadius = 8.0;
-
-QString Pick(bool german, const char16_t *english, const char16_t *deutsch)
-{
-    return QString::fromUtf16(german ? deutsch : english);
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "NumberSpinBox.h"
 #include "StudyPlan.h"
+#include "WindowTexts.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -134,18 +135,15 @@ void TStudyPlanDlg::CreateControls()
 void TStudyPlanDlg::ApplyLanguage()
 {
     const bool german = FLanguage == deutschLang;
-    const auto pick = [german](const char16_t *english, const char16_t *deutsch) {
-        return QString::fromUtf16(german ? deutsch : english);
-    };
-    setWindowTitle(pick(u"Plan a study", u"Studie planen"));
-    LabelExpectedIcc->setText(pick(u"&Expected ICC:", u"&Erwarteter ICC:"));
-    LabelRaters->setText(pick(u"&Raters:", u"&Rater:"));
+    setWindowTitle(Pick(german, u"Plan a study", u"Studie planen"));
+    LabelExpectedIcc->setText(Pick(german, u"&Expected ICC:", u"&Erwarteter ICC:"));
+    LabelRaters->setText(Pick(german, u"&Raters:", u"&Rater:"));
     LabelCiWidth->setText(
-        pick(u"&Width of the confidence interval:", u"&Breite des Konfidenzintervalls:"));
-    LabelConfidence->setText(pick(u"Confidence &level:", u"&Konfidenzniveau:"));
-    LabelCodings->setText(pick(u"Expected width for &codings (0: none):",
+        Pick(german, u"&Width of the confidence interval:", u"&Breite des Konfidenzintervalls:"));
+    LabelConfidence->setText(Pick(german, u"Confidence &level:", u"&Konfidenzniveau:"));
+    LabelCodings->setText(Pick(german, u"Expected width for &codings (0: none):",
                                u"Erwartete Breite f\u00fcr &Kodierungen (0: keine):"));
-    ButtonClose->setText(pick(u"Close", u"Schlie\u00dfen"));
+    ButtonClose->setText(Pick(german, u"Close", u"Schlie\u00dfen"));
 }
 
 void TStudyPlanDlg::Recompute()

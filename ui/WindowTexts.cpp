@@ -208,3 +208,8 @@ QString EngineMessage(const QString &english, TSelectedLang language)
     const auto found = german.constFind(key);
     return found == german.constEnd() ? english : *found;
 }
+
+QString Pick(bool german, const char16_t *english, const char16_t *deutsch)
+{
+    return QString::fromUtf16(german ? deutsch : english);
+}

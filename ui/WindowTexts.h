@@ -111,5 +111,7 @@ QString CaptionText(TCaption caption, TSelectedLang language);
 // The caption as a tooltip shows it: without the marker.
 QString PlainCaption(TCaption caption, TSelectedLang language);
 QString WindowText(TWindowText text, TSelectedLang language);
+// A text pair given in place: the English or, where german, the German.
+QString Pick(bool german, const char16_t *english, const char16_t *deutsch);
 // An error message of the engine in the language; messages it does not know stay as they are.
 QString EngineMessage(const QString &english, TSelectedLang language);

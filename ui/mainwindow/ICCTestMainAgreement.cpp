@@ -57,14 +57,12 @@ void TFormMain::CreateAgreementTab()
 
 void TFormMain::ApplyAgreementLanguage(bool german)
 {
-    const auto pick = [german](const char16_t *english, const char16_t *deutsch) {
-        return QString::fromUtf16(german ? deutsch : english);
-    };
     TabResults->setTabText(TabResults->indexOf(TabSheetAgreement),
-                           pick(u"Agreement", u"\u00dcbereinstimmung"));
-    TabSheetAgreement->SetConfidenceCaption(pick(u"Confidence level:", u"Konfidenzniveau:"));
-    ActCopyAgreementToClipboard->setText(
-        pick(u"Copy agreement to clipboard", u"\u00dcbereinstimmung in Zwischenablage kopieren"));
+                           Pick(german, u"Agreement", u"\u00dcbereinstimmung"));
+    TabSheetAgreement->SetConfidenceCaption(
+        Pick(german, u"Confidence level:", u"Konfidenzniveau:"));
+    ActCopyAgreementToClipboard->setText(Pick(german, u"Copy agreement to clipboard",
+                                              u"\u00dcbereinstimmung in Zwischenablage kopieren"));
 }
 
 void TFormMain::RefreshAgreementIfShown()

@@ -36,12 +36,10 @@ void TFormMain::CreateDetailsTab()
 
 void TFormMain::ApplyDetailsLanguage(bool german)
 {
-    const auto pick = [german](const char16_t *english, const char16_t *deutsch) {
-        return QString::fromUtf16(german ? deutsch : english);
-    };
-    TabResults->setTabText(TabResults->indexOf(MemoMes), pick(u"Results", u"Ergebnisse"));
-    TabResults->setTabText(TabResults->indexOf(TabSheetDetails), pick(u"Details", u"Details"));
-    TabSheetDetails->SetConfidenceCaption(pick(u"Confidence level:", u"Konfidenzniveau:"));
+    TabResults->setTabText(TabResults->indexOf(MemoMes), Pick(german, u"Results", u"Ergebnisse"));
+    TabResults->setTabText(TabResults->indexOf(TabSheetDetails),
+                           Pick(german, u"Details", u"Details"));
+    TabSheetDetails->SetConfidenceCaption(Pick(german, u"Confidence level:", u"Konfidenzniveau:"));
     ActCopyDetailsToClipboard->setText(
         CaptionText(TCaption::cp_CopyDetailsToClipboard, german ? deutschLang : defaultLang));
     ApplyAgreementLanguage(german);

@@ -11,15 +11,6 @@
 #include <exception>
 #include <thread>
 
-namespace {
-
-QString Pick(TSelectedLang language, const char16_t *english, const char16_t *german)
-{
-    return QString::fromUtf16(language == deutschLang ? german : english);
-}
-
-} // namespace
-
 // The table is frozen while the worker reads it: every command waits in RunGuarded, and the
 // progress dialog keeps input away from the window.
 void TFormMain::RunOnWorker(const QString &label, const QString &objectName,
@@ -29,7 +20,8 @@ void TFormMain::RunOnWorker(const QString &label, const QString &objectName,
     std::exception_ptr failure;
     bool cancelled = false;
     QEventLoop loop;
-    QProgressDialog progress(label, Pick(SettingsLanguage(), u"Cancel", u"Abbrechen"), 0, 0, this);
+    QProgressDialog progress(
+        label, Pick(SettingsLanguage() == deutschLang, u"Cancel", u"Abbrechen"), 0, 0, this);
     progress.setObjectName(objectName);
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoReset(false);

@@ -32,11 +32,6 @@ namespace {
 // Plots in an HTML report, in CSS pixels; they scale down with the page.
 constexpr QSize ReportPlotSize(760, 430);
 
-QString Pick(bool german, const char16_t *english, const char16_t *deutsch)
-{
-    return QString::fromUtf16(german ? deutsch : english);
-}
-
 enum class TReportKind
 {
     rk_Html,

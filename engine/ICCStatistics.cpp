@@ -512,11 +512,11 @@ TReportFigures ReportFiguresOf(const TICCCalculation &table)
     figures.ICCmNotAdjusted = icc(table.ICCmNotAdjusted());
     figures.ICCmAdjusted = icc(table.ICCmAdjusted());
     // An ICC at or below 0 reaches no target with any number of raters.
-    const auto needed = [&icc](double single, double raters) {
+    const auto needed = [&icc](double single, double ratersNeeded) {
         const TICCValue value = icc(single);
         if (!value.Defined)
             return value;
-        return value.Value > 0.0 ? TICCValue::Of(raters)
+        return value.Value > 0.0 ? TICCValue::Of(ratersNeeded)
                                  : TICCValue::Undefined(TReason::ur_NotPositive);
     };
     figures.RatersNeededNotAdj = needed(table.ICCNotAdjusted(), table.NumOfRequiredRatersNotAdj());

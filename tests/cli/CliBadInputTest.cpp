@@ -1,5 +1,6 @@
 // raterix-cli given paths and streams it cannot use, or bytes that are no table: one line on
 // stderr and the documented status, or a result; never a crash.
+#include "CaseName.h"
 #include "CliFixture.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         TPathCase{"name_too_long", "/tmp/" + std::string(5000, 'x'),
                   "raterix-cli: cannot read '/tmp/" + std::string(5000, 'x') +
                       "': File name too long\n"}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    TCaseName());
 
 struct TEmptyInputCase
 {
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TEmptyInputCase{"closed_stdin", {}, TStdinKind::sk_Closed},
                       TEmptyInputCase{"closed_stdin_as_dash", {"-"}, TStdinKind::sk_Closed},
                       TEmptyInputCase{"empty_pipe", {"-"}, TStdinKind::sk_Pipe}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    TCaseName());
 
 // A FILE without a single score is refused in one line naming it, in the language asked for,
 // whatever the output format.

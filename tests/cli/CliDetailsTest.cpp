@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "CliFixture.h"
 
 #include <QJsonArray>
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                   FromStdin({"--format", "details"}, "1\t\n\t1\n"),
                   {{"Analysis of variance: undefined: fewer than 2 complete codings"},
                    {"Note: 2 of 2 codings left out because of a missing score."}}}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    TCaseName());
 
 constexpr double NotGiven = std::numeric_limits<double>::quiet_NaN();
 
@@ -407,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "no error variance (MSE = 0)", nullptr, nullptr},
         // A negative estimate is a number, not a degenerate design.
         TDegenerateCase{"negative_icc", "1\t4\n2\t2\n3\t1\n", nullptr, nullptr, nullptr, nullptr}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    TCaseName());
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "CliFixture.h"
 #include "GoldenFiles.h"
 
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         TOutputCase{"stdin_as_dash",
                     {{"--format", "report", "-"}, EnglishC, TStdinKind::sk_Pipe, WinesText},
                     WinesReport("en", false)}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    TCaseName());
 
 struct TGoldenCase
 {
@@ -162,9 +163,9 @@ TEST_P(TCliGoldenTest, ReportAndDetailsMatchTheirGoldenFiles)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TCliGoldenTest, ::testing::ValuesIn(GoldenCases()),
-                         [](const auto &info) {
-                             return info.param.Table + '_' + info.param.Language +
-                                    (info.param.Comma ? "_comma" : "_point");
+                         [](const auto &test) {
+                             return test.param.Table + '_' + test.param.Language +
+                                    (test.param.Comma ? "_comma" : "_point");
                          });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,13 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"--format", "data", "--decimal-separator", ".", Essays}, GermanLocale},
                     "4\t4.5\t5\r\n2\t3\t2.5\r\n5\t5\t\r\n3\t3.5\t4\r\n1\t2\t1.5\r\n4.5\t4\t5\r\n"},
         TOutputCase{"empty_table", {{"--format", "data"}, EnglishC}, "\r\n"}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    TCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Info, TCliOutputTest,
                          ::testing::Values(TOutputCase{"version",
                                                        {{"--version"}, EnglishC},
                                                        "raterix-cli " RATERIX_VERSION "\n"}),
-                         [](const auto &info) { return std::string(info.param.Name); });
+                         TCaseName());
 
 TEST_F(TCliTest, HelpGoesToStdout)
 {
@@ -310,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             "raterix-cli: The ICC cannot be computed for this table: the scores are so "
             "large that their sums of squares exceed the range of floating-point numbers.\n"}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    TCaseName());
 
 TEST_F(TCliTest, UnreadableFileIsAnInputError)
 {

@@ -1,5 +1,6 @@
 // raterix-cli reading and writing rating files: every format, sheet and layout options, --save,
 // and one line with status 2 for a file it cannot read or refuses.
+#include "CaseName.h"
 #include "CliFixture.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "4\t3\t\r\n5\t\t2\r\n"},
         TFileCase{"german_csv", {"@german.csv"}, "1.5\t2\r\n3\t4.25\r\n2\t\r\n"},
         TFileCase{"header_forced_off", {"--header", "no", "@bom.csv"}, "\t\r\n1\t2\r\n3\t4\r\n"}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    TCaseName());
 
 // Standard input's format is recognised from its content, as a file's without an extension,
 // unless --input-format names one.
@@ -189,6 +190,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--save", "/tmp/x.doc", "@wines.csv"},
                      "raterix-cli: x.doc: has no extension of a format to write (.csv, .tsv, "
                      ".xlsx)\n"}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    TCaseName());
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "CliFixture.h"
 
 #include <QJsonArray>
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        {},
                        ""}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    TCaseName());
 
 TEST_F(TCliTest, SwitchedSeparatorReadsEveryScore)
 {

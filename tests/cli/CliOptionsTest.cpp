@@ -1,4 +1,5 @@
 #include "CliOptions.h"
+#include "CaseName.h"
 #include "CliError.h"
 #include "CliLocale.h"
 
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                    TOutputFormat::of_Report,
                    nullptr,
                    "-"}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    TCaseName());
 
 TEST(TCliOptionsErrors, RejectsBadArguments)
 {

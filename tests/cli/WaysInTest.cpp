@@ -2,6 +2,7 @@
 // (OpenRatingFile, as the window opens it), and given to raterix-cli as FILE or on standard
 // input. Each case is a text as a new user would bring it; every way must give the table, names
 // and ICC the case expects, or refuse it where a file's name or content says so.
+#include "CaseName.h"
 #include "CliFixture.h"
 
 #include "ICCStatistics.h"
@@ -377,7 +378,6 @@ TEST_P(TWaysInTest, EveryWayGivesTheSameTable)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TWaysInTest, ::testing::ValuesIn(Cases()),
-                         [](const auto &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TWaysInTest, ::testing::ValuesIn(Cases()), TCaseName());
 
 } // namespace

@@ -71,6 +71,6 @@ TEST_P(GoldenOutputTest, DetailsMatchTheirGoldenFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, GoldenOutputTest, ::testing::ValuesIn(GoldenCases()),
-                         [](const auto &info) { return CaseName(info.param); });
+                         [](const auto &test) { return CaseName(test.param); });
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "TestSupport.h"
 
 #include <cmath>
@@ -174,7 +175,7 @@ TEST_P(CalculationTest, MatchesTheHandComputedAnalysis)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, CalculationTest, ::testing::ValuesIn(CalculationCases),
-                         [](const auto &info) { return std::string(info.param.Name); });
+                         TCaseName());
 
 TEST(CalculationDetailTest, DesignsWithoutAnICCSayWhy)
 {
@@ -379,7 +380,7 @@ TEST_P(UndefinedICCTest, ThrowsAReasonAndLeavesNoInfinities)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, UndefinedICCTest, ::testing::ValuesIn(UndefinedCases),
-                         [](const auto &info) { return std::string(info.param.Name); });
+                         TCaseName());
 
 // Raters 0 and 1 differ by 2d in their means while their codings cancel exactly, so the rater
 // mean square is about d^2 and the not-adjusted ICC about 0.44 / d^2.

@@ -1,4 +1,5 @@
 #include "ICCReport.h"
+#include "CaseName.h"
 #include "TestSupport.h"
 
 #include <string>
@@ -128,6 +129,6 @@ TEST_P(IncompleteReportTest, OpensWithOneLineOnWhatWasSetAsideAndTheMethod)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, IncompleteReportTest, ::testing::ValuesIn(IncompleteCases),
-                         [](const auto &info) { return std::string(info.param.Name); });
+                         TCaseName());
 
 } // namespace

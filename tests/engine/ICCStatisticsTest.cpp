@@ -1,4 +1,5 @@
 #include "ICCStatistics.h"
+#include "CaseName.h"
 #include "TestSupport.h"
 
 #include <cmath>
@@ -136,7 +137,7 @@ TEST_P(TReferenceTest, MatchesPublishedValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(ICCStatistics, TReferenceTest, testing::ValuesIn(ReferenceCases),
-                         [](const auto &info) { return std::string(info.param.Name); });
+                         TCaseName());
 
 // McGraw and Wong's agreement bounds, kept beside the modified large-sample ones: psych 2.2.9.
 TEST(ICCStatisticsTest, McGrawWongBoundsMatchPsych)
@@ -213,8 +214,7 @@ TEST_P(TModifiedLargeSampleTest, MatchesTheReferenceImplementation)
 }
 
 INSTANTIATE_TEST_SUITE_P(ICCStatistics, TModifiedLargeSampleTest,
-                         testing::ValuesIn(ModifiedLargeSampleCases),
-                         [](const auto &info) { return std::string(info.param.Name); });
+                         testing::ValuesIn(ModifiedLargeSampleCases), TCaseName());
 
 TEST(ICCStatisticsTest, McGrawWongAverageLowerBoundBelowItsPoleIsUndefined)
 {
@@ -344,7 +344,7 @@ TEST_P(TDegenerateTest, EveryFigureIsUndefinedForTheTablesReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(ICCStatistics, TDegenerateTest, testing::ValuesIn(DegenerateCases),
-                         [](const auto &info) { return std::string(info.param.Name); });
+                         TCaseName());
 
 TEST(ICCStatisticsTest, NoErrorVarianceKeepsEstimatesButNotTheirTests)
 {

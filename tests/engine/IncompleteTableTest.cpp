@@ -1,6 +1,7 @@
 // Incomplete tables: what carries no score is set aside, a complete rest goes through the ANOVA
 // unchanged, and missing scores are handled by REML. Reference figures come from R's lme4
 // (lmer with bobyqa, rhoend = 1e-12) and psych::ICC's formulas on those components.
+#include "CaseName.h"
 #include "ICCReport.h"
 #include "ICCStatistics.h"
 #include "ReliabilityTarget.h"
@@ -165,8 +166,7 @@ TEST_P(RemlTest, MatchesLme4)
                     table.MSCoding());
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, RemlTest, ::testing::ValuesIn(RemlCases),
-                         [](const auto &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Tables, RemlTest, ::testing::ValuesIn(RemlCases), TCaseName());
 
 TEST(IncompleteTableTest, DetailsOfTheSparseTableMatchPsychsFormulas)
 {
@@ -281,8 +281,7 @@ TEST_P(UnfittableTest, SaysWhyAndGivesNoNumber)
               "\tnicht definiert: " + RemlFailureText(c.Failure, deutschLang));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, UnfittableTest, ::testing::ValuesIn(UnfittableCases),
-                         [](const auto &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Tables, UnfittableTest, ::testing::ValuesIn(UnfittableCases), TCaseName());
 
 TEST(IncompleteTableTest, ARaisedFlagCancelsTheFit)
 {

@@ -1,5 +1,6 @@
 // Text no spreadsheet would produce, and text of any size: every field that is not a number
 // becomes an empty cell, every other one its score, and the results follow from those cells.
+#include "CaseName.h"
 #include "ICCStatistics.h"
 #include "TestSupport.h"
 
@@ -363,8 +364,7 @@ TEST_P(OddTextTest, TextThatIsNoNumberIsAnEmptyCell)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, OddTextTest, ::testing::ValuesIn(OddCases),
-                         [](const auto &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Texts, OddTextTest, ::testing::ValuesIn(OddCases), TCaseName());
 
 // The extremes of the range, written with 15 digits, come back as they were written. (A double
 // that needs more digits within 5E-15 of the largest rounds up past the range when written, so

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "TestSupport.h"
 
 #include <algorithm>
@@ -72,8 +73,7 @@ TEST_P(PasteTest, SplitsLinesAndFieldsIntoTheTable)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, PasteTest, ::testing::ValuesIn(PasteCases),
-                         [](const auto &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Texts, PasteTest, ::testing::ValuesIn(PasteCases), TCaseName());
 
 // The splitting rules written out plainly, field by field, as the reference for the one-pass
 // reader.

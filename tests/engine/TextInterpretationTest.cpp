@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "TestSupport.h"
 
 #include "TextInterpretation.h"
@@ -251,8 +252,7 @@ TEST_P(InterpretTest, ScannedNumbersSurveyAsTheirText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, InterpretTest, ::testing::ValuesIn(Cases),
-                         [](const auto &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Blocks, InterpretTest, ::testing::ValuesIn(Cases), TCaseName());
 
 TEST(TextInterpretationTest, AnIdColumnNoLongerSkewsTheICC)
 {
@@ -352,8 +352,7 @@ TEST_P(LongBlockTest, ReadsByTheHeaderNames)
     EXPECT_EQ(codings, c.Codings);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, LongBlockTest, ::testing::ValuesIn(LongCases),
-                         [](const auto &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Blocks, LongBlockTest, ::testing::ValuesIn(LongCases), TCaseName());
 
 struct TLongErrorCase
 {

@@ -1,4 +1,5 @@
 #include "DelimitedReader.h"
+#include "CaseName.h"
 #include "IoTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                        PointFormat, TRows{{"'a", "#5", "#1"}}},
         TDelimitedCase{"overflow_is_text", "1e400,2\n", ',', Rfc, PointFormat,
                        TRows{{"'1e400", "#2"}}}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    TCaseName());
 
 TEST(DelimitedReader, UnclosedQuoteNamesTheLineItOpensOn)
 {
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TGuessCase{"quoted_semicolons_and_line_break",
                                  "Coding,\"n;a;5;2\",\"A,0\nB;c;d;e\"\r\n1,6,\r\n", ','},
                       TGuessCase{"quoted_tab", "Coding,\"a\tb\"\n1,2\n", ','}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    TCaseName());
 
 TEST(DecodeText, ByteOrderMarksAndUtf16)
 {

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "DelimitedReader.h"
 #include "IoTestSupport.h"
 #include "ZipBuilder.h"
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "refused (entities are never expanded)",
                      "entities.ods, Teil 'content.xml', Zeile 1: eine Dokumenttyp-Deklaration "
                      "wird abgelehnt (Entit\u00e4ten werden nie aufgel\u00f6st)"}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    TCaseName());
 
 TEST(HostileFile, EndlessDeviceStopsAtTheLimit)
 {

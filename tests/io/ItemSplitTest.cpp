@@ -1,4 +1,5 @@
 #include "ItemSplit.h"
+#include "CaseName.h"
 #include "IoTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,12 @@ std::string LongText(const TPieceCase &c)
     for (int item = 1; item <= 250; ++item)
         for (int coding = 1; coding <= 10; ++coding)
             for (int rater = 1; rater <= 3; ++rater) {
+// Each case writes its rows in a format of its own, all taking the same five numbers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
                 std::snprintf(row, sizeof row, c.RowFormat, item, coding, rater,
                               (item * 7 + coding * 3 + rater) % 10, (item + rater) % 100);
+#pragma GCC diagnostic pop
                 text += row;
                 text += c.Break;
                 // An empty line keeps its place in the numbering.
@@ -124,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Quotes may hold line breaks: only the whole text tells the rows.
         TPieceCase{"Quoted", "\"item\",coding,rater,score\n", "\"q%d\",c%d,r%d,%d.%02d", "\n", "\n",
                    1}),
-    [](const ::testing::TestParamInfo<TPieceCase> &info) { return info.param.Name; });
+    TCaseName());
 
 TEST(ItemSplit, PiecesHoldTheTextUntilTheLastLineWithoutBreak)
 {

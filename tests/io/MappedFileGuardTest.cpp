@@ -168,9 +168,9 @@ TEST_F(TMappedFileGuardTest, OtherBusErrorsGoToThePreviousAction)
     };
     for (const std::function<void()> &fault : faults) {
         for (void (*previous)(int) : {SIG_DFL, &ExitOnBusError}) {
-            const auto status = [previous](int status) {
-                return previous == SIG_DFL ? WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS
-                                           : WIFEXITED(status) && WEXITSTATUS(status) == 42;
+            const auto status = [previous](int exit) {
+                return previous == SIG_DFL ? WIFSIGNALED(exit) && WTERMSIG(exit) == SIGBUS
+                                           : WIFEXITED(exit) && WEXITSTATUS(exit) == 42;
             };
             EXPECT_EXIT(
                 {

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "ICCReport.h"
 #include "IoTestSupport.h"
 #include "RatingFileWriter.h"
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, TRoundTripTest,
                                            TRoundTripCase{"xlsx", "xlsx", PointFormat},
                                            TRoundTripCase{"xlsx_comma_locale", "xlsx",
                                                           CommaFormat}),
-                         [](const auto &info) { return std::string(info.param.Name); });
+                         TCaseName());
 
 TEST(RatingFileWriter, CsvLayout)
 {

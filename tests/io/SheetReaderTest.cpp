@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "IoTestSupport.h"
 #include "SheetReaders.h"
 #include "ZipBuilder.h"
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, TFixtureTest,
                                                         "1\t4\r\n2\t5\r\n3\t6\r\n",
                                                         {},
                                                         {}}),
-                         [](const auto &info) { return std::string(info.param.Name); });
+                         TCaseName());
 
 // The sample converted by LibreOffice reads as the sample pasted.
 TEST(SheetReader, ConvertedSampleEqualsThePaste)

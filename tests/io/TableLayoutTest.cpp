@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "IoTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "4\t3\t\r\n5\t\t2\r\n",
                     {"1", "2", "3"},
                     {"Anna", "Ben"}}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    TCaseName());
 
 TEST(TableLayout, RepeatedLongPairNamesBothLines)
 {

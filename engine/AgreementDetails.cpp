@@ -11,7 +11,7 @@ using TReason = TAgreementUndefinedReason;
 struct TAgreementTexts
 {
     const char *Undefined;
-    const char *Reasons[14];
+    const char *Reasons[16];
     const char *LandisKoch[6];
     const char *Alpha[3];
     const char *Header[4];
@@ -51,6 +51,8 @@ const TAgreementTexts EnglishTexts{
      "fewer than 2 raters with scores", "Cohen's kappa needs exactly 2 raters",
      "fewer than 2 complete codings", "fewer than 2 codings with 2 or more scores",
      "only one category is used", "category not used in the complete codings",
+     "category only in codings with a single score",
+     "more than 50 raters; their pairs are not compared",
      "the ratio metric needs scores of 0 or more", "every rater ties all codings",
      "standard error 0", "no bootstrap replicates", "numbers out of range"},
     {"poor", "slight", "fair", "moderate", "substantial", "almost perfect"},
@@ -112,6 +114,8 @@ const TAgreementTexts GermanTexts{
      "weniger als 2 Rater mit Werten", "Cohens Kappa braucht genau 2 Rater",
      "weniger als 2 vollständige Kodierungen", "weniger als 2 Kodierungen mit 2 oder mehr Werten",
      "nur eine Kategorie kommt vor", "Kategorie in den vollständigen Kodierungen nicht benutzt",
+     "Kategorie nur in Kodierungen mit einem einzigen Wert",
+     "mehr als 50 Rater; ihre Paare werden nicht verglichen",
      "die Verhältnis-Metrik braucht Werte von 0 oder mehr",
      "jeder Rater gibt allen Kodierungen denselben Rang", "Standardfehler 0",
      "keine Bootstrap-Stichproben", "Zahlen außerhalb des Wertebereichs"},

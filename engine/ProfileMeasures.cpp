@@ -253,9 +253,9 @@ TAgreementFigure GwetCoefficient(const TAgreementData &data, TCodingSet set,
         data, set, sums, w, gamma, chance, [&](auto categories, auto counts, int32_t s) {
             double expected = 0.0;
             for (std::size_t a = 0; a < categories.size(); ++a)
-                expected +=
-                    counts[a] * (1.0 - sums.Shares[static_cast<std::size_t>(categories[a])]);
-            return factor * expected / s;
+                expected += counts[a] / static_cast<double>(s) *
+                            (1.0 - sums.Shares[static_cast<std::size_t>(categories[a])]);
+            return factor * expected;
         });
     return WaldFigure(gamma, se, se, quantile);
 }

@@ -300,7 +300,13 @@ TProfileReplicates::TProfileReplicates(const TAgreementData &data, const TProfil
                &measures.GwetAC2[1],  &measures.BrennanPrediger, &measures.PairwisePercentAgreement}
     , FAgreeing(profiles.Size())
     , FShares(static_cast<std::size_t>(data.Categories()), 0.0)
+    , FRaters(data.Raters)
 {
+    // In scores of a coding of every rater, so that without gaps the sums are whole numbers.
+    FEntryShare.resize(profiles.Count.size());
+    for (std::size_t p = 0; p < profiles.Size(); ++p)
+        for (std::size_t a = profiles.Start[p]; a < profiles.Start[p + 1]; ++a)
+            FEntryShare[a] = profiles.Count[a] * (FRaters / profiles.Scores[p]);
     const int32_t q = FCategories;
     for (std::size_t w = 0; w < Kappas; ++w) {
         double weights = 0.0;
@@ -370,7 +376,7 @@ TProfileReplicates::TSums TProfileReplicates::Sum(const std::vector<int64_t> &co
         const double scores = FProfiles.Scores[p];
         sums.Codings += drawn;
         for (std::size_t a = FProfiles.Start[p]; a < FProfiles.Start[p + 1]; ++a)
-            FShares[FProfiles.Category[a]] += drawn * FProfiles.Count[a] / scores;
+            FShares[FProfiles.Category[a]] += drawn * FEntryShare[a];
         if (scores < 2.0)
             continue;
         sums.Pairable += drawn;
@@ -391,7 +397,7 @@ std::vector<TProfileValues> TProfileReplicates::LeaveOneOut()
         TSums less = all;
         less.Codings -= 1.0;
         for (std::size_t a = FProfiles.Start[p]; a < FProfiles.Start[p + 1]; ++a) {
-            const double share = FProfiles.Count[a] / scores;
+            const double share = FEntryShare[a];
             less.Squares -= share * (2.0 * FShares[FProfiles.Category[a]] - share);
         }
         if (scores >= 2.0) {
@@ -406,7 +412,8 @@ std::vector<TProfileValues> TProfileReplicates::LeaveOneOut()
 
 TProfileValues TProfileReplicates::Coefficients(const TSums &sums) const
 {
-    const double sameCategory = sums.Squares / (sums.Codings * sums.Codings);
+    const double scores = sums.Codings * FRaters;
+    const double sameCategory = sums.Squares / (scores * scores);
     const double observed = sums.Agreeing[0] / sums.Pairable;
     TProfileValues result{};
     result[0] = Kappa(observed, sameCategory);

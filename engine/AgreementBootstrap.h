@@ -40,7 +40,7 @@ private:
         double Codings = 0.0;
         double Pairable = 0.0;
         std::array<double, AgreementWeightKinds.size()> Agreeing{};
-        double Squares = 0.0; // of the categories' summed shares
+        double Squares = 0.0; // of the categories' summed shares, in FShares' scores
     };
 
     TSums Sum(const std::vector<int64_t> &counts);
@@ -53,7 +53,9 @@ private:
     std::array<double, AgreementWeightKinds.size()> FFactor{}; // of the weights, AC1's and AC2's
     // Per profile, the share of its pairs of scores that agree by each weighting.
     std::vector<std::array<double, AgreementWeightKinds.size()>> FAgreeing;
-    std::vector<double> FShares; // per category
+    std::vector<double> FShares; // per category, in scores of a coding of every rater
+    double FRaters;
+    std::vector<double> FEntryShare; // per entry of a profile, its count in those scores
     std::array<std::vector<double>, ProfileFigures> FReplicates;
 };
 

@@ -3,6 +3,7 @@
 #include "AgreementStatistics.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct TAgreementData
     std::vector<int32_t> ProfileCount;
     std::vector<int32_t> ProfileScores;   // scores of the coding
     std::vector<uint8_t> ProfileComplete; // scored by every rater
+    std::vector<int32_t> ProfileRow;      // the coding's row of Codes
 
     // Per category, the codings whose single score lies in it.
     std::vector<int32_t> SingleCodings;
@@ -65,8 +67,23 @@ TAgreementUndefinedReason SetReason(const TAgreementData &data, TCodingSet set);
 // A chance agreement this close to 1 leaves nothing to correct for: rounding noise of exactly 1.
 inline constexpr double NearOne = 1e-12;
 
-// Agreement weight of categories a and b by their ranks, 1 for equal categories.
-double AgreementWeight(TAgreementWeights weights, int32_t a, int32_t b, int32_t categories);
+// Agreement weight of categories a and b by their ranks, 1 for equal categories. Inline: the
+// per-coding sums call it for every pair of categories in a coding.
+inline double AgreementWeight(TAgreementWeights weights, int32_t a, int32_t b, int32_t categories)
+{
+    if (a == b)
+        return 1.0;
+    const double distance = std::abs(a - b) / static_cast<double>(categories - 1);
+    switch (weights) {
+    case TAgreementWeights::aw_Linear:
+        return 1.0 - distance;
+    case TAgreementWeights::aw_Quadratic:
+        return 1.0 - distance * distance;
+    case TAgreementWeights::aw_Unweighted:
+        break;
+    }
+    return 0.0;
+}
 
 // Every member undefined for reason; without a test, z and p are not applicable.
 TAgreementFigure UndefinedFigure(TAgreementUndefinedReason reason, bool hasTest = true);

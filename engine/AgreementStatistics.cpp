@@ -75,7 +75,7 @@ int16_t CategoryOf(const std::vector<double> &values, double x)
     return static_cast<int16_t>(std::lower_bound(values.begin(), values.end(), x) - values.begin());
 }
 
-void AddProfile(TAgreementData &data, std::span<const int16_t> codes, int32_t scores,
+void AddProfile(TAgreementData &data, std::span<const int16_t> codes, int32_t scores, int32_t row,
                 std::vector<int32_t> &scratch, std::vector<int32_t> &touched)
 {
     touched.clear();
@@ -94,6 +94,7 @@ void AddProfile(TAgreementData &data, std::span<const int16_t> codes, int32_t sc
     data.ProfileStart.push_back(static_cast<int32_t>(data.ProfileCategory.size()));
     data.ProfileScores.push_back(scores);
     data.ProfileComplete.push_back(scores == data.Raters ? 1 : 0);
+    data.ProfileRow.push_back(row);
 }
 
 TAgreementData BuildData(const std::vector<std::span<const double>> &columns,
@@ -149,7 +150,7 @@ TAgreementData BuildData(const std::vector<std::span<const double>> &columns,
             ++data.SingleCodings[static_cast<std::size_t>(
                 *std::find_if(coding.begin(), coding.end(), [](int16_t c) { return c >= 0; }))];
         else
-            AddProfile(data, coding, scores, scratch, touched);
+            AddProfile(data, coding, scores, static_cast<int32_t>(kept), scratch, touched);
         if (kept * raters != from)
             std::copy(coding.begin(), coding.end(),
                       codes.begin() + static_cast<std::ptrdiff_t>(kept * raters));
@@ -314,22 +315,6 @@ TAgreementUndefinedReason SetReason(const TAgreementData &data, TCodingSet set)
         return set == TCodingSet::cs_Complete ? TReason::ar_TooFewCodings
                                               : TReason::ar_TooFewPairable;
     return TReason::ar_None;
-}
-
-double AgreementWeight(TAgreementWeights weights, int32_t a, int32_t b, int32_t categories)
-{
-    if (a == b)
-        return 1.0;
-    const double distance = std::abs(a - b) / static_cast<double>(categories - 1);
-    switch (weights) {
-    case TAgreementWeights::aw_Linear:
-        return 1.0 - distance;
-    case TAgreementWeights::aw_Quadratic:
-        return 1.0 - distance * distance;
-    case TAgreementWeights::aw_Unweighted:
-        break;
-    }
-    return 0.0;
 }
 
 TAgreementValue TAgreementValue::Of(double value)

@@ -80,6 +80,7 @@ struct TProfileSums
     std::vector<double> Shares;   // per category, its mean share of a coding's scores
     std::vector<double> Disagree; // per category, its disagreeing pairs over DisagreeScale
     double DisagreeScale = 0.0;
+    std::vector<TByWeights> PerProfile; // each profile's pair agreement, in the order visited
 };
 
 TProfileSums Sum(const TAgreementData &data, TCodingSet set)
@@ -97,15 +98,15 @@ TProfileSums Sum(const TAgreementData &data, TCodingSet set)
         for (std::size_t a = 0; a < categories.size(); ++a)
             sums.Shares[static_cast<std::size_t>(categories[a])] +=
                 codings * counts[a] * (all / scores);
+        sums.PerProfile.push_back(PairAgreement(categories, counts, scores, q));
         if (scores < 2)
             return;
         sums.Pairable += codings;
         sums.AllAgree += categories.size() == 1 ? codings : 0.0;
         const double pairs = scores * (scores - 1.0);
         sums.PairWeight += codings / pairs;
-        const TByWeights agreement = PairAgreement(categories, counts, scores, q);
         for (std::size_t w = 0; w < Weightings; ++w)
-            sums.Agreement[w] += codings * agreement[w];
+            sums.Agreement[w] += codings * sums.PerProfile.back()[w];
         for (std::size_t a = 0; a < categories.size(); ++a)
             sums.Disagree[static_cast<std::size_t>(categories[a])] +=
                 codings * counts[a] * (scores - counts[a]) * (allPairs / pairs);
@@ -118,23 +119,72 @@ TProfileSums Sum(const TAgreementData &data, TCodingSet set)
     return sums;
 }
 
-// Gwet's linearised standard error of (pa - pe) / (1 - pe) with pair agreement w; chance(i)
-// is coding i's share of the chance agreement, which the estimate's own is the mean of.
-template<class TChance>
-double LinearisedSE(const TAgreementData &data, TCodingSet set, const TProfileSums &sums,
-                    std::size_t w, double estimate, double pe, TChance &&chance)
+// What a coding's share of a coefficient's chance agreement is: none (percent agreement), the
+// fixed chance agreement (Brennan-Prediger), the mean share of the coding's scores' categories
+// (Fleiss), or the mean of their complements times the weights' factor (AC1, AC2).
+enum class TChanceTerm
 {
-    const int32_t q = data.Categories();
+    ct_None,
+    ct_Fixed,
+    ct_Shares,
+    ct_Complements
+};
+
+// A coefficient (pa - pe) / (1 - pe) with pair agreement by weighting Weighting, and the sum of
+// squares of Gwet's linearised shares that its standard error comes from.
+struct TCoefficient
+{
+    std::size_t Weighting = Unweighted;
+    TChanceTerm Term = TChanceTerm::ct_None;
+    double Factor = 1.0;
+    double Estimate = 0.0;
+    double Pe = 0.0;
+    double Squares = 0.0;
+
+    double SE(const TProfileSums &sums) const
+    {
+        return std::sqrt(Squares / (sums.Codings * (sums.Codings - 1.0)));
+    }
+};
+
+// The squares of every coefficient's shares, in one pass over the profiles.
+void AddSquares(const TAgreementData &data, TCodingSet set, const TProfileSums &sums,
+                const std::vector<TCoefficient *> &coefficients)
+{
     const double scale = sums.Codings / sums.Pairable;
-    double squares = 0.0;
+    std::size_t visited = 0;
     ForEachProfile(data, set, [&](auto categories, auto counts, int32_t scores, double codings) {
-        const double agreement = PairAgreement(categories, counts, scores, q)[w];
-        const double share =
-            scale * (agreement - (scores >= 2 ? pe : 0.0)) / (1.0 - pe) -
-            2.0 * (1.0 - estimate) * (chance(categories, counts, scores) - pe) / (1.0 - pe);
-        squares += codings * (share - estimate) * (share - estimate);
+        double shares = 0.0;
+        double complements = 0.0;
+        for (std::size_t a = 0; a < categories.size(); ++a) {
+            const double share = sums.Shares[static_cast<std::size_t>(categories[a])];
+            shares += counts[a] * share;
+            complements += counts[a] / static_cast<double>(scores) * (1.0 - share);
+        }
+        shares /= scores;
+        const TByWeights &agreement = sums.PerProfile[visited++];
+        for (TCoefficient *c : coefficients) {
+            double chance = 0.0;
+            switch (c->Term) {
+            case TChanceTerm::ct_None:
+                break;
+            case TChanceTerm::ct_Fixed:
+                chance = c->Pe;
+                break;
+            case TChanceTerm::ct_Shares:
+                chance = shares;
+                break;
+            case TChanceTerm::ct_Complements:
+                chance = c->Factor * complements;
+                break;
+            }
+            const double pe = c->Pe;
+            const double share =
+                scale * (agreement[c->Weighting] - (scores >= 2 ? pe : 0.0)) / (1.0 - pe) -
+                2.0 * (1.0 - c->Estimate) * (chance - pe) / (1.0 - pe);
+            c->Squares += codings * (share - c->Estimate) * (share - c->Estimate);
+        }
     });
-    return std::sqrt(squares / (sums.Codings * (sums.Codings - 1.0)));
 }
 
 // A proportion from 0 to 1 without a test.
@@ -175,18 +225,15 @@ double NullPairVariance(const TProfileSums &sums)
     return 2.0 * sums.PairWeight / (sums.Pairable * sums.Pairable);
 }
 
-// Fleiss (1971) overall with Gwet's standard error; the test, and the figures per category
-// (1 - disagreement / (p q)), take the standard error of Fleiss, Nee and Landis (1979), which
-// holds under chance agreement.
-void ComputeFleiss(const TAgreementData &data, TCodingSet set, const TProfileSums &sums,
-                   double quantile, TAgreementMeasures &measures)
+// Fleiss (1971) per category, 1 - disagreement / (p q), with the standard error of Fleiss, Nee
+// and Landis (1979), which holds under chance agreement. Returns that error of the overall kappa.
+double FleissPerCategory(const TAgreementData &data, TCodingSet set, const TProfileSums &sums,
+                         double quantile, TAgreementMeasures &measures)
 {
     const auto q = static_cast<std::size_t>(data.Categories());
-    double chance = 0.0;
     double sumPQ = 0.0;
     double sumPQQP = 0.0;
     for (const double p : sums.Shares) {
-        chance += p * p;
         sumPQ += p * (1.0 - p);
         sumPQQP += p * (1.0 - p) * (1.0 - 2.0 * p);
     }
@@ -211,66 +258,28 @@ void ComputeFleiss(const TAgreementData &data, TCodingSet set, const TProfileSum
         const double kappa = 1.0 - sums.Disagree[c] / (sums.DisagreeScale * pc * (1.0 - pc));
         measures.FleissKappaPerCategory[c] = WaldFigure(kappa, seCategory, seCategory, quantile);
     }
-    if (1.0 - chance <= NearOne) {
-        measures.FleissKappa = UndefinedFigure(TReason::ar_OneCategory);
-        return;
-    }
-    const double observed = sums.Agreement[Unweighted];
-    const double kappa = (observed - chance) / (1.0 - chance);
-    const double seNull =
-        std::sqrt(nullVariance) * std::sqrt(std::max(sumPQ * sumPQ - sumPQQP, 0.0)) / sumPQ;
-    const double se = LinearisedSE(
-        data, set, sums, Unweighted, kappa, chance, [&](auto categories, auto counts, int32_t s) {
-            double expected = 0.0;
-            for (std::size_t a = 0; a < categories.size(); ++a)
-                expected += counts[a] * sums.Shares[static_cast<std::size_t>(categories[a])];
-            return expected / s;
-        });
-    measures.FleissKappa = WaldFigure(kappa, se, seNull, quantile);
+    return std::sqrt(nullVariance) * std::sqrt(std::max(sumPQ * sumPQ - sumPQQP, 0.0)) / sumPQ;
 }
 
-// Gwet's AC1 (identity weights) and AC2: chance agreement from the categories' shares, times the
-// mean weight of two different categories.
-TAgreementFigure GwetCoefficient(const TAgreementData &data, TCodingSet set,
-                                 const TProfileSums &sums, std::size_t w, double quantile)
+// The mean weight of two different categories, which AC1's and AC2's chance agreement takes.
+double WeightFactor(std::size_t w, int32_t q)
 {
-    const int32_t q = data.Categories();
-    if (q < 2)
-        return UndefinedFigure(TReason::ar_OneCategory);
     double weightSum = 0.0;
     for (int32_t a = 0; a < q; ++a)
         for (int32_t b = 0; b < q; ++b)
             weightSum += AgreementWeight(AgreementWeightKinds[w], a, b, q);
-    const double factor = weightSum / (q * (q - 1.0));
-    double chance = 0.0;
-    for (const double share : sums.Shares)
-        chance += share * (1.0 - share);
-    chance *= factor;
-    if (1.0 - chance <= NearOne)
-        return UndefinedFigure(TReason::ar_OneCategory);
-    const double gamma = (sums.Agreement[w] - chance) / (1.0 - chance);
-    const double se = LinearisedSE(
-        data, set, sums, w, gamma, chance, [&](auto categories, auto counts, int32_t s) {
-            double expected = 0.0;
-            for (std::size_t a = 0; a < categories.size(); ++a)
-                expected += counts[a] / static_cast<double>(s) *
-                            (1.0 - sums.Shares[static_cast<std::size_t>(categories[a])]);
-            return factor * expected;
-        });
-    return WaldFigure(gamma, se, se, quantile);
+    return weightSum / (q * (q - 1.0));
 }
 
-// Brennan and Prediger (1981): chance agreement 1 / q, as if every category were as likely.
-TAgreementFigure BrennanPrediger(const TAgreementData &data, TCodingSet set,
-                                 const TProfileSums &sums, double quantile)
+// Sets a coefficient's estimate from its chance agreement; false where chance leaves nothing
+// to correct for.
+bool Chance(TCoefficient &coefficient, const TProfileSums &sums, double pe)
 {
-    const double chance = 1.0 / data.Categories();
-    if (1.0 - chance <= NearOne)
-        return UndefinedFigure(TReason::ar_OneCategory);
-    const double estimate = (sums.Agreement[Unweighted] - chance) / (1.0 - chance);
-    const double se = LinearisedSE(data, set, sums, Unweighted, estimate, chance,
-                                   [chance](auto, auto, int32_t) { return chance; });
-    return WaldFigure(estimate, se, se, quantile);
+    coefficient.Pe = pe;
+    if (1.0 - pe <= NearOne)
+        return false;
+    coefficient.Estimate = (sums.Agreement[coefficient.Weighting] - pe) / (1.0 - pe);
+    return true;
 }
 
 } // namespace
@@ -294,15 +303,57 @@ void ComputeProfileMeasures(const TAgreementData &data, TCodingSet set, double c
     // Gwet, and irrCAC after him, bound these with Student's t on n - 1 df: with few codings the
     // normal quantile holds the level too rarely.
     const double student = StudentQuantile(confidence, sums.Codings - 1.0);
-    const double pairwise = sums.Agreement[Unweighted];
+    const int32_t categories = data.Categories();
+    double sameCategory = 0.0;
+    double differentCategory = 0.0;
+    for (const double share : sums.Shares) {
+        sameCategory += share * share;
+        differentCategory += share * (1.0 - share);
+    }
+
+    // Brennan and Prediger (1981) take chance agreement 1 / q, as if every category were as
+    // likely; Gwet's AC1 and AC2 (weighted) the categories' shares times the mean weight of two
+    // different categories.
+    TCoefficient pairwise;
+    TCoefficient fleiss{Unweighted, TChanceTerm::ct_Shares};
+    TCoefficient brennanPrediger{Unweighted, TChanceTerm::ct_Fixed};
+    std::array<TCoefficient, Weightings> gwet{};
+    Chance(pairwise, sums, 0.0);
+    std::vector<TCoefficient *> defined{&pairwise};
+    const bool fleissDefined = Chance(fleiss, sums, sameCategory);
+    if (fleissDefined)
+        defined.push_back(&fleiss);
+    const bool bpDefined = Chance(brennanPrediger, sums, 1.0 / categories);
+    if (bpDefined)
+        defined.push_back(&brennanPrediger);
+    std::array<bool, Weightings> gwetDefined{};
+    for (std::size_t w = 0; w < Weightings; ++w) {
+        gwet[w].Weighting = w;
+        gwet[w].Term = TChanceTerm::ct_Complements;
+        gwet[w].Factor = categories < 2 ? 0.0 : WeightFactor(w, categories);
+        gwetDefined[w] =
+            categories >= 2 && Chance(gwet[w], sums, gwet[w].Factor * differentCategory);
+        if (gwetDefined[w])
+            defined.push_back(&gwet[w]);
+    }
+    AddSquares(data, set, sums, defined);
+
     measures.PairwisePercentAgreement =
-        PercentFigure(pairwise,
-                      LinearisedSE(data, set, sums, Unweighted, pairwise, 0.0,
-                                   [](auto, auto, int32_t) { return 0.0; }),
-                      student);
-    ComputeFleiss(data, set, sums, student, measures);
-    measures.BrennanPrediger = BrennanPrediger(data, set, sums, student);
-    measures.GwetAC1 = GwetCoefficient(data, set, sums, Unweighted, student);
-    for (std::size_t w = 1; w < Weightings; ++w)
-        measures.GwetAC2[w - 1] = GwetCoefficient(data, set, sums, w, student);
+        PercentFigure(pairwise.Estimate, pairwise.SE(sums), student);
+    const double fleissNull = FleissPerCategory(data, set, sums, student, measures);
+    const TAgreementFigure oneCategory = UndefinedFigure(TReason::ar_OneCategory);
+    measures.FleissKappa = fleissDefined
+                               ? WaldFigure(fleiss.Estimate, fleiss.SE(sums), fleissNull, student)
+                               : oneCategory;
+    measures.BrennanPrediger = bpDefined
+                                   ? WaldFigure(brennanPrediger.Estimate, brennanPrediger.SE(sums),
+                                                brennanPrediger.SE(sums), student)
+                                   : oneCategory;
+    std::array<TAgreementFigure, Weightings> figures;
+    for (std::size_t w = 0; w < Weightings; ++w)
+        figures[w] = gwetDefined[w]
+                         ? WaldFigure(gwet[w].Estimate, gwet[w].SE(sums), gwet[w].SE(sums), student)
+                         : oneCategory;
+    measures.GwetAC1 = figures[Unweighted];
+    measures.GwetAC2 = {figures[1], figures[2]};
 }

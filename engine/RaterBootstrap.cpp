@@ -39,7 +39,8 @@ public:
         , FCategories(static_cast<std::size_t>(data.Categories()))
         , FLight(light)
     {
-        Group(data, rows);
+        if (!Group(data, rows))
+            return;
         FScoredStart.push_back(0);
         FPairStart.push_back(0);
         for (std::size_t group = 0; group < Codings.size(); ++group)
@@ -54,6 +55,8 @@ public:
 
     bool Affordable() const
     {
+        if (FTooMany)
+            return false;
         const double perSample =
             static_cast<double>(Codings.size() + FScored.size() + FPairs.size()) +
             static_cast<double>(FRaters * FCategories) * (FLight ? FRaters : 1.0);
@@ -91,7 +94,9 @@ public:
     }
 
 private:
-    void Group(const TAgreementData &data, const std::vector<int32_t> &rows)
+    // False, as soon as their scores and pairs of scores make a sample cost too much, where
+    // the rows fall into too many groups.
+    bool Group(const TAgreementData &data, const std::vector<int32_t> &rows)
     {
         const auto hash = [&data](int32_t row) {
             uint64_t h = 1469598103934665603ull;
@@ -106,14 +111,24 @@ private:
         };
         std::unordered_map<int32_t, std::size_t, decltype(hash), decltype(equal)> index(64, hash,
                                                                                         equal);
+        double work = 0.0;
         for (const int32_t row : rows) {
             const auto [at, added] = index.try_emplace(row, Codings.size());
             if (added) {
                 FFirstRow.push_back(row);
                 Codings.push_back(0);
+                const auto coding = data.Coding(row);
+                const auto scores = static_cast<double>(
+                    std::count_if(coding.begin(), coding.end(), [](int16_t c) { return c >= 0; }));
+                work += 1.0 + scores + (FLight ? scores * (scores - 1.0) / 2.0 : 0.0);
+                if (work > MostSampleWork) {
+                    FTooMany = true;
+                    return false;
+                }
             }
             ++Codings[at->second];
         }
+        return true;
     }
 
     // The group's scores by rater, its share of agreeing pairs and, for Light's kappa, its pairs.
@@ -204,6 +219,7 @@ private:
     std::size_t FRaters;
     std::size_t FCategories;
     bool FLight;
+    bool FTooMany = false;
     std::vector<int32_t> FFirstRow;
     std::vector<std::size_t> FScored; // per group, rater * categories + category of each score
     std::vector<std::size_t> FScoredStart;

@@ -128,9 +128,9 @@ const TAgreementTexts EnglishTexts{
      "Listwise, the intervals of Conger's and Light's kappa are the estimate -/+ SE times "
      "Student's t on n - 1 df: the complete codings hold too many distinct rows of scores for a "
      "bootstrap of rows."},
-    "Approximate: in simulations the intervals of the quadratic weighted kappa, of AC2 and of the "
-    "interval alpha, and every interval with fewer than 50 codings, held their level in fewer "
-    "than 93.5% of studies in some designs.",
+    "Approximate: in simulations the intervals of the quadratic weighted AC2, of Light's kappa and "
+    "of the interval alpha, and every interval with fewer than 50 codings, held their level in "
+    "fewer than 93.5% of studies in some designs.",
     {"Note: ", " of ",
      " codings miss a score; Kendall's W and the listwise figures leave them out."},
     "Note: raters without any score left out: ",
@@ -213,9 +213,9 @@ const TAgreementTexts GermanTexts{
      "Listenweise sind die Intervalle von Congers und Lights Kappa Schätzwert -/+ SE mal Students "
      "t auf n - 1 df: Die vollständigen Kodierungen haben zu viele verschiedene Zeilen von Werten "
      "für einen Bootstrap der Zeilen."},
-    "Näherungsweise: In Simulationen hielten die Intervalle des quadratisch gewichteten Kappas, "
-    "von AC2 und des Intervall-Alphas sowie jedes Intervall bei weniger als 50 Kodierungen ihr "
-    "Niveau in manchen Designs in weniger als 93,5 % der Studien.",
+    "Näherungsweise: In Simulationen hielten die Intervalle des quadratisch gewichteten AC2, von "
+    "Lights Kappa und des Intervall-Alphas sowie jedes Intervall bei weniger als 50 Kodierungen "
+    "ihr Niveau in manchen Designs in weniger als 93,5 % der Studien.",
     {"Hinweis: ", " von ",
      " Kodierungen fehlt ein Wert; Kendalls W und die listenweisen Werte lassen sie weg."},
     "Hinweis: Rater ohne jeden Wert weggelassen: ",

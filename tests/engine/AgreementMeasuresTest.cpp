@@ -89,6 +89,9 @@ struct TGwetCase
     std::array<TEstimate, me_Count> Figures;
 };
 
+// irrCAC's vignettes print for cac.raw4raters percent agreement 0.8181818 (SE 0.12561), AC1
+// 0.77544 (0.14295), Fleiss' kappa 0.76117 (0.15302), Conger's kappa 0.76282 (0.14917),
+// Brennan-Prediger 0.77273 (0.14472) and with quadratic weights AC2 0.914 (0.10396).
 // Unrounded figures of irrCAC (N = Inf): pa.coeff.raw, gwet.ac1.raw (AC2 with irrCAC's linear and
 // quadratic weights of the ranks), fleiss.kappa.raw, conger.kappa.raw, bp.coeff.raw. Light's
 // kappa is the mean of conger.kappa.raw on each pair of raters; its SE is that of the mean of

@@ -157,6 +157,10 @@ TEST(AgreementStatisticsTest, FleissKappaIntervalFromGwetsErrorTestFromTheNullEr
     }
 }
 
+// cont3x3abstractors of Gwet's irrCAC: two abstractors classify 100 pregnancies as ectopic, AIU
+// or NIU.
+const TRows Abstractors = FromContingency({{13, 0, 0}, {0, 20, 7}, {0, 4, 56}});
+
 struct TCohenCase
 {
     const char *Name;
@@ -186,6 +190,15 @@ const TCohenCase CohenCases[] = {
      0.37407500, 1.28247168, 0.19967723},
     {"anxiety quadratic", Anxiety, TAgreementWeights::aw_Quadratic, 0.2520325, 0.1870520,
      -0.1145827, 0.6186477, 1.4374515, 0.1505898},
+    // cont3x3abstractors of Gwet's irrCAC, whose kappa2.table prints 0.8921569 and SE 0.03535151
+    // with quadratic weights; kappa and SE unrounded from kappa2.table, z from the same variance
+    // under independence in R base.
+    {"abstractors unweighted", Abstractors, TAgreementWeights::aw_Unweighted, 0.796409402184,
+     0.0589107183261, 0.680946515961, 0.911872288406, 10.4782404005, 1.0874819534e-25},
+    {"abstractors linear", Abstractors, TAgreementWeights::aw_Linear, 0.842902027992,
+     0.0478721215903, 0.749074393811, 0.936729662173, 10.3361405988, 4.83624003485e-25},
+    {"abstractors quadratic", Abstractors, TAgreementWeights::aw_Quadratic, 0.892156862745,
+     0.0353515075757, 0.822869181098, 0.961444544393, 8.9294510339, 4.28127961199e-19},
 };
 
 TEST(AgreementStatisticsTest, CohenKappaWithFleissCohenEverittErrors)

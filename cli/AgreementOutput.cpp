@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -69,18 +70,139 @@ void WriteFigures(TJsonWriter &json, const char *key,
     json.EndObject();
 }
 
-void WriteFleiss(TJsonWriter &json, const TAgreementStatistics &statistics)
+void WriteFleiss(TJsonWriter &json, const TAgreementMeasures &measures)
 {
     TReasons reasons;
     json.Key("fleissKappa");
     json.BeginObject();
-    WriteFigureMembers(json, statistics.FleissKappa, reasons);
+    WriteFigureMembers(json, measures.FleissKappa, reasons);
     json.Key("perCategory");
     json.BeginArray();
-    for (const TAgreementFigure &figure : statistics.FleissKappaPerCategory)
+    for (const TAgreementFigure &figure : measures.FleissKappaPerCategory)
         WriteFigure(json, figure);
     json.EndArray();
     WriteReasons(json, reasons);
+    json.EndObject();
+}
+
+// A reason's key names the matrix and its 0-based cell, as the arrays are read.
+std::string CellKey(const char *matrix, std::size_t g, std::size_t h)
+{
+    return std::string("pairwise.") + matrix + "[" + std::to_string(g) + "][" + std::to_string(h) +
+           "]";
+}
+
+void WriteMatrix(TJsonWriter &json, const char *key, const std::vector<TAgreementValue> &cells,
+                 std::size_t raters, std::vector<std::pair<std::string, TReason>> &reasons)
+{
+    json.Key(key);
+    json.BeginArray();
+    for (std::size_t g = 0; g < raters; ++g) {
+        json.BeginArray();
+        for (std::size_t h = 0; h < raters; ++h) {
+            const TAgreementValue &cell = cells[g * raters + h];
+            if (cell.Defined) {
+                json.Number(cell.Value);
+                continue;
+            }
+            json.Null();
+            if (cell.Reason != TReason::ar_NotApplicable && g < h)
+                reasons.emplace_back(CellKey(key, g, h), cell.Reason);
+        }
+        json.EndArray();
+    }
+    json.EndArray();
+}
+
+// "pairwise": the raters' names (or "Rater n") with the matrices of Cohen's kappa and percent
+// agreement of every pair; the diagonal is null.
+void WritePairs(TJsonWriter &json, const TAgreementStatistics &statistics,
+                const TAgreementMeasures &measures,
+                std::vector<std::pair<std::string, TReason>> &reasons)
+{
+    json.Key("pairwise");
+    if (measures.PairwiseReason != TReason::ar_None) {
+        json.Null();
+        reasons.emplace_back("pairwise", measures.PairwiseReason);
+        return;
+    }
+    const std::size_t raters = statistics.RaterNumbers.size();
+    json.BeginObject();
+    json.Key("raters");
+    json.BeginArray();
+    for (std::size_t g = 0; g < raters; ++g)
+        json.String(statistics.RaterNames[g].empty()
+                        ? "Rater " + std::to_string(statistics.RaterNumbers[g])
+                        : statistics.RaterNames[g]);
+    json.EndArray();
+    WriteMatrix(json, "cohenKappa", measures.PairwiseCohen, raters, reasons);
+    WriteMatrix(json, "percentAgreement", measures.PairwisePercent, raters, reasons);
+    json.EndObject();
+}
+
+// The measures of one set of codings; the reasons for objects that are null are collected.
+void WriteMeasures(TJsonWriter &json, const TAgreementStatistics &statistics,
+                   const TAgreementMeasures &measures,
+                   std::vector<std::pair<std::string, TReason>> &reasons)
+{
+    static const char *const Weights[] = {"unweighted", "linear", "quadratic"};
+    static const char *const AC2Weights[] = {"linear", "quadratic"};
+    json.Key("percentAgreement");
+    WriteFigure(json, measures.PercentAgreement);
+    json.Key("pairwisePercentAgreement");
+    WriteFigure(json, measures.PairwisePercentAgreement);
+    if (statistics.Raters == 2) {
+        WriteFigures(json, "cohenKappa", measures.CohenKappa, Weights);
+    } else {
+        json.Key("cohenKappa");
+        json.Null();
+        reasons.emplace_back("cohenKappa", statistics.Raters < 2 ? TReason::ar_TooFewRaters
+                                                                 : TReason::ar_NotTwoRaters);
+    }
+    WriteFleiss(json, measures);
+    const std::pair<const char *, const TAgreementFigure *> figures[] = {
+        {"congerKappa", &measures.CongerKappa},
+        {"lightKappa", &measures.LightKappa},
+        {"brennanPrediger", &measures.BrennanPrediger},
+        {"gwetAC1", &measures.GwetAC1}};
+    for (const auto &[key, figure] : figures) {
+        json.Key(key);
+        WriteFigure(json, *figure);
+    }
+    WriteFigures(json, "gwetAC2", measures.GwetAC2, AC2Weights);
+    WritePairs(json, statistics, measures, reasons);
+}
+
+void WriteNamedReasons(TJsonWriter &json,
+                       const std::vector<std::pair<std::string, TReason>> &reasons)
+{
+    json.Key("reasons");
+    json.BeginObject();
+    for (const auto &[key, reason] : reasons) {
+        json.Key(key);
+        json.String(AgreementReasonText(reason, defaultLang));
+    }
+    json.EndObject();
+}
+
+// "listwise": the measures of the complete codings alone with the codings and scores they read,
+// or null for a table without gaps.
+void WriteListwise(TJsonWriter &json, const TAgreementStatistics &statistics)
+{
+    json.Key("listwise");
+    if (!statistics.Listwise) {
+        json.Null();
+        return;
+    }
+    const TAgreementMeasures &listwise = *statistics.Listwise;
+    std::vector<std::pair<std::string, TReason>> reasons;
+    json.BeginObject();
+    json.Key("codings");
+    json.Integer(listwise.MeasureCodings);
+    json.Key("scores");
+    json.Integer(listwise.MeasureScores);
+    WriteMeasures(json, statistics, listwise, reasons);
+    WriteNamedReasons(json, reasons);
     json.EndObject();
 }
 
@@ -130,6 +252,8 @@ void WriteSizes(TJsonWriter &json, const TAgreementStatistics &statistics)
     const std::pair<const char *, int64_t> sizes[] = {
         {"raters", statistics.Raters},
         {"codings", statistics.Codings},
+        {"scoredCodings", statistics.ScoredCodings},
+        {"scores", statistics.MeasureScores},
         {"pairableCodings", statistics.PairableCodings},
         {"leftOutCodings", statistics.LeftOutCodings},
         {"bootstrapReplicates", statistics.BootstrapReplicates},
@@ -164,29 +288,15 @@ void WriteAgreementJson(TJsonWriter &json, const TAgreementStatistics &statistic
         json.String(AgreementReasonText(statistics.Reason, defaultLang));
         return;
     }
-    static const char *const Weights[] = {"unweighted", "linear", "quadratic"};
     static const char *const Metrics[] = {"nominal", "ordinal", "interval", "ratio"};
-    static const char *const AC2Weights[] = {"linear", "quadratic"};
-    TReasons reasons;
+    std::vector<std::pair<std::string, TReason>> reasons;
     json.BeginObject();
     WriteSizes(json, statistics);
     WriteCategories(json, statistics);
-    json.Key("percentAgreement");
-    WriteFigure(json, statistics.PercentAgreement);
-    if (statistics.Raters == 2) {
-        WriteFigures(json, "cohenKappa", statistics.CohenKappa, Weights);
-    } else {
-        json.Key("cohenKappa");
-        json.Null();
-        reasons.emplace_back("cohenKappa", statistics.Raters < 2 ? TReason::ar_TooFewRaters
-                                                                 : TReason::ar_NotTwoRaters);
-    }
-    WriteFleiss(json, statistics);
+    WriteMeasures(json, statistics, statistics, reasons);
     WriteFigures(json, "krippendorffAlpha", statistics.KrippendorffAlpha, Metrics);
-    json.Key("gwetAC1");
-    WriteFigure(json, statistics.GwetAC1);
-    WriteFigures(json, "gwetAC2", statistics.GwetAC2, AC2Weights);
     WriteKendall(json, statistics.KendallW);
-    WriteReasons(json, reasons);
+    WriteListwise(json, statistics);
+    WriteNamedReasons(json, reasons);
     json.EndObject();
 }

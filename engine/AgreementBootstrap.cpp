@@ -25,9 +25,6 @@ using TReason = TAgreementUndefinedReason;
 
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr std::size_t Kappas = AgreementWeightKinds.size();
-constexpr std::array<TAgreementWeights, ChanceCorrected> ChanceCorrectedWeights{
-    TAgreementWeights::aw_Unweighted, TAgreementWeights::aw_Unweighted,
-    TAgreementWeights::aw_Linear, TAgreementWeights::aw_Quadratic};
 
 // 1 - kappa is a disagreement over its chance value; NaN where chance leaves none to correct.
 double Kappa(double observed, double chance)
@@ -35,39 +32,30 @@ double Kappa(double observed, double chance)
     return 1.0 - chance <= NearOne ? NotANumber : (observed - chance) / (1.0 - chance);
 }
 
-void SetBounds(std::vector<double> &replicates, const TJackknife &jackknife, double confidence,
-               TAgreementFigure &figure)
-{
-    if (replicates.size() < 2) {
-        figure.Lower = figure.Upper = TAgreementValue::Undefined(TReason::ar_OneCategory);
-        return;
-    }
-    const TBcaBounds bounds = BcaBounds(replicates, figure.Estimate.Value, jackknife.Acceleration,
-                                        StudentQuantile(confidence, jackknife.Degrees));
-    figure.Lower = TAgreementValue::Of(bounds.Lower);
-    figure.Upper = TAgreementValue::Of(bounds.Upper);
-}
-
-// Cohen's kappas on the two raters' table: a sample of codings is told by how often it draws
-// each occupied cell. Chance disagreement sum_ij d_ij r_i c_j, d = 1 - weight, takes the
-// margins' moments by rank, so a sample costs its cells and categories, not their square.
+// Cohen's kappas on the two raters' table, a missing score its own row or column: a sample of
+// codings is told by how often it draws each occupied cell. The agreement is that of the cells
+// both scored; chance disagreement sum_ij d_ij r_i c_j / (n_1 n_2), d = 1 - weight, takes each
+// rater's margin over the codings the rater scored and the margins' moments by rank, so a sample
+// costs its cells and categories, not their square.
 class TCohenTable
 {
 public:
-    explicit TCohenTable(const TAgreementData &data)
+    TCohenTable(const TAgreementData &data, const std::vector<int32_t> &rows)
         : FCategories(data.Categories())
     {
-        std::vector<int64_t> keys(static_cast<std::size_t>(data.CompleteCodings));
-        for (int32_t i = 0; i < data.CompleteCodings; ++i) {
-            const auto coding = data.CompleteCoding(i);
-            keys[static_cast<std::size_t>(i)] =
-                static_cast<int64_t>(coding[0]) * FCategories + coding[1];
+        // Shifted by one, so that a missing score is 0 and the cells keep the order of codes.
+        const int64_t side = FCategories + 1;
+        std::vector<int64_t> keys;
+        keys.reserve(rows.size());
+        for (const int32_t row : rows) {
+            const auto coding = data.Coding(row);
+            keys.push_back((coding[0] + 1) * side + coding[1] + 1);
         }
         std::sort(keys.begin(), keys.end());
         for (std::size_t i = 0; i < keys.size(); ++i) {
             if (i == 0 || keys[i] != keys[i - 1]) {
-                FRow.push_back(static_cast<int32_t>(keys[i] / FCategories));
-                FColumn.push_back(static_cast<int32_t>(keys[i] % FCategories));
+                FRow.push_back(static_cast<int32_t>(keys[i] / side) - 1);
+                FColumn.push_back(static_cast<int32_t>(keys[i] % side) - 1);
                 Codings.push_back(0);
             }
             ++Codings.back();
@@ -75,8 +63,9 @@ public:
         for (std::size_t w = 0; w < Kappas; ++w) {
             FWeight[w].resize(Codings.size());
             for (std::size_t g = 0; g < Codings.size(); ++g)
-                FWeight[w][g] =
-                    AgreementWeight(AgreementWeightKinds[w], FRow[g], FColumn[g], FCategories);
+                FWeight[w][g] = Both(g) ? AgreementWeight(AgreementWeightKinds[w], FRow[g],
+                                                          FColumn[g], FCategories)
+                                        : 0.0;
         }
     }
 
@@ -86,11 +75,15 @@ public:
     std::array<double, Kappas> Sample(const std::vector<int64_t> &counts)
     {
         std::array<double, Kappas> agreeing{};
-        const double n = Margins(counts, agreeing);
+        const TMargins n = Margins(counts, agreeing);
         const std::array<double, Kappas> apart = Disagreements(n);
-        std::array<double, Kappas> kappas{};
+        // As for the estimate, fewer than 2 codings both scored give no kappa.
+        std::array<double, Kappas> kappas;
+        kappas.fill(NotANumber);
+        if (n.Both < 2.0)
+            return kappas;
         for (std::size_t w = 0; w < Kappas; ++w)
-            kappas[w] = Kappa(agreeing[w] / n, 1.0 - apart[w] / (n * n));
+            kappas[w] = Kappa(agreeing[w] / n.Both, 1.0 - apart[w] / (n.Rows * n.Columns));
         return kappas;
     }
 
@@ -99,7 +92,7 @@ public:
     {
         const auto q = static_cast<std::size_t>(FCategories);
         std::array<double, Kappas> agreeing{};
-        const double n = Margins(Codings, agreeing);
+        const TMargins n = Margins(Codings, agreeing);
         const std::array<double, Kappas> apart = Disagreements(n);
         std::array<std::vector<double>, Kappas> result;
         for (std::size_t w = 0; w < Kappas; ++w) {
@@ -111,32 +104,56 @@ public:
             MarginDisagreements(w, FRows, columnApart);
             result[w].resize(Codings.size());
             for (std::size_t g = 0; g < Codings.size(); ++g) {
-                const auto a = static_cast<std::size_t>(FRow[g]);
-                const auto b = static_cast<std::size_t>(FColumn[g]);
-                const double without =
-                    apart[w] - rowApart[a] - columnApart[b] + 1.0 - FWeight[w][g];
-                result[w][g] = Kappa((agreeing[w] - FWeight[w][g]) / (n - 1.0),
-                                     1.0 - without / ((n - 1.0) * (n - 1.0)));
+                const bool row = FRow[g] >= 0;
+                const bool column = FColumn[g] >= 0;
+                double without = apart[w];
+                if (row)
+                    without -= rowApart[static_cast<std::size_t>(FRow[g])];
+                if (column)
+                    without -= columnApart[static_cast<std::size_t>(FColumn[g])];
+                if (row && column)
+                    without += 1.0 - FWeight[w][g];
+                const double both = n.Both - (row && column ? 1.0 : 0.0);
+                result[w][g] = Kappa((agreeing[w] - FWeight[w][g]) / both,
+                                     1.0 - without / ((n.Rows - (row ? 1.0 : 0.0)) *
+                                                      (n.Columns - (column ? 1.0 : 0.0))));
             }
         }
         return result;
     }
 
 private:
-    // Fills the margins of a sample; returns its codings and adds its weighted agreements.
-    double Margins(const std::vector<int64_t> &counts, std::array<double, Kappas> &agreeing)
+    struct TMargins
+    {
+        double Rows = 0.0;    // codings the first rater scored
+        double Columns = 0.0; // codings the second rater scored
+        double Both = 0.0;
+    };
+
+    bool Both(std::size_t g) const { return FRow[g] >= 0 && FColumn[g] >= 0; }
+
+    // Fills the margins of a sample; returns its sizes and adds its weighted agreements.
+    TMargins Margins(const std::vector<int64_t> &counts, std::array<double, Kappas> &agreeing)
     {
         const auto q = static_cast<std::size_t>(FCategories);
         FRows.assign(q, 0.0);
         FColumns.assign(q, 0.0);
-        double n = 0.0;
+        TMargins n;
         for (std::size_t g = 0; g < counts.size(); ++g) {
             if (counts[g] == 0)
                 continue;
             const auto drawn = static_cast<double>(counts[g]);
-            n += drawn;
-            FRows[static_cast<std::size_t>(FRow[g])] += drawn;
-            FColumns[static_cast<std::size_t>(FColumn[g])] += drawn;
+            if (FRow[g] >= 0) {
+                n.Rows += drawn;
+                FRows[static_cast<std::size_t>(FRow[g])] += drawn;
+            }
+            if (FColumn[g] >= 0) {
+                n.Columns += drawn;
+                FColumns[static_cast<std::size_t>(FColumn[g])] += drawn;
+            }
+            if (!Both(g))
+                continue;
+            n.Both += drawn;
             for (std::size_t w = 0; w < Kappas; ++w)
                 agreeing[w] += drawn * FWeight[w][g];
         }
@@ -182,7 +199,7 @@ private:
     }
 
     // sum_ij d_ij r_i c_j of the current margins, per weighting.
-    std::array<double, Kappas> Disagreements(double n)
+    std::array<double, Kappas> Disagreements(const TMargins &n)
     {
         std::array<double, Kappas> apart{};
         FApart.resize(FRows.size());
@@ -191,7 +208,7 @@ private:
                 double same = 0.0;
                 for (std::size_t i = 0; i < FRows.size(); ++i)
                     same += FRows[i] * FColumns[i];
-                apart[w] = n * n - same;
+                apart[w] = n.Rows * n.Columns - same;
                 continue;
             }
             MarginDisagreements(w, FColumns, FApart);
@@ -210,18 +227,16 @@ private:
     std::vector<double> FApart;
 };
 
-} // namespace
-
-void BootstrapCohenKappas(const TAgreementData &data, const TAgreementOptions &options,
-                          TAgreementStatistics &statistics)
+// Cohen's kappas of samples of the set's codings; replaces the intervals of the defined ones.
+void BootstrapCohenKappas(const TAgreementData &data, const std::vector<int32_t> &rows,
+                          const TAgreementOptions &options, TAgreementMeasures &measures)
 {
-    const auto defined = [&statistics](std::size_t w) {
-        return statistics.CohenKappa[w].Estimate.Defined;
+    const auto defined = [&measures](std::size_t w) {
+        return measures.CohenKappa[w].Estimate.Defined;
     };
-    if (options.BootstrapReplicates == 0 || data.Raters != 2 ||
-        !(defined(0) || defined(1) || defined(2)))
+    if (data.Raters != 2 || !(defined(0) || defined(1) || defined(2)))
         return;
-    TCohenTable table(data);
+    TCohenTable table(data, rows);
     const TCodingSampler sampler(table.Codings);
     std::mt19937_64 random(options.BootstrapSeed);
     std::vector<int64_t> counts(table.Codings.size());
@@ -236,150 +251,191 @@ void BootstrapCohenKappas(const TAgreementData &data, const TAgreementOptions &o
     const std::array<std::vector<double>, Kappas> jackknife = table.LeaveOneOut();
     for (std::size_t w = 0; w < Kappas; ++w) {
         if (defined(w))
-            SetBounds(replicates[w], Jackknife(jackknife[w], table.Codings), options.Confidence,
-                      statistics.CohenKappa[w]);
+            SetBootstrapBounds(replicates[w], jackknife[w], table.Codings, options.Confidence,
+                               measures.CohenKappa[w]);
     }
 }
 
-TChanceCorrectedReplicates::TChanceCorrectedReplicates(const TAgreementData &data,
-                                                       const TProfiles &profiles,
-                                                       TAgreementStatistics &statistics)
-    : FProfiles(profiles)
-    , FRaters(data.Raters)
-    , FFigures{&statistics.FleissKappa, &statistics.GwetAC1, &statistics.GwetAC2[0],
-               &statistics.GwetAC2[1]}
-    , FAgreeing(profiles.Size())
-    , FTotals(static_cast<std::size_t>(data.Categories()), 0.0)
+} // namespace
+
+void SetBootstrapBounds(std::vector<double> &replicates, const std::vector<double> &jackknife,
+                        const std::vector<int64_t> &weights, double confidence,
+                        TAgreementFigure &figure)
 {
-    const int32_t q = data.Categories();
-    for (std::size_t c = 0; c < ChanceCorrected; ++c) {
+    if (replicates.size() < 2) {
+        figure.Lower = figure.Upper = TAgreementValue::Undefined(TReason::ar_OneCategory);
+        return;
+    }
+    const TJackknife moments = Jackknife(jackknife, weights);
+    const TBcaBounds bounds = BcaBounds(replicates, figure.Estimate.Value, moments.Acceleration,
+                                        StudentQuantile(confidence, moments.Degrees));
+    figure.Lower = TAgreementValue::Of(bounds.Lower);
+    figure.Upper = TAgreementValue::Of(bounds.Upper);
+}
+
+TProfiles GroupSetProfiles(const TAgreementData &data, TCodingSet set)
+{
+    TProfiles profiles = GroupProfiles(data, set == TCodingSet::cs_Complete);
+    if (set != TCodingSet::cs_Scored)
+        return profiles;
+    for (std::size_t c = 0; c < data.SingleCodings.size(); ++c) {
+        if (data.SingleCodings[c] == 0)
+            continue;
+        profiles.Category.push_back(c);
+        profiles.Count.push_back(1.0);
+        profiles.Start.push_back(profiles.Category.size());
+        profiles.Scores.push_back(1.0);
+        profiles.Weight.push_back(0.0); // no pair of values
+        profiles.Codings.push_back(data.SingleCodings[c]);
+        profiles.AllCodings += data.SingleCodings[c];
+    }
+    return profiles;
+}
+
+TProfileReplicates::TProfileReplicates(const TAgreementData &data, const TProfiles &profiles,
+                                       TAgreementMeasures &measures)
+    : FProfiles(profiles)
+    , FCategories(data.Categories())
+    , FFigures{&measures.FleissKappa, &measures.GwetAC1,         &measures.GwetAC2[0],
+               &measures.GwetAC2[1],  &measures.BrennanPrediger, &measures.PairwisePercentAgreement}
+    , FAgreeing(profiles.Size())
+    , FShares(static_cast<std::size_t>(data.Categories()), 0.0)
+    , FRaters(data.Raters)
+{
+    // In scores of a coding of every rater, so that without gaps the sums are whole numbers.
+    FEntryShare.resize(profiles.Count.size());
+    for (std::size_t p = 0; p < profiles.Size(); ++p)
+        for (std::size_t a = profiles.Start[p]; a < profiles.Start[p + 1]; ++a)
+            FEntryShare[a] = profiles.Count[a] * (FRaters / profiles.Scores[p]);
+    const int32_t q = FCategories;
+    for (std::size_t w = 0; w < Kappas; ++w) {
         double weights = 0.0;
         for (int32_t a = 0; a < q; ++a)
             for (int32_t b = 0; b < q; ++b)
-                weights += AgreementWeight(ChanceCorrectedWeights[c], a, b, q);
-        FFactor[c] = weights / (q * (q - 1.0));
+                weights += AgreementWeight(AgreementWeightKinds[w], a, b, q);
+        FFactor[w] = weights / (q * (q - 1.0));
     }
-    const double pairs = FRaters * (FRaters - 1.0);
-    FCodings.assign(profiles.Size(), 0);
     for (std::size_t p = 0; p < profiles.Size(); ++p) {
-        if (profiles.Scores[p] != FRaters)
+        const double scores = profiles.Scores[p];
+        if (scores < 2.0)
             continue;
-        FCodings[p] = profiles.Codings[p];
-        for (std::size_t c = 0; c < ChanceCorrected; ++c) {
+        for (std::size_t w = 0; w < Kappas; ++w) {
             double agreeing = 0.0;
             for (std::size_t a = profiles.Start[p]; a < profiles.Start[p + 1]; ++a) {
                 double weighted = 0.0;
                 for (std::size_t b = profiles.Start[p]; b < profiles.Start[p + 1]; ++b)
-                    weighted += AgreementWeight(ChanceCorrectedWeights[c],
+                    weighted += AgreementWeight(AgreementWeightKinds[w],
                                                 static_cast<int32_t>(profiles.Category[a]),
                                                 static_cast<int32_t>(profiles.Category[b]), q) *
                                 profiles.Count[b];
                 agreeing += profiles.Count[a] * (weighted - 1.0);
             }
-            FAgreeing[p][c] = agreeing / pairs;
+            FAgreeing[p][w] = agreeing / (scores * (scores - 1.0));
         }
     }
 }
 
-bool TChanceCorrectedReplicates::Wanted() const
+bool TProfileReplicates::Wanted() const
 {
     return std::any_of(FFigures.begin(), FFigures.end(),
                        [](const TAgreementFigure *figure) { return figure->Estimate.Defined; });
 }
 
-void TChanceCorrectedReplicates::Add(const std::vector<int64_t> &counts)
+void TProfileReplicates::Add(const std::vector<int64_t> &counts)
 {
-    TChanceCorrected agreeing{};
-    const double n = Totals(counts, agreeing);
-    if (n < 2.0)
+    const TSums sums = Sum(counts);
+    if (sums.Pairable < 2.0)
         return;
-    const TChanceCorrected sample = Coefficients(agreeing, Squares(), n);
-    for (std::size_t c = 0; c < ChanceCorrected; ++c)
+    const TProfileValues sample = Coefficients(sums);
+    for (std::size_t c = 0; c < ProfileFigures; ++c)
         if (std::isfinite(sample[c]))
             FReplicates[c].push_back(sample[c]);
 }
 
-void TChanceCorrectedReplicates::SetIntervals(double confidence)
+void TProfileReplicates::SetIntervals(double confidence)
 {
-    const std::vector<TChanceCorrected> jackknife = LeaveOneOut();
+    const std::vector<TProfileValues> jackknife = LeaveOneOut();
     std::vector<double> values(jackknife.size());
-    for (std::size_t c = 0; c < ChanceCorrected; ++c) {
+    for (std::size_t c = 0; c < ProfileFigures; ++c) {
         if (!FFigures[c]->Estimate.Defined)
             continue;
         for (std::size_t p = 0; p < jackknife.size(); ++p)
             values[p] = jackknife[p][c];
-        SetBounds(FReplicates[c], Jackknife(values, FCodings), confidence, *FFigures[c]);
+        SetBootstrapBounds(FReplicates[c], values, FProfiles.Codings, confidence, *FFigures[c]);
     }
 }
 
-double TChanceCorrectedReplicates::Totals(const std::vector<int64_t> &counts,
-                                          TChanceCorrected &agreeing)
+TProfileReplicates::TSums TProfileReplicates::Sum(const std::vector<int64_t> &counts)
 {
-    std::fill(FTotals.begin(), FTotals.end(), 0.0);
-    double n = 0.0;
+    std::fill(FShares.begin(), FShares.end(), 0.0);
+    TSums sums;
     for (std::size_t p = 0; p < counts.size(); ++p) {
-        if (counts[p] == 0 || FCodings[p] == 0)
+        if (counts[p] == 0)
             continue;
         const auto drawn = static_cast<double>(counts[p]);
-        n += drawn;
+        const double scores = FProfiles.Scores[p];
+        sums.Codings += drawn;
         for (std::size_t a = FProfiles.Start[p]; a < FProfiles.Start[p + 1]; ++a)
-            FTotals[FProfiles.Category[a]] += drawn * FProfiles.Count[a];
-        for (std::size_t c = 0; c < ChanceCorrected; ++c)
-            agreeing[c] += drawn * FAgreeing[p][c];
-    }
-    return n;
-}
-
-double TChanceCorrectedReplicates::Squares() const
-{
-    double squares = 0.0;
-    for (const double total : FTotals)
-        squares += total * total;
-    return squares;
-}
-
-std::vector<TChanceCorrected> TChanceCorrectedReplicates::LeaveOneOut()
-{
-    TChanceCorrected agreeing{};
-    const double n = Totals(FCodings, agreeing);
-    const double squares = Squares();
-    std::vector<TChanceCorrected> result(FProfiles.Size());
-    for (std::size_t p = 0; p < FProfiles.Size(); ++p) {
-        result[p].fill(NotANumber);
-        if (FCodings[p] == 0)
+            FShares[FProfiles.Category[a]] += drawn * FEntryShare[a];
+        if (scores < 2.0)
             continue;
-        double without = squares;
+        sums.Pairable += drawn;
+        for (std::size_t w = 0; w < Kappas; ++w)
+            sums.Agreeing[w] += drawn * FAgreeing[p][w];
+    }
+    for (const double share : FShares)
+        sums.Squares += share * share;
+    return sums;
+}
+
+std::vector<TProfileValues> TProfileReplicates::LeaveOneOut()
+{
+    const TSums all = Sum(FProfiles.Codings);
+    std::vector<TProfileValues> result(FProfiles.Size());
+    for (std::size_t p = 0; p < FProfiles.Size(); ++p) {
+        const double scores = FProfiles.Scores[p];
+        TSums less = all;
+        less.Codings -= 1.0;
         for (std::size_t a = FProfiles.Start[p]; a < FProfiles.Start[p + 1]; ++a) {
-            const double count = FProfiles.Count[a];
-            without -= count * (2.0 * FTotals[FProfiles.Category[a]] - count);
+            const double share = FEntryShare[a];
+            less.Squares -= share * (2.0 * FShares[FProfiles.Category[a]] - share);
         }
-        TChanceCorrected less = agreeing;
-        for (std::size_t c = 0; c < ChanceCorrected; ++c)
-            less[c] -= FAgreeing[p][c];
-        result[p] = Coefficients(less, without, n - 1.0);
+        if (scores >= 2.0) {
+            less.Pairable -= 1.0;
+            for (std::size_t w = 0; w < Kappas; ++w)
+                less.Agreeing[w] -= FAgreeing[p][w];
+        }
+        result[p] = Coefficients(less);
     }
     return result;
 }
 
-TChanceCorrected TChanceCorrectedReplicates::Coefficients(const TChanceCorrected &agreeing,
-                                                          double squares, double n) const
+TProfileValues TProfileReplicates::Coefficients(const TSums &sums) const
 {
-    const double scores = n * FRaters;
-    const double sameCategory = squares / (scores * scores);
-    TChanceCorrected result{};
-    result[0] = Kappa(agreeing[0] / n, sameCategory);
-    for (std::size_t c = 1; c < ChanceCorrected; ++c)
-        result[c] = Kappa(agreeing[c] / n, FFactor[c] * (1.0 - sameCategory));
+    const double scores = sums.Codings * FRaters;
+    const double sameCategory = sums.Squares / (scores * scores);
+    const double observed = sums.Agreeing[0] / sums.Pairable;
+    TProfileValues result{};
+    result[0] = Kappa(observed, sameCategory);
+    for (std::size_t w = 0; w < Kappas; ++w)
+        result[w + 1] = Kappa(sums.Agreeing[w] / sums.Pairable, FFactor[w] * (1.0 - sameCategory));
+    result[4] = Kappa(observed, 1.0 / FCategories);
+    result[5] = observed;
     return result;
 }
 
-void BootstrapChanceCorrected(const TAgreementData &data, const TAgreementOptions &options,
-                              TAgreementStatistics &statistics)
+void BootstrapMeasures(const TAgreementData &data, TCodingSet set, bool profilesBounded,
+                       const TAgreementOptions &options, TAgreementMeasures &measures)
 {
-    if (options.BootstrapReplicates == 0 || AlphaSamplesAreComplete(data))
+    measures.RaterIntervalsBootstrapped = false;
+    if (options.BootstrapReplicates == 0 || SetReason(data, set) != TReason::ar_None)
         return;
-    const TProfiles profiles = GroupProfiles(data, true);
-    TChanceCorrectedReplicates replicates(data, profiles, statistics);
+    BootstrapCohenKappas(data, SetRows(data, set), options, measures);
+    measures.RaterIntervalsBootstrapped = BootstrapRaterKappas(data, set, options, measures);
+    if (profilesBounded)
+        return;
+    const TProfiles profiles = GroupSetProfiles(data, set);
+    TProfileReplicates replicates(data, profiles, measures);
     if (!replicates.Wanted())
         return;
     const TCodingSampler sampler(profiles.Codings);

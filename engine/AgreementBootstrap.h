@@ -8,58 +8,81 @@
 #include <cstdint>
 #include <vector>
 
-// The bootstrap intervals of the measures on complete codings. Internal to the agreement units.
+// The bootstrap intervals of the measures from pairs of scores. Internal to the agreement units.
 
-// Fleiss' kappa, AC1, AC2 with linear and with quadratic weights, in that order.
-inline constexpr std::size_t ChanceCorrected = 4;
-using TChanceCorrected = std::array<double, ChanceCorrected>;
+// Fleiss' kappa, AC1, AC2 with linear and with quadratic weights, Brennan-Prediger and the
+// pairwise percent agreement, in that order.
+inline constexpr std::size_t ProfileFigures = 6;
+using TProfileValues = std::array<double, ProfileFigures>;
 
-// Fleiss' kappa and Gwet's coefficients of samples of codings, told by how often they draw each
-// profile; incomplete profiles are passed over. Both coefficients take their chance agreement from
-// the sum of the squared category totals alone, so a sample costs its profiles and categories.
-class TChanceCorrectedReplicates
+// The profiles of a set's codings: for every coding with a score, the pairable ones as
+// GroupProfiles groups them, then one profile per category of the codings with a single score.
+TProfiles GroupSetProfiles(const TAgreementData &data, TCodingSet set);
+
+// The coefficients above of samples of codings, told by how often they draw each profile. Their
+// chance agreements take the categories' mean shares of a coding's scores alone, so a sample
+// costs its profiles and categories.
+class TProfileReplicates
 {
 public:
-    // Bounds the figures of statistics that have an estimate.
-    TChanceCorrectedReplicates(const TAgreementData &data, const TProfiles &profiles,
-                               TAgreementStatistics &statistics);
+    // Bounds the figures of measures that have an estimate.
+    TProfileReplicates(const TAgreementData &data, const TProfiles &profiles,
+                       TAgreementMeasures &measures);
 
     bool Wanted() const;
     void Add(const std::vector<int64_t> &counts);
-    // BCa bounds with the acceleration and degrees of freedom of the jackknife over complete
-    // codings.
+    // BCa bounds with the acceleration and degrees of freedom of the jackknife over codings.
     void SetIntervals(double confidence);
 
 private:
-    double Totals(const std::vector<int64_t> &counts, TChanceCorrected &agreeing);
-    double Squares() const;
-    std::vector<TChanceCorrected> LeaveOneOut();
-    TChanceCorrected Coefficients(const TChanceCorrected &agreeing, double squares, double n) const;
+    struct TSums
+    {
+        double Codings = 0.0;
+        double Pairable = 0.0;
+        std::array<double, AgreementWeightKinds.size()> Agreeing{};
+        double Squares = 0.0; // of the categories' summed shares, in FShares' scores
+    };
+
+    TSums Sum(const std::vector<int64_t> &counts);
+    std::vector<TProfileValues> LeaveOneOut();
+    TProfileValues Coefficients(const TSums &sums) const;
 
     const TProfiles &FProfiles;
+    int32_t FCategories;
+    std::array<TAgreementFigure *, ProfileFigures> FFigures;
+    std::array<double, AgreementWeightKinds.size()> FFactor{}; // of the weights, AC1's and AC2's
+    // Per profile, the share of its pairs of scores that agree by each weighting.
+    std::vector<std::array<double, AgreementWeightKinds.size()>> FAgreeing;
+    std::vector<double> FShares; // per category, in scores of a coding of every rater
     double FRaters;
-    std::array<TAgreementFigure *, ChanceCorrected> FFigures;
-    std::vector<int64_t> FCodings;           // per profile, 0 for the incomplete
-    TChanceCorrected FFactor{};              // the chance agreement's factor of the weights
-    std::vector<TChanceCorrected> FAgreeing; // per profile, over the rater pairs
-    std::vector<double> FTotals;
-    std::array<std::vector<double>, ChanceCorrected> FReplicates;
+    std::vector<double> FEntryShare; // per entry of a profile, its count in those scores
+    std::array<std::vector<double>, ProfileFigures> FReplicates;
 };
 
-// Where every pairable coding is complete, the samples that bound Krippendorff's alpha are
-// samples of the complete codings and bound Fleiss' kappa, AC1 and AC2 as well: the benchmark's
-// large tables draw once.
-inline bool AlphaSamplesAreComplete(const TAgreementData &data)
+// Where no coding holds a single score, the samples that bound Krippendorff's alpha are samples
+// of every coding with a score and bound the profile coefficients as well: the benchmark's large
+// tables draw once.
+inline bool AlphaSamplesServeScored(const TAgreementData &data)
 {
-    return data.PairableCodings() == data.CompleteCodings;
+    for (const int32_t codings : data.SingleCodings)
+        if (codings > 0)
+            return false;
+    return true;
 }
 
-// Otherwise this draws samples of the complete codings for them; it replaces their Wald
-// intervals where options ask for replicates.
-void BootstrapChanceCorrected(const TAgreementData &data, const TAgreementOptions &options,
-                              TAgreementStatistics &statistics);
+// Replaces the Wald intervals of a set's defined figures with bootstrap intervals of its codings
+// where options ask for replicates: the profile coefficients unless alpha's samples bounded
+// them, Cohen's kappas, and Conger's and Light's kappas where the table's distinct rows of
+// scores are few enough. Estimates, standard errors and tests stay.
+void BootstrapMeasures(const TAgreementData &data, TCodingSet set, bool profilesBounded,
+                       const TAgreementOptions &options, TAgreementMeasures &measures);
 
-// Replaces the Wald intervals of the defined Cohen's kappas with bootstrap intervals of the
-// complete codings; the estimates, SEs and tests stay.
-void BootstrapCohenKappas(const TAgreementData &data, const TAgreementOptions &options,
-                          TAgreementStatistics &statistics);
+// Conger's and Light's kappas of samples of the rows of scores; false where that would cost
+// too much, leaving their Wald intervals. In RaterBootstrap.cpp.
+bool BootstrapRaterKappas(const TAgreementData &data, TCodingSet set,
+                          const TAgreementOptions &options, TAgreementMeasures &measures);
+
+// BCa bounds of a figure from its replicates at Student's t on the jackknife's degrees of freedom.
+void SetBootstrapBounds(std::vector<double> &replicates, const std::vector<double> &jackknife,
+                        const std::vector<int64_t> &weights, double confidence,
+                        TAgreementFigure &figure);

@@ -3,6 +3,7 @@
 #include "AgreementStatistics.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -19,28 +20,79 @@ struct TAgreementData
     std::vector<int32_t> ProfileCount;
     std::vector<int32_t> ProfileScores;   // scores of the coding
     std::vector<uint8_t> ProfileComplete; // scored by every rater
+    std::vector<int32_t> ProfileRow;      // the coding's row of Codes
 
-    // The complete codings, Raters category indices each, coding by coding.
-    std::vector<int16_t> CompleteCodes;
+    // Per category, the codings whose single score lies in it.
+    std::vector<int32_t> SingleCodings;
+
+    // The codings with a score, Raters category indices each (-1 for a missing score), coding by
+    // coding; the complete ones among them by their place.
+    std::vector<int16_t> Codes;
+    std::vector<int32_t> CompleteRows;
     int32_t CompleteCodings = 0;
 
     int32_t Categories() const { return static_cast<int32_t>(Values.size()); }
     int32_t PairableCodings() const { return static_cast<int32_t>(ProfileScores.size()); }
-    std::span<const int16_t> CompleteCoding(int32_t coding) const
+    int32_t ScoredCodings() const
     {
-        return {CompleteCodes.data() + static_cast<std::size_t>(coding) * Raters,
+        return Raters == 0 ? 0
+                           : static_cast<int32_t>(Codes.size() / static_cast<std::size_t>(Raters));
+    }
+    std::span<const int16_t> Coding(int32_t row) const
+    {
+        return {Codes.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(Raters),
                 static_cast<std::size_t>(Raters)};
     }
+    std::span<const int16_t> CompleteCoding(int32_t coding) const
+    {
+        return Coding(CompleteRows[static_cast<std::size_t>(coding)]);
+    }
 };
+
+// Which codings a set of measures reads.
+enum class TCodingSet
+{
+    cs_Scored,  // every coding with a score
+    cs_Complete // the codings every rater scored
+};
+
+// The codings of a set, and those of them with two scores or more.
+int32_t SetCodings(const TAgreementData &data, TCodingSet set);
+int32_t SetPairable(const TAgreementData &data, TCodingSet set);
+// The rows of Codes a set reads.
+std::vector<int32_t> SetRows(const TAgreementData &data, TCodingSet set);
+// Why the measures of a set are undefined, or ar_None when they can be computed.
+TAgreementUndefinedReason SetReason(const TAgreementData &data, TCodingSet set);
 
 // A chance agreement this close to 1 leaves nothing to correct for: rounding noise of exactly 1.
 inline constexpr double NearOne = 1e-12;
 
-// Agreement weight of categories a and b by their ranks, 1 for equal categories.
-double AgreementWeight(TAgreementWeights weights, int32_t a, int32_t b, int32_t categories);
+// Agreement weight of categories a and b by their ranks, 1 for equal categories. Inline: the
+// per-coding sums call it for every pair of categories in a coding.
+inline double AgreementWeight(TAgreementWeights weights, int32_t a, int32_t b, int32_t categories)
+{
+    if (a == b)
+        return 1.0;
+    const double distance = std::abs(a - b) / static_cast<double>(categories - 1);
+    switch (weights) {
+    case TAgreementWeights::aw_Linear:
+        return 1.0 - distance;
+    case TAgreementWeights::aw_Quadratic:
+        return 1.0 - distance * distance;
+    case TAgreementWeights::aw_Unweighted:
+        break;
+    }
+    return 0.0;
+}
 
-// Fills every alpha of statistics from data, the bootstrap interval included; the same samples
-// of the codings bound Fleiss' kappa, AC1 and AC2 where options ask for replicates.
+// Every member undefined for reason; without a test, z and p are not applicable.
+TAgreementFigure UndefinedFigure(TAgreementUndefinedReason reason, bool hasTest = true);
+// The estimate with a Wald interval from se and a z test from seNull, the standard error under
+// the hypothesis tested. No coefficient here exceeds 1 or falls below -1, so neither does its
+// interval.
+TAgreementFigure WaldFigure(double estimate, double se, double seNull, double quantile);
+
+// Fills every alpha of statistics from data, the bootstrap interval included.
 void ComputeKrippendorffAlphas(const TAgreementData &data, const TAgreementOptions &options,
                                TAgreementStatistics &statistics);
 

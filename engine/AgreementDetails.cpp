@@ -1,5 +1,6 @@
 #include "AgreementDetails.h"
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <utility>
@@ -11,10 +12,12 @@ using TReason = TAgreementUndefinedReason;
 struct TAgreementTexts
 {
     const char *Undefined;
-    const char *Reasons[14];
+    const char *Reasons[16];
     const char *LandisKoch[6];
     const char *Alpha[3];
-    const char *Header[4];
+    const char *Header[5];
+    const char *ScoredHeader[3];
+    const char *ListwiseHeader[3];
     const char *NotComputed;
     const char *MeasureHeader[3];
     const char *CILower;
@@ -23,22 +26,29 @@ struct TAgreementTexts
     const char *CI;
     const char *To;
     const char *PercentAgreement;
+    const char *PairwisePercent;
     const char *Cohen[3];
     const char *Fleiss;
+    const char *Conger;
+    const char *Light;
+    const char *BrennanPrediger;
     const char *Alphas[4];
     const char *AC1;
     const char *AC2[2];
     const char *KendallHeader[2];
     const char *KendallRow;
     const char *CategoryHeader[2];
+    const char *PairsHeader[3];
     const char *Rater;
     const char *All;
     const char *LandisKochKey[6];
     const char *AlphaKey[5];
     const char *Weights;
+    const char *Gaps;
     const char *Errors;
     const char *KappaBootstrap[3];
     const char *KappaWald;
+    const char *RaterWald[2];
     const char *Approximate;
     const char *LeftOut[3];
     const char *EmptyRaters;
@@ -51,12 +61,16 @@ const TAgreementTexts EnglishTexts{
      "fewer than 2 raters with scores", "Cohen's kappa needs exactly 2 raters",
      "fewer than 2 complete codings", "fewer than 2 codings with 2 or more scores",
      "only one category is used", "category not used in the complete codings",
+     "category only in codings with a single score",
+     "more than 50 raters; their pairs are not compared",
      "the ratio metric needs scores of 0 or more", "every rater ties all codings",
      "standard error 0", "no bootstrap replicates", "numbers out of range"},
     {"poor", "slight", "fair", "moderate", "substantial", "almost perfect"},
     {"not reliable", "tentative conclusions only", "reliable"},
-    {"Agreement on categories: raters k' = ", ", complete codings n' = ", " of ",
-     "; confidence level "},
+    {"Agreement on categories: raters k' = ", ", codings with a score n = ", " of ",
+     ", complete n' = ", "; confidence level "},
+    {"Every coding with a score (Gwet 2014): ", " codings, ", " scores"},
+    {"For comparison, the complete codings only (listwise): ", " codings, ", " scores"},
     "Agreement not computed: ",
     {"Measure", "Value", "SE"},
     "% CI lower",
@@ -64,10 +78,14 @@ const TAgreementTexts EnglishTexts{
     "Interpretation",
     "% CI from ",
     " to ",
-    "Percent agreement",
+    "Percent agreement, all raters agree",
+    "Percent agreement, pairs of raters",
     {"Cohen's kappa, unweighted", "Cohen's kappa, linear weights",
      "Cohen's kappa, quadratic weights"},
     "Fleiss' kappa",
+    "Conger's kappa",
+    "Light's kappa",
+    "Brennan-Prediger",
     {"Krippendorff's alpha, nominal", "Krippendorff's alpha, ordinal",
      "Krippendorff's alpha, interval", "Krippendorff's alpha, ratio"},
     "Gwet's AC1",
@@ -75,10 +93,13 @@ const TAgreementTexts EnglishTexts{
     {"Concordance", "W"},
     "Kendall's W, corrected for ties",
     {"Category", "Fleiss' kappa"},
+    {"Cohen's kappa by pair of raters", "Percent agreement by pair of raters",
+     "Pairs of raters not compared: "},
     "Rater ",
     "All",
-    {"Kappas, AC1 and AC2 after Landis & Koch (1977): below ", " poor, up to ", " slight, up to ",
-     " fair, up to ", " moderate, up to ", " substantial, above almost perfect."},
+    {"Kappas, Brennan-Prediger, AC1 and AC2 after Landis & Koch (1977): below ", " poor, up to ",
+     " slight, up to ", " fair, up to ", " moderate, up to ",
+     " substantial, above almost perfect."},
     {"Krippendorff's alpha after Krippendorff's guidance: from ", " reliable, from ",
      " tentative conclusions only, below not reliable. Its interval and SE come from ",
      " bootstrap samples of the codings (bias-corrected and accelerated percentiles, Efron 1987; "
@@ -86,22 +107,32 @@ const TAgreementTexts EnglishTexts{
      "fixed seed ",
      "."},
     "Weights and distances between categories follow their order by value.",
-    "The SE of Cohen's kappa comes from the variance of Fleiss, Cohen & Everitt (1969), those of "
-    "Fleiss' kappa, AC1 and AC2 from Gwet's (2014); the z and p of the kappas and the SE per "
-    "category use the standard error under chance agreement (for Fleiss' kappa after Fleiss, Nee "
-    "& Landis 1979).",
-    {"The intervals of the kappas, AC1 and AC2 come from ",
-     " bootstrap samples of the complete codings (bias-corrected and accelerated percentiles at "
-     "Student's t on the jackknife's degrees of freedom) with the fixed seed ",
+    "With scores missing, every measure but Krippendorff's alpha and Kendall's W follows Gwet "
+    "(2014): agreement from the codings with 2 or more scores, chance agreement from all scores; "
+    "Kendall's W uses the complete codings.",
+    "The SEs are Gwet's (2014), Light's kappa's that of the mean of the pairs' terms, Cohen's "
+    "kappa's on a table without gaps that of Fleiss, Cohen & Everitt (1969). z and p divide by the "
+    "SE; for Fleiss' kappa and its figures per category, and for Cohen's kappa without gaps, by "
+    "the SE under chance agreement (Fleiss, Nee & Landis 1979; Fleiss, Cohen & Everitt 1969).",
+    {"The intervals of the kappas, Brennan-Prediger, AC1, AC2 and the percent agreement of pairs "
+     "come from ",
+     " bootstrap samples of the codings with their gaps, listwise of the complete codings "
+     "(bias-corrected and accelerated percentiles at Student's t on the jackknife's degrees of "
+     "freedom) with the fixed seed ",
      "."},
-    "The intervals of the kappas, AC1 and AC2 are the estimate -/+ SE times the normal quantile "
-    "(Cohen's kappa) or Student's t on n - 1 df (the others).",
-    "Approximate: in simulations the intervals of the quadratic weighted kappa, of AC2 and of the "
-    "interval alpha, and every interval with fewer than 50 codings, held their level in fewer "
-    "than 93.5% of studies in some designs.",
+    "The intervals of the kappas, Brennan-Prediger, AC1, AC2 and the percent agreement of pairs "
+    "are the estimate -/+ SE times the normal quantile (Cohen's kappa without gaps) or Student's t "
+    "on n - 1 df (the others).",
+    {"The intervals of Conger's and Light's kappa are the estimate -/+ SE times Student's t on "
+     "n - 1 df: the codings hold too many distinct rows of scores for a bootstrap of rows.",
+     "Listwise, the intervals of Conger's and Light's kappa are the estimate -/+ SE times "
+     "Student's t on n - 1 df: the complete codings hold too many distinct rows of scores for a "
+     "bootstrap of rows."},
+    "Approximate: in simulations the intervals of the quadratic weighted AC2, of Light's kappa and "
+    "of the interval alpha, and every interval with fewer than 50 codings, held their level in "
+    "fewer than 93.5% of studies in some designs.",
     {"Note: ", " of ",
-     " codings left out of all measures but Krippendorff's alpha because of a "
-     "missing score."},
+     " codings miss a score; Kendall's W and the listwise figures leave them out."},
     "Note: raters without any score left out: ",
     "Counts per rater are listed for up to 50 raters; the table shows the totals.",
 };
@@ -112,13 +143,17 @@ const TAgreementTexts GermanTexts{
      "weniger als 2 Rater mit Werten", "Cohens Kappa braucht genau 2 Rater",
      "weniger als 2 vollständige Kodierungen", "weniger als 2 Kodierungen mit 2 oder mehr Werten",
      "nur eine Kategorie kommt vor", "Kategorie in den vollständigen Kodierungen nicht benutzt",
+     "Kategorie nur in Kodierungen mit einem einzigen Wert",
+     "mehr als 50 Rater; ihre Paare werden nicht verglichen",
      "die Verhältnis-Metrik braucht Werte von 0 oder mehr",
      "jeder Rater gibt allen Kodierungen denselben Rang", "Standardfehler 0",
      "keine Bootstrap-Stichproben", "Zahlen außerhalb des Wertebereichs"},
     {"schlecht", "leicht", "ausreichend", "mittelmäßig", "beachtlich", "fast vollkommen"},
     {"nicht reliabel", "nur vorläufige Schlüsse", "reliabel"},
-    {"Übereinstimmung für Kategorien: Rater k' = ", ", vollständige Kodierungen n' = ", " von ",
-     "; Konfidenzniveau "},
+    {"Übereinstimmung für Kategorien: Rater k' = ", ", Kodierungen mit Wert n = ", " von ",
+     ", vollständig n' = ", "; Konfidenzniveau "},
+    {"Jede Kodierung mit einem Wert (Gwet 2014): ", " Kodierungen, ", " Werte"},
+    {"Zum Vergleich nur die vollständigen Kodierungen (listenweise): ", " Kodierungen, ", " Werte"},
     "Übereinstimmung nicht berechnet: ",
     {"Maß", "Wert", "SE"},
     "%-KI unten",
@@ -126,10 +161,14 @@ const TAgreementTexts GermanTexts{
     "Interpretation",
     "%-KI von ",
     " bis ",
-    "Prozentuale Übereinstimmung",
+    "Prozentuale Übereinstimmung, alle Rater einig",
+    "Prozentuale Übereinstimmung, Rater-Paare",
     {"Cohens Kappa, ungewichtet", "Cohens Kappa, lineare Gewichte",
      "Cohens Kappa, quadratische Gewichte"},
     "Fleiss' Kappa",
+    "Congers Kappa",
+    "Lights Kappa",
+    "Brennan-Prediger",
     {"Krippendorffs Alpha, nominal", "Krippendorffs Alpha, ordinal",
      "Krippendorffs Alpha, Intervall", "Krippendorffs Alpha, Verhältnis"},
     "Gwets AC1",
@@ -137,10 +176,13 @@ const TAgreementTexts GermanTexts{
     {"Konkordanz", "W"},
     "Kendalls W, für Bindungen korrigiert",
     {"Kategorie", "Fleiss' Kappa"},
+    {"Cohens Kappa je Rater-Paar", "Prozentuale Übereinstimmung je Rater-Paar",
+     "Rater-Paare nicht verglichen: "},
     "Rater ",
     "Alle",
-    {"Kappas, AC1 und AC2 nach Landis & Koch (1977): unter ", " schlecht, bis ", " leicht, bis ",
-     " ausreichend, bis ", " mittelmäßig, bis ", " beachtlich, darüber fast vollkommen."},
+    {"Kappas, Brennan-Prediger, AC1 und AC2 nach Landis & Koch (1977): unter ", " schlecht, bis ",
+     " leicht, bis ", " ausreichend, bis ", " mittelmäßig, bis ",
+     " beachtlich, darüber fast vollkommen."},
     {"Krippendorffs Alpha nach Krippendorffs Empfehlung: ab ", " reliabel, ab ",
      " nur vorläufige Schlüsse, darunter nicht reliabel. Intervall und SE stammen aus ",
      " Bootstrap-Stichproben der Kodierungen (verzerrungskorrigierte und beschleunigte "
@@ -148,23 +190,34 @@ const TAgreementTexts GermanTexts{
      "Jackknife) mit dem festen Startwert ",
      "."},
     "Gewichte und Abstände der Kategorien folgen ihrer Ordnung nach dem Wert.",
-    "Der SE von Cohens Kappa beruht auf der Varianz nach Fleiss, Cohen & Everitt (1969), die von "
-    "Fleiss' Kappa, AC1 und AC2 auf der nach Gwet (2014); z und p der Kappas und der SE je "
-    "Kategorie verwenden den Standardfehler unter zufälliger Übereinstimmung (für Fleiss' Kappa "
-    "nach Fleiss, Nee & Landis 1979).",
-    {"Die Intervalle der Kappas, von AC1 und AC2 stammen aus ",
-     " Bootstrap-Stichproben der vollständigen Kodierungen (verzerrungskorrigierte und "
-     "beschleunigte Perzentile bei Students t auf den Freiheitsgraden des Jackknife) mit dem "
-     "festen Startwert ",
+    "Bei fehlenden Werten folgt jedes Maß außer Krippendorffs Alpha und Kendalls W Gwet (2014): "
+    "Übereinstimmung aus den Kodierungen mit 2 oder mehr Werten, zufällige Übereinstimmung aus "
+    "allen Werten; Kendalls W verwendet die vollständigen Kodierungen.",
+    "Die SE sind die nach Gwet (2014), der von Lights Kappa der des Mittels der Terme der Paare, "
+    "der von Cohens Kappa ohne Lücken der nach Fleiss, Cohen & Everitt (1969). z und p teilen "
+    "durch den SE; bei Fleiss' Kappa und seinen Werten je Kategorie sowie bei Cohens Kappa ohne "
+    "Lücken durch den SE unter zufälliger Übereinstimmung (Fleiss, Nee & Landis 1979; Fleiss, "
+    "Cohen & Everitt 1969).",
+    {"Die Intervalle der Kappas, von Brennan-Prediger, AC1, AC2 und der prozentualen "
+     "Übereinstimmung der Paare stammen aus ",
+     " Bootstrap-Stichproben der Kodierungen mit ihren Lücken, listenweise der vollständigen "
+     "Kodierungen (verzerrungskorrigierte und beschleunigte Perzentile bei Students t auf den "
+     "Freiheitsgraden des Jackknife) mit dem festen Startwert ",
      "."},
-    "Die Intervalle der Kappas, von AC1 und AC2 sind Schätzwert -/+ SE mal Normalquantil (Cohens "
-    "Kappa) bzw. Students t auf n - 1 df (die übrigen).",
-    "Näherungsweise: In Simulationen hielten die Intervalle des quadratisch gewichteten Kappas, "
-    "von AC2 und des Intervall-Alphas sowie jedes Intervall bei weniger als 50 Kodierungen ihr "
-    "Niveau in manchen Designs in weniger als 93,5 % der Studien.",
+    "Die Intervalle der Kappas, von Brennan-Prediger, AC1, AC2 und der prozentualen "
+    "Übereinstimmung der Paare sind Schätzwert -/+ SE mal Normalquantil (Cohens Kappa ohne Lücken) "
+    "bzw. Students t auf n - 1 df (die übrigen).",
+    {"Die Intervalle von Congers und Lights Kappa sind Schätzwert -/+ SE mal Students t auf "
+     "n - 1 df: Die Kodierungen haben zu viele verschiedene Zeilen von Werten für einen Bootstrap "
+     "der Zeilen.",
+     "Listenweise sind die Intervalle von Congers und Lights Kappa Schätzwert -/+ SE mal Students "
+     "t auf n - 1 df: Die vollständigen Kodierungen haben zu viele verschiedene Zeilen von Werten "
+     "für einen Bootstrap der Zeilen."},
+    "Näherungsweise: In Simulationen hielten die Intervalle des quadratisch gewichteten AC2, von "
+    "Lights Kappa und des Intervall-Alphas sowie jedes Intervall bei weniger als 50 Kodierungen "
+    "ihr Niveau in manchen Designs in weniger als 93,5 % der Studien.",
     {"Hinweis: ", " von ",
-     " Kodierungen wegen eines fehlenden Werts aus allen Maßen außer "
-     "Krippendorffs Alpha weggelassen."},
+     " Kodierungen fehlt ein Wert; Kendalls W und die listenweisen Werte lassen sie weg."},
     "Hinweis: Rater ohne jeden Wert weggelassen: ",
     "Anzahlen je Rater werden für bis zu 50 Rater aufgeführt; die Tabelle zeigt die Summen.",
 };
@@ -300,11 +353,14 @@ struct TMeasureRow
     TInterpretation Kind;
 };
 
-void AddMeasures(TDetailsTable &table, const TAgreementStatistics &statistics,
+// The measures of one set of codings; Krippendorff's alpha, which always reads every pairable
+// coding, only where alphas are given.
+void AddMeasures(TDetailsTable &table, const TAgreementMeasures &measures,
+                 const std::array<TAgreementFigure, 4> *alphas, double confidence,
                  TSelectedLang language, const TNumberFormat &format)
 {
     const TAgreementTexts &texts = Texts(language);
-    const std::string percent = Percent(statistics.Confidence, format);
+    const std::string percent = Percent(confidence, format);
     TDetailsRow header(std::begin(texts.MeasureHeader), std::end(texts.MeasureHeader));
     header.push_back(percent + texts.CILower);
     header.push_back(percent + texts.CIUpper);
@@ -313,20 +369,24 @@ void AddMeasures(TDetailsTable &table, const TAgreementStatistics &statistics,
     header.emplace_back(texts.Interpretation);
     table.push_back(std::move(header));
 
+    const auto kappa = TInterpretation::in_LandisKoch;
     std::vector<TMeasureRow> rows{
-        {texts.PercentAgreement, &statistics.PercentAgreement, TInterpretation::in_None}};
-    for (std::size_t w = 0; w < statistics.CohenKappa.size(); ++w)
-        rows.push_back({texts.Cohen[w], &statistics.CohenKappa[w], TInterpretation::in_LandisKoch});
-    rows.push_back({texts.Fleiss, &statistics.FleissKappa, TInterpretation::in_LandisKoch});
-    for (std::size_t m = 0; m < statistics.KrippendorffAlpha.size(); ++m)
-        rows.push_back(
-            {texts.Alphas[m], &statistics.KrippendorffAlpha[m], TInterpretation::in_Krippendorff});
-    rows.push_back({texts.AC1, &statistics.GwetAC1, TInterpretation::in_LandisKoch});
-    for (std::size_t w = 0; w < statistics.GwetAC2.size(); ++w)
-        rows.push_back({texts.AC2[w], &statistics.GwetAC2[w], TInterpretation::in_LandisKoch});
+        {texts.PercentAgreement, &measures.PercentAgreement, TInterpretation::in_None},
+        {texts.PairwisePercent, &measures.PairwisePercentAgreement, TInterpretation::in_None}};
+    for (std::size_t w = 0; w < measures.CohenKappa.size(); ++w)
+        rows.push_back({texts.Cohen[w], &measures.CohenKappa[w], kappa});
+    rows.push_back({texts.Fleiss, &measures.FleissKappa, kappa});
+    rows.push_back({texts.Conger, &measures.CongerKappa, kappa});
+    rows.push_back({texts.Light, &measures.LightKappa, kappa});
+    for (std::size_t m = 0; alphas != nullptr && m < alphas->size(); ++m)
+        rows.push_back({texts.Alphas[m], &(*alphas)[m], TInterpretation::in_Krippendorff});
+    rows.push_back({texts.BrennanPrediger, &measures.BrennanPrediger, kappa});
+    rows.push_back({texts.AC1, &measures.GwetAC1, kappa});
+    for (std::size_t w = 0; w < measures.GwetAC2.size(); ++w)
+        rows.push_back({texts.AC2[w], &measures.GwetAC2[w], kappa});
 
     for (const TMeasureRow &measure : rows) {
-        const bool percentRow = measure.Figure == &statistics.PercentAgreement;
+        const bool percentRow = measure.Kind == TInterpretation::in_None;
         TRowBuilder row(language, format, percentRow ? 100.0 : 1.0, percentRow ? "%" : "");
         const TAgreementFigure &figure = *measure.Figure;
         row.Text(measure.Name);
@@ -337,9 +397,53 @@ void AddMeasures(TDetailsTable &table, const TAgreementStatistics &statistics,
             row.Value(figure.Upper);
             row.Plain(figure.Z);
             row.P(figure.P);
-            row.Text(Interpretation(figure, measure.Kind, statistics.Confidence, language, format));
+            row.Text(Interpretation(figure, measure.Kind, confidence, language, format));
         }
         table.push_back(row.Take());
+    }
+}
+
+std::string SetHeading(const char *const (&heading)[3], const TAgreementMeasures &measures)
+{
+    return heading[0] + std::to_string(measures.MeasureCodings) + heading[1] +
+           std::to_string(measures.MeasureScores) + heading[2];
+}
+
+std::string RaterName(const TAgreementStatistics &statistics, std::size_t rater,
+                      const TAgreementTexts &texts)
+{
+    return statistics.RaterNames[rater].empty()
+               ? texts.Rater + std::to_string(statistics.RaterNumbers[rater])
+               : statistics.RaterNames[rater];
+}
+
+// Cohen's kappa and percent agreement of every pair of raters, each a matrix of the raters.
+void AddPairs(TDetailsTable &table, const TAgreementStatistics &statistics, TSelectedLang language,
+              const TNumberFormat &format)
+{
+    const TAgreementTexts &texts = Texts(language);
+    if (statistics.PairwiseReason != TReason::ar_None) {
+        table.push_back(
+            {texts.PairsHeader[2] + AgreementReasonText(statistics.PairwiseReason, language)});
+        return;
+    }
+    const std::size_t raters = statistics.RaterNumbers.size();
+    const std::vector<TAgreementValue> *matrices[] = {&statistics.PairwiseCohen,
+                                                      &statistics.PairwisePercent};
+    for (std::size_t m = 0; m < 2; ++m) {
+        if (m > 0)
+            table.emplace_back();
+        TDetailsRow header{texts.PairsHeader[m]};
+        for (std::size_t h = 0; h < raters; ++h)
+            header.push_back(RaterName(statistics, h, texts));
+        table.push_back(std::move(header));
+        for (std::size_t g = 0; g < raters; ++g) {
+            TRowBuilder row(language, format, m == 0 ? 1.0 : 100.0, m == 0 ? "" : "%");
+            row.Text(RaterName(statistics, g, texts));
+            for (std::size_t h = 0; h < raters; ++h)
+                row.Value((*matrices[m])[g * raters + h]);
+            table.push_back(row.Take());
+        }
     }
 }
 
@@ -386,9 +490,7 @@ void AddCounts(TDetailsTable &table, const TAgreementStatistics &statistics,
     const bool perRater = raters <= MaxRatersInCountTable;
     TDetailsRow header{texts.CategoryHeader[0]};
     for (std::size_t j = 0; perRater && j < raters; ++j)
-        header.push_back(statistics.RaterNames[j].empty()
-                             ? texts.Rater + std::to_string(statistics.RaterNumbers[j])
-                             : statistics.RaterNames[j]);
+        header.push_back(RaterName(statistics, j, texts));
     header.emplace_back(texts.All);
     table.push_back(std::move(header));
     for (std::size_t c = 0; c < statistics.Categories.size(); ++c) {
@@ -418,13 +520,22 @@ void AddNotes(TDetailsTable &table, const TAgreementStatistics &statistics,
                      std::to_string(statistics.BootstrapReplicates) + texts.AlphaKey[3] +
                      std::to_string(statistics.BootstrapSeed) + texts.AlphaKey[4]});
     table.push_back({texts.Weights});
+    if (statistics.Listwise)
+        table.push_back({texts.Gaps});
     table.push_back({texts.Errors});
-    if (statistics.BootstrapReplicates > 0)
+    if (statistics.BootstrapReplicates > 0) {
         table.push_back({texts.KappaBootstrap[0] + std::to_string(statistics.BootstrapReplicates) +
                          texts.KappaBootstrap[1] + std::to_string(statistics.BootstrapSeed) +
                          texts.KappaBootstrap[2]});
-    else
+        const TAgreementMeasures *sets[] = {&statistics,
+                                            statistics.Listwise ? &*statistics.Listwise : nullptr};
+        for (std::size_t set = 0; set < 2; ++set)
+            if (sets[set] != nullptr && sets[set]->CongerKappa.Estimate.Defined &&
+                !sets[set]->RaterIntervalsBootstrapped)
+                table.push_back({texts.RaterWald[set]});
+    } else {
         table.push_back({texts.KappaWald});
+    }
     table.push_back({texts.Approximate});
     if (statistics.LeftOutCodings > 0)
         table.push_back({texts.LeftOut[0] + std::to_string(statistics.LeftOutCodings) +
@@ -492,15 +603,26 @@ TDetailsTable BuildAgreementDetails(const TAgreementStatistics &statistics, TSel
         return table;
     }
     table.push_back({texts.Header[0] + std::to_string(statistics.Raters) + texts.Header[1] +
-                     std::to_string(statistics.Codings) + texts.Header[2] +
+                     std::to_string(statistics.ScoredCodings) + texts.Header[2] +
                      std::to_string(statistics.DeclaredCodings) + texts.Header[3] +
+                     std::to_string(statistics.Codings) + texts.Header[4] +
                      Percent(statistics.Confidence, format) + "%"});
     table.emplace_back();
-    AddMeasures(table, statistics, language, format);
+    if (statistics.Listwise)
+        table.push_back({SetHeading(texts.ScoredHeader, statistics)});
+    AddMeasures(table, statistics, &statistics.KrippendorffAlpha, statistics.Confidence, language,
+                format);
     table.emplace_back();
+    if (statistics.Listwise) {
+        table.push_back({SetHeading(texts.ListwiseHeader, *statistics.Listwise)});
+        AddMeasures(table, *statistics.Listwise, nullptr, statistics.Confidence, language, format);
+        table.emplace_back();
+    }
     AddKendall(table, statistics, language, format);
     table.emplace_back();
     AddPerCategory(table, statistics, language, format);
+    table.emplace_back();
+    AddPairs(table, statistics, language, format);
     table.emplace_back();
     AddCounts(table, statistics, texts, format);
     table.emplace_back();

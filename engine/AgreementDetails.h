@@ -43,6 +43,7 @@ std::string CategoryText(const TAgreementCategory &category, const TNumberFormat
 inline constexpr std::size_t MaxRatersInCountTable = 50;
 
 // The agreement as a table of text cells for the window and raterix-cli, blocks separated by an
-// empty row: header, measures, Kendall's W, Fleiss' kappa per category, counts, notes.
+// empty row: header, measures (with gaps: of every coding with a score, then listwise), Kendall's
+// W, Fleiss' kappa per category, the pairs of raters, counts, notes.
 TDetailsTable BuildAgreementDetails(const TAgreementStatistics &statistics, TSelectedLang language,
                                     const TNumberFormat &format);

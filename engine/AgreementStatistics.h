@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,12 @@ enum class TAgreementUndefinedReason
     ar_TooManyCategories, // more than MaxAgreementCategories distinct values
     ar_TooFewRaters,      // fewer than 2 raters with scores
     ar_NotTwoRaters,      // Cohen's kappa compares exactly 2 raters
-    ar_TooFewCodings,     // fewer than 2 codings scored by every rater
-    ar_TooFewPairable,    // fewer than 2 codings with at least 2 scores
+    ar_TooFewCodings,     // fewer than 2 codings scored by every rater (listwise, Kendall's W)
+    ar_TooFewPairable,    // fewer than 2 codings (of a pair of raters) with at least 2 scores
     ar_OneCategory,       // every score that counts lies in one category
     ar_CategoryUnused,    // a category no score of the complete codings lies in
+    ar_CategoryUnpaired,  // a category only codings with a single score hold
+    ar_TooManyRaters,     // more raters than MaxPairwiseRaters to compare pair by pair
     ar_NegativeScores,    // the ratio metric needs scores of 0 or more
     ar_AllTied,           // every rater gives every coding the same rank
     ar_ZeroError,         // a standard error of 0 leaves the test undefined
@@ -95,6 +98,8 @@ inline constexpr std::array<TKrippendorffMetric, 4> KrippendorffMetrics{
 
 // Beyond this many distinct values the scores are measurements, not categories.
 inline constexpr int32_t MaxAgreementCategories = 1000;
+// Beyond this many raters their pairs are not compared one by one (Light's kappa, the matrices).
+inline constexpr int32_t MaxPairwiseRaters = 50;
 inline constexpr int32_t DefaultBootstrapReplicates = 1000;
 // The seed of the alpha bootstrap, fixed so that every run gives the same interval.
 inline constexpr uint64_t DefaultBootstrapSeed = 20070101;
@@ -108,16 +113,53 @@ struct TAgreementOptions
     std::map<double, std::string> CategoryLabels;
 };
 
+// The measures from pairs of scores within codings, on one set of codings: every coding with a
+// score by Gwet's (2014) formulas for missing scores (agreement from the codings with two scores
+// or more, chance agreement from all scores), or the complete codings alone.
+struct TAgreementMeasures
+{
+    int32_t MeasureCodings = 0; // the codings the measures read
+    int64_t MeasureScores = 0;  // their scores
+
+    TAgreementFigure PercentAgreement;         // share of codings whose scores all agree, 0 to 1
+    TAgreementFigure PairwisePercentAgreement; // share of agreeing pairs of scores, 0 to 1
+    std::array<TAgreementFigure, 3> CohenKappa;
+    TAgreementFigure FleissKappa;
+    std::vector<TAgreementFigure> FleissKappaPerCategory;
+    TAgreementFigure CongerKappa;
+    TAgreementFigure LightKappa; // the mean of the pairwise Cohen's kappas
+    TAgreementFigure BrennanPrediger;
+    TAgreementFigure GwetAC1;
+    std::array<TAgreementFigure, 2> GwetAC2; // linear, quadratic weights
+    // Conger's and Light's intervals come from the bootstrap; false where the table has too
+    // many distinct rows of scores for it and they are the estimate -/+ SE times Student's t.
+    bool RaterIntervalsBootstrapped = false;
+
+    // Cohen's kappa and percent agreement of every pair of the raters with a score, row by row,
+    // Raters x Raters; the diagonal is ar_NotApplicable. Empty, with PairwiseReason, for fewer
+    // than 2 or more than MaxPairwiseRaters raters.
+    std::vector<TAgreementValue> PairwiseCohen;
+    std::vector<TAgreementValue> PairwisePercent;
+    TAgreementUndefinedReason PairwiseReason = TAgreementUndefinedReason::ar_TooFewRaters;
+
+    const TAgreementFigure &Cohen(TAgreementWeights weights) const
+    {
+        return CohenKappa[static_cast<std::size_t>(weights)];
+    }
+};
+
 // Agreement on the declared table with every distinct score a category, ordered by value.
-// Raters without any score are left out. Krippendorff's alpha uses every pairable score; the
-// other measures use the complete codings (scored by every remaining rater).
-struct TAgreementStatistics
+// Raters without any score are left out. Krippendorff's alpha uses every pairable score, Kendall's
+// W the complete codings (scored by every remaining rater); the other measures use every coding
+// with a score and, on a table with gaps, once more the complete codings alone (Listwise).
+struct TAgreementStatistics : TAgreementMeasures
 {
     double Confidence = DefaultConfidence;
     int32_t DeclaredRaters = 0;
     int32_t DeclaredCodings = 0;
     int32_t Raters = 0;                  // raters with a score
     int32_t Codings = 0;                 // complete codings
+    int32_t ScoredCodings = 0;           // codings with at least 1 score
     int32_t PairableCodings = 0;         // codings with at least 2 scores
     int32_t LeftOutCodings = 0;          // declared codings that are not complete
     std::vector<int32_t> EmptyRaters;    // 1-based
@@ -133,22 +175,14 @@ struct TAgreementStatistics
     // Scores per category and rater, over all declared codings: Count(category, rater).
     std::vector<int32_t> Counts;
 
-    TAgreementFigure PercentAgreement; // a proportion from 0 to 1
-    std::array<TAgreementFigure, 3> CohenKappa;
-    TAgreementFigure FleissKappa;
-    std::vector<TAgreementFigure> FleissKappaPerCategory;
     std::array<TAgreementFigure, 4> KrippendorffAlpha;
-    TAgreementFigure GwetAC1;
-    std::array<TAgreementFigure, 2> GwetAC2; // linear, quadratic weights
     TKendallW KendallW;
+    // The measures of the complete codings alone, where some coding with a score misses one.
+    std::optional<TAgreementMeasures> Listwise;
 
     int32_t Count(std::size_t category, std::size_t rater) const
     {
         return Counts[category * RaterNumbers.size() + rater];
-    }
-    const TAgreementFigure &Cohen(TAgreementWeights weights) const
-    {
-        return CohenKappa[static_cast<std::size_t>(weights)];
     }
     const TAgreementFigure &Alpha(TKrippendorffMetric metric) const
     {

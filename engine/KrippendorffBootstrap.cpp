@@ -83,8 +83,8 @@ void BootstrapKrippendorffAlphas(const TAgreementData &data, const TSquare &o,
     TReplicates replicates(data, o, profiles, active);
     std::mt19937_64 random(options.BootstrapSeed);
     const TCodingSampler sampler(profiles.Codings);
-    TChanceCorrectedReplicates chanceCorrected(data, profiles, statistics);
-    const bool alsoChanceCorrected = AlphaSamplesAreComplete(data) && chanceCorrected.Wanted();
+    TProfileReplicates chanceCorrected(data, profiles, statistics);
+    const bool alsoChanceCorrected = AlphaSamplesServeScored(data) && chanceCorrected.Wanted();
     std::vector<int64_t> counts(profiles.Size());
     for (int32_t r = 0; r < options.BootstrapReplicates; ++r) {
         sampler.Draw(random, counts);

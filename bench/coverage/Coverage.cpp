@@ -112,6 +112,10 @@ const std::vector<std::string> CategoricalIntervalNames{
     "Gwet's AC1",
     "Gwet's AC2, linear",
     "Gwet's AC2, quadratic",
+    "Percent agreement, pairs of raters",
+    "Conger's kappa",
+    "Light's kappa",
+    "Brennan-Prediger",
 };
 
 // Population values in the order of ICCFormKinds; ICC(1) and ICC(k) take ICC(A,1)'s and
@@ -207,12 +211,22 @@ void DrawCategoricalTable(const TCoverageCell &cell, int32_t codings, TRandom &r
 
 std::vector<const TAgreementFigure *> Figures(const TAgreementStatistics &s)
 {
-    return {&s.PercentAgreement,     &s.CohenKappa[0],
-            &s.CohenKappa[1],        &s.CohenKappa[2],
-            &s.FleissKappa,          &s.KrippendorffAlpha[0],
-            &s.KrippendorffAlpha[1], &s.KrippendorffAlpha[2],
-            &s.KrippendorffAlpha[3], &s.GwetAC1,
-            &s.GwetAC2[0],           &s.GwetAC2[1]};
+    return {&s.PercentAgreement,
+            &s.CohenKappa[0],
+            &s.CohenKappa[1],
+            &s.CohenKappa[2],
+            &s.FleissKappa,
+            &s.KrippendorffAlpha[0],
+            &s.KrippendorffAlpha[1],
+            &s.KrippendorffAlpha[2],
+            &s.KrippendorffAlpha[3],
+            &s.GwetAC1,
+            &s.GwetAC2[0],
+            &s.GwetAC2[1],
+            &s.PairwisePercentAgreement,
+            &s.CongerKappa,
+            &s.LightKappa,
+            &s.BrennanPrediger};
 }
 
 // What a truth depends on: not the number of codings.

@@ -7,6 +7,9 @@
 //   time it used was less).
 //   A 10,000 x 10 table of 1,000 categories, the most the measures accept: the cost of the
 //   category-by-category sums, among them the ratio alpha's expected disagreement per sample.
+//   The 100,000 x 10 table with 20% of its scores missing against the same table whole: every
+//   measure then reads every coding with a score and once more the complete codings alone; the
+//   goal is under 0.5 s of processor time, the bootstrap included.
 
 #include "AgreementStatistics.h"
 #include "ICCStatistics.h"
@@ -24,6 +27,8 @@ namespace {
 
 constexpr int Rounds = 10;
 constexpr double GoalSeconds = 0.2;
+constexpr double GapsGoalSeconds = 0.5;
+constexpr int32_t BenchRaters = 10;
 
 struct TSource
 {
@@ -60,8 +65,10 @@ private:
     double FCpuSeconds = std::numeric_limits<double>::infinity();
 };
 
-// Each coding has a true category that a rater gives 7 times in 10, otherwise any category.
-void FillCategories(TICCCalculation &table, int32_t raters, int32_t codings, int32_t categories)
+// Each coding has a true category that a rater gives 7 times in 10, otherwise any category; a
+// share of the scores, drawn at random, is missing.
+void FillCategories(TICCCalculation &table, int32_t raters, int32_t codings, int32_t categories,
+                    double missing = 0.0)
 {
     table.InitTable(raters, codings);
     TSource source;
@@ -79,13 +86,17 @@ void FillCategories(TICCCalculation &table, int32_t raters, int32_t codings, int
                         : static_cast<int32_t>(source.Next() % static_cast<uint64_t>(categories)));
         }
     }
+    const auto drop = static_cast<uint64_t>(missing * 1000.0);
+    for (std::vector<double> &column : table.RaterList)
+        for (double &score : column)
+            if (source.Next() % 1000 < drop)
+                score = MissingValue;
 }
 
 void AgreementVsDetails(benchmark::State &state, int32_t codings, int32_t categories)
 {
-    constexpr int32_t Raters = 10;
     TICCCalculation table;
-    FillCategories(table, Raters, codings, categories);
+    FillCategories(table, BenchRaters, codings, categories);
     TAgreementOptions withoutBootstrap;
     withoutBootstrap.BootstrapReplicates = 0;
     TFastest agreement;
@@ -111,6 +122,36 @@ void AgreementVsDetails(benchmark::State &state, int32_t codings, int32_t catego
     state.counters["cpu_goal_met"] = agreement.CpuSeconds() < GoalSeconds ? 1.0 : 0.0;
 }
 
+void FiveCategoriesWithGaps(benchmark::State &state)
+{
+    TICCCalculation gaps;
+    TICCCalculation whole;
+    FillCategories(gaps, BenchRaters, 100000, 5, 0.2);
+    FillCategories(whole, BenchRaters, 100000, 5);
+    TAgreementOptions withoutBootstrap;
+    withoutBootstrap.BootstrapReplicates = 0;
+    TFastest agreement;
+    TFastest estimates;
+    TFastest baseline;
+    double kappa = 0.0;
+    for (auto _ : state) {
+        agreement.Time([&] {
+            const TAgreementStatistics statistics = ComputeAgreementStatistics(gaps);
+            kappa = statistics.FleissKappa.Lower.Value + statistics.Listwise->GwetAC1.Upper.Value;
+        });
+        estimates.Time(
+            [&] { benchmark::DoNotOptimize(ComputeAgreementStatistics(gaps, withoutBootstrap)); });
+        baseline.Time([&] { benchmark::DoNotOptimize(ComputeAgreementStatistics(whole)); });
+    }
+    benchmark::DoNotOptimize(kappa);
+    state.counters["agreement_ms"] = agreement.Seconds() * 1e3;
+    state.counters["agreement_cpu_ms"] = agreement.CpuSeconds() * 1e3;
+    state.counters["bootstrap_cpu_ms"] = (agreement.CpuSeconds() - estimates.CpuSeconds()) * 1e3;
+    state.counters["whole_cpu_ms"] = baseline.CpuSeconds() * 1e3;
+    state.counters["ratio"] = agreement.CpuSeconds() / baseline.CpuSeconds();
+    state.counters["cpu_goal_met"] = agreement.CpuSeconds() < GapsGoalSeconds ? 1.0 : 0.0;
+}
+
 void FiveCategories(benchmark::State &state)
 {
     AgreementVsDetails(state, 100000, 5);
@@ -123,6 +164,7 @@ void ThousandCategories(benchmark::State &state)
 
 BENCHMARK(FiveCategories)->Iterations(Rounds)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThousandCategories)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(FiveCategoriesWithGaps)->Iterations(Rounds)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

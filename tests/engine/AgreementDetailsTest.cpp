@@ -41,6 +41,17 @@ TDetailsTable CountsBlock(const TDetailsTable &table, const std::string &header)
     return {begin, std::find(begin, table.end(), TDetailsRow{})};
 }
 
+// The rows after the first one that starts with first, to the end of its block.
+TDetailsTable RowsAfter(const TDetailsTable &table, const std::string &first)
+{
+    const auto start = std::find_if(table.begin(), table.end(), [&first](const TDetailsRow &r) {
+        return !r.empty() && r.front() == first;
+    });
+    if (start == table.end())
+        return {};
+    return {start + 1, std::find(start, table.end(), TDetailsRow{})};
+}
+
 bool HasLine(const TDetailsTable &table, const std::string &line)
 {
     return std::find(table.begin(), table.end(), TDetailsRow{line}) != table.end();
@@ -72,14 +83,21 @@ TEST(AgreementDetailsTest, MeasuresInBothLanguages)
     const TDetailsTable english = BuildAgreementDetails(statistics, defaultLang, EnglishFormat);
     const TDetailsTable german = BuildAgreementDetails(statistics, deutschLang, GermanFormat);
 
-    EXPECT_EQ(english.front(),
-              TDetailsRow{"Agreement on categories: raters k' = 2, complete codings n' = 7 of 8; "
-                          "confidence level 95%"});
+    EXPECT_EQ(
+        english.front(),
+        TDetailsRow{"Agreement on categories: raters k' = 2, codings with a score n = 8 of 8, "
+                    "complete n' = 7; confidence level 95%"});
     EXPECT_EQ(RowStartingWith(english, "Measure"),
               (TDetailsRow{"Measure", "Value", "SE", "95% CI lower", "95% CI upper", "z", "p",
                            "Interpretation"}));
-    // 5 of 7 complete codings agree.
-    const TDetailsRow percent = RowStartingWith(english, "Percent agreement");
+    // Each set of measures is headed with what it read: 8 codings with 15 scores, 7 complete.
+    EXPECT_TRUE(HasLine(english, "Every coding with a score (Gwet 2014): 8 codings, 15 scores"));
+    EXPECT_TRUE(HasLine(english, "For comparison, the complete codings only (listwise): 7 "
+                                 "codings, 14 scores"));
+    EXPECT_TRUE(HasLine(german, "Zum Vergleich nur die vollständigen Kodierungen (listenweise): 7 "
+                                "Kodierungen, 14 Werte"));
+    // 5 of the 7 codings with two scores agree.
+    const TDetailsRow percent = RowStartingWith(english, "Percent agreement, all raters agree");
     // No test and no interpretation: the row ends with the interval.
     ASSERT_EQ(percent.size(), 5u);
     EXPECT_EQ(percent[1], "71.429%");
@@ -100,11 +118,16 @@ TEST(AgreementDetailsTest, MeasuresInBothLanguages)
                              {"1", "3", "2", "5"},
                              {"2", "3", "4", "7"},
                              {"3", "2", "1", "3"}}));
-    EXPECT_TRUE(HasLine(english, "Note: 1 of 8 codings left out of all measures but "
-                                 "Krippendorff's alpha because of a missing score."));
-    EXPECT_TRUE(HasLine(german, "Kappas, AC1 und AC2 nach Landis & Koch (1977): unter 0 schlecht, "
-                                "bis 0,2 leicht, bis 0,4 ausreichend, bis 0,6 mittelmäßig, bis 0,8 "
-                                "beachtlich, darüber fast vollkommen."));
+    EXPECT_TRUE(HasLine(english, "Note: 1 of 8 codings miss a score; Kendall's W and the listwise "
+                                 "figures leave them out."));
+    EXPECT_TRUE(HasLine(german, "Kappas, Brennan-Prediger, AC1 und AC2 nach Landis & Koch (1977): "
+                                "unter 0 schlecht, bis 0,2 leicht, bis 0,4 ausreichend, bis 0,6 "
+                                "mittelmäßig, bis 0,8 beachtlich, darüber fast vollkommen."));
+    // The pairs' matrices: the diagonal stays empty, percent agreement in percent.
+    EXPECT_EQ(RowStartingWith(german, "Cohens Kappa je Rater-Paar"),
+              (TDetailsRow{"Cohens Kappa je Rater-Paar", "Rater 1", "Rater 2"}));
+    EXPECT_EQ(RowStartingWith(RowsAfter(english, "Percent agreement by pair of raters"), "Rater 1"),
+              (TDetailsRow{"Rater 1", "", "71.429%"}));
 }
 
 TEST(AgreementDetailsTest, UndefinedFiguresNameTheirReasonOnce)
@@ -146,6 +169,25 @@ TEST(AgreementDetailsTest, LabelsAndManyRaters)
                              {"present", "51"},
                              {"Counts per rater are listed for up to 50 raters; the table shows "
                               "the totals."}}));
+    EXPECT_TRUE(HasLine(table, "Pairs of raters not compared: more than 50 raters; their pairs "
+                               "are not compared"));
+}
+
+TEST(AgreementDetailsTest, NotesSayWhereCongersIntervalIsWald)
+{
+    TAgreementStatistics statistics = Compute({{1, 1, 2}, {2, 2, 2}, {1, 2, 1}, {2, M, 2}});
+    ASSERT_TRUE(statistics.RaterIntervalsBootstrapped);
+    const std::string note = "The intervals of Conger's and Light's kappa are the estimate -/+ SE "
+                             "times Student's t on n - 1 df: the codings hold too many distinct "
+                             "rows of scores for a bootstrap of rows.";
+    EXPECT_FALSE(HasLine(BuildAgreementDetails(statistics, defaultLang, EnglishFormat), note));
+    // As on a table whose rows are almost all distinct.
+    statistics.RaterIntervalsBootstrapped = false;
+    EXPECT_TRUE(HasLine(BuildAgreementDetails(statistics, defaultLang, EnglishFormat), note));
+    EXPECT_TRUE(HasLine(BuildAgreementDetails(statistics, deutschLang, GermanFormat),
+                        "Die Intervalle von Congers und Lights Kappa sind Schätzwert -/+ SE mal "
+                        "Students t auf n - 1 df: Die Kodierungen haben zu viele verschiedene "
+                        "Zeilen von Werten für einen Bootstrap der Zeilen."));
 }
 
 } // namespace

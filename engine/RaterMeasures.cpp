@@ -522,10 +522,10 @@ void ComputePairs(const TAgreementData &data, const std::vector<int32_t> &rows, 
     if (dense)
         ForEachPairCell(
             data, rows,
-            [&cells, side](std::size_t pair, std::size_t key) {
-                return cells[pair * side * side + key];
+            [&cells, side](std::size_t cellPair, std::size_t key) {
+                return cells[cellPair * side * side + key];
             },
-            [&influence](std::size_t j, double sum) { influence[j] = sum; });
+            [&influence](std::size_t j, double share) { influence[j] = share; });
     const double n = static_cast<double>(rows.size());
     double squares = 0.0;
     for (const double share : influence)

@@ -12,6 +12,7 @@
 //   goal is under 0.5 s of processor time, the bootstrap included.
 
 #include "AgreementStatistics.h"
+#include "BenchRandom.h"
 #include "ICCStatistics.h"
 #include "QV_ICCCalculationUnit.h"
 
@@ -29,18 +30,6 @@ constexpr int Rounds = 10;
 constexpr double GoalSeconds = 0.2;
 constexpr double GapsGoalSeconds = 0.5;
 constexpr int32_t BenchRaters = 10;
-
-struct TSource
-{
-    uint64_t State = 88172645463325252ull;
-    uint64_t Next()
-    {
-        State ^= State << 13;
-        State ^= State >> 7;
-        State ^= State << 17;
-        return State;
-    }
-};
 
 // The fastest of the timed calls, by the clock and by the processor time this process used:
 // on a machine shared with other work the second shows what the computation itself costs.
@@ -71,7 +60,7 @@ void FillCategories(TICCCalculation &table, int32_t raters, int32_t codings, int
                     double missing = 0.0)
 {
     table.InitTable(raters, codings);
-    TSource source;
+    TBenchRandom source;
     std::vector<int32_t> truth(static_cast<std::size_t>(codings));
     for (int32_t &category : truth)
         category = static_cast<int32_t>(source.Next() % static_cast<uint64_t>(categories));

@@ -9,6 +9,7 @@
 //   against the ANOVA of the same tables complete; reml_ms is the figure to hold against lme4's
 //   lmer on the same data (tools: about 1.35 s for the smaller table on the reference machine).
 
+#include "BenchRandom.h"
 #include "NumberFormat.h"
 #include "QV_ICCCalculationUnit.h"
 
@@ -33,19 +34,6 @@ constexpr int Rounds = 12;
 const TNumberFormat EnglishFormat{".", ","};
 const TNumberFormat GermanFormat{",", "."};
 
-// Scores with two decimals from 0 to 9.99, reproducible and cheap to make.
-struct TScoreSource
-{
-    uint64_t State = 88172645463325252ull;
-    double Next()
-    {
-        State ^= State << 13;
-        State ^= State >> 7;
-        State ^= State << 17;
-        return static_cast<double>(State % 1000) / 100.0;
-    }
-};
-
 // The fastest of the timed calls.
 class TFastest
 {
@@ -66,12 +54,12 @@ private:
 void FillFullTable(TICCCalculation &table)
 {
     table.InitTable(FullTableSize, FullTableSize);
-    TScoreSource source;
+    TBenchRandom source;
     table.RaterList.resize(FullTableSize);
     for (std::vector<double> &column : table.RaterList) {
         column.resize(FullTableSize);
         for (double &cell : column)
-            cell = source.Next();
+            cell = source.Score(1000, 100.0);
     }
 }
 
@@ -105,14 +93,14 @@ void DoCalculationVsPlainSum(benchmark::State &state)
 
 std::string PasteText(const TNumberFormat &format)
 {
-    TScoreSource source;
+    TBenchRandom source;
     std::string text;
     text.reserve(static_cast<size_t>(PasteRaters) * PasteCodings * 5);
     for (int32_t i = 0; i < PasteCodings; ++i) {
         for (int32_t r = 0; r < PasteRaters; ++r) {
             if (r > 0)
                 text += '\t';
-            AppendGeneral(text, source.Next(), format);
+            AppendGeneral(text, source.Score(1000, 100.0), format);
         }
         text += "\r\n";
     }
@@ -203,9 +191,9 @@ void PasteVsFromChars(benchmark::State &state, const TNumberFormat &format, bool
 // Scores = coding effect + rater effect + noise, a share of them missing, all reproducible.
 void FillRatingStudy(TICCCalculation &table, int32_t codings, int32_t raters, double missing)
 {
-    TScoreSource source;
+    TBenchRandom source;
     const auto uniform = [&source] {
-        return source.Next() / 10.0;
+        return source.Score(1000, 100.0) / 10.0;
     }; // 0 .. 0.999
     std::vector<double> codingEffect(static_cast<size_t>(codings));
     for (double &effect : codingEffect)

@@ -6,6 +6,7 @@
 //   A long CSV of 10^6 rows (coding, rater, score) against a wide CSV of the same scores, both
 //   opened as the window and raterix-cli open them.
 
+#include "BenchRandom.h"
 #include "FileInput.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingFileOpen.h"
@@ -28,29 +29,17 @@ namespace {
 const TNumberFormat PointFormat{".", ","};
 constexpr int Rounds = 3;
 
-struct TScoreSource
-{
-    uint64_t State = 88172645463325252ull;
-    double Next()
-    {
-        State ^= State << 13;
-        State ^= State >> 7;
-        State ^= State << 17;
-        return static_cast<double>(State % 1000000) / 1000.0;
-    }
-};
-
 // Scores of three decimals such as 123.456: about ten bytes a field.
 std::string ScoresText(int32_t raters, int32_t codings, char delimiter)
 {
-    TScoreSource scores;
+    TBenchRandom scores;
     std::string text;
     text.reserve(static_cast<size_t>(raters) * static_cast<size_t>(codings) * 10);
     for (int32_t i = 0; i < codings; ++i) {
         for (int32_t r = 0; r < raters; ++r) {
             if (r > 0)
                 text += delimiter;
-            text += FormatGeneral(scores.Next(), PointFormat);
+            text += FormatGeneral(scores.Score(1000000, 1000.0), PointFormat);
         }
         text += "\r\n";
     }
@@ -154,13 +143,13 @@ void BM_OpenXlsxVsCsv(benchmark::State &state)
 // The same scores as ScoresText, one row per score under a header naming the long columns.
 std::string LongScoresText(int32_t raters, int32_t codings)
 {
-    TScoreSource scores;
+    TBenchRandom scores;
     std::string text = "coding,rater,score\r\n";
     text.reserve(static_cast<size_t>(raters) * static_cast<size_t>(codings) * 20);
     for (int32_t i = 0; i < codings; ++i) {
         for (int32_t r = 0; r < raters; ++r) {
             text += std::to_string(i + 1) + ",r" + std::to_string(r + 1) + ",";
-            text += FormatGeneral(scores.Next(), PointFormat);
+            text += FormatGeneral(scores.Score(1000000, 1000.0), PointFormat);
             text += "\r\n";
         }
     }

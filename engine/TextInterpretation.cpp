@@ -441,20 +441,21 @@ bool IsMeanOf(double value, double sum, int32_t count)
     return std::abs(value - mean) <= 1e-10 * std::max(1.0, std::abs(mean));
 }
 
-// The last column holds the averages of the other columns over codings [0, codings), and those
-// columns are not all alike: a rater who agrees with everybody is no average.
-bool LastColumnAverages(const TICCCalculation &table, int32_t codings)
+// Whether the last of lines (columns or rows) holds the averages of the others over their first
+// across cells, and those lines are not all alike: a rater who agrees with everybody is no
+// average. cell(line, at) reads a line's cell.
+template<class TCell> bool LastLineAverages(int32_t lines, int32_t across, const TCell &cell)
 {
-    const int32_t last = table.maxrater() - 1;
-    if (last < 2 || codings < 2)
+    const int32_t last = lines - 1;
+    if (last < 2 || across < 2)
         return false;
     bool differ = false;
-    for (int32_t i = 0; i < codings; ++i) {
+    for (int32_t at = 0; at < across; ++at) {
         double sum = 0.0;
         int32_t count = 0;
         double first = MissingValue;
-        for (int32_t r = 0; r < last; ++r) {
-            const double x = table.GetEventData(r, i);
+        for (int32_t line = 0; line < last; ++line) {
+            const double x = cell(line, at);
             if (x == MissingValue)
                 continue;
             if (count == 0)
@@ -463,36 +464,22 @@ bool LastColumnAverages(const TICCCalculation &table, int32_t codings)
             sum += x;
             ++count;
         }
-        if (!IsMeanOf(table.GetEventData(last, i), sum, count))
+        if (!IsMeanOf(cell(last, at), sum, count))
             return false;
     }
     return differ;
 }
 
+bool LastColumnAverages(const TICCCalculation &table, int32_t codings)
+{
+    return LastLineAverages(table.maxrater(), codings,
+                            [&table](int32_t r, int32_t i) { return table.GetEventData(r, i); });
+}
+
 bool LastRowAverages(const TICCCalculation &table, int32_t raters)
 {
-    const int32_t last = table.maxcoding() - 1;
-    if (last < 2 || raters < 2)
-        return false;
-    bool differ = false;
-    for (int32_t r = 0; r < raters; ++r) {
-        double sum = 0.0;
-        int32_t count = 0;
-        double first = MissingValue;
-        for (int32_t i = 0; i < last; ++i) {
-            const double x = table.GetEventData(r, i);
-            if (x == MissingValue)
-                continue;
-            if (count == 0)
-                first = x;
-            differ = differ || x != first;
-            sum += x;
-            ++count;
-        }
-        if (!IsMeanOf(table.GetEventData(r, last), sum, count))
-            return false;
-    }
-    return differ;
+    return LastLineAverages(table.maxcoding(), raters,
+                            [&table](int32_t i, int32_t r) { return table.GetEventData(r, i); });
 }
 
 // Sets aside a last column and row of averages, as a copy of the grid with its average column

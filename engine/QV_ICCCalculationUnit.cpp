@@ -142,6 +142,15 @@ bool TICCCalculation::HasEventData(int32_t rater, int32_t dataPoint) const
     return GetEventData(rater, dataPoint) != MissingValue;
 }
 
+bool TICCCalculation::HoldsAnyScore() const
+{
+    for (int32_t r = 0; r < Fmaxrater; ++r)
+        for (const double value : DeclaredColumn(r))
+            if (value != MissingValue)
+                return true;
+    return false;
+}
+
 namespace {
 
 double &PaddedAt(std::vector<double> &list, int32_t index)

@@ -111,6 +111,8 @@ public:
     void AddEventData(int32_t rater, double value);
     double GetEventData(int32_t rater, int32_t dataPoint) const;
     bool HasEventData(int32_t rater, int32_t dataPoint) const;
+    // Whether any declared cell holds a score; stops at the first.
+    bool HoldsAnyScore() const;
 
     // The non-const getters pad their list up to the index asked for; the const ones leave it as
     // it is and give MissingValue beyond its end.

@@ -460,6 +460,13 @@ TRatingDocument::TOpenResult TRatingDocument::Reread(const TInterpretOptions &op
 
 void TRatingDocument::Save(const QString &path, TSelectedLang language, const TNumberFormat &format)
 {
+    // Opening a file without a score is refused, and a workbook of one can even read back as
+    // another table: its column of coding numbers as scores.
+    if (!FState.Table->HoldsAnyScore())
+        throw TRatingFileError(
+            FileErrorText(FileDisplayName(path.toStdString()), {},
+                          {"the table holds no scores to save",
+                           "die Tabelle enth\u00e4lt keine Werte zum Speichern"}));
     TSaveContent content;
     content.Language = language;
     content.ResultsFormat = format;

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int Sequences = 300;
+constexpr int Sequences = 2000;
 constexpr int StepsPerSequence = 60;
 
 // The scores up to the last rater and coding with one: a workbook keeps no empty column at
@@ -393,6 +393,30 @@ private slots:
             sequence.Run();
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("seed %1").arg(seed)));
+        }
+    }
+
+    // A table without a score is not written: opened, its file would be refused, and a workbook
+    // of it read its column of coding numbers as a rater's scores.
+    void ScorelessTableIsNotSaved()
+    {
+        QTemporaryDir dir;
+        TRatingDocument document;
+        auto created = std::make_unique<TICCCalculation>();
+        created->InitTable(1, 1);
+        document.ReplaceTable(std::move(created), TRatingDocument::TReplaceKind::rk_New,
+                              TWindowText::wt_StepCreateTable, {}, false);
+        for (const char *name : {"empty.xlsx", "empty.csv"}) {
+            const QString path = dir.filePath(QString::fromLatin1(name));
+            try {
+                document.Save(path, defaultLang, {".", ","});
+                QFAIL(name);
+            } catch (const TRatingFileError &error) {
+                QCOMPARE(error.Message(defaultLang),
+                         std::string(name) + ": the table holds no scores to save");
+            }
+            QVERIFY(!QFile::exists(path));
+            QVERIFY(document.File().Untitled());
         }
     }
 

@@ -26,15 +26,6 @@ QRect SelectedBlock(const QItemSelectionModel &selection)
     return block;
 }
 
-bool HoldsNoScore(const TICCCalculation &table)
-{
-    for (int32_t r = 0; r < table.maxrater(); ++r)
-        for (int32_t i = 0; i < table.maxcoding(); ++i)
-            if (table.HasEventData(r, i))
-                return false;
-    return true;
-}
-
 } // namespace
 
 void TFormMain::ClearSelectedCells()
@@ -100,7 +91,7 @@ void TFormMain::PasteAtSelection()
     const bool whole =
         block.topLeft() == QPoint(0, 0) &&
         ((block.right() >= table.maxrater() - 1 && block.bottom() >= table.maxcoding() - 1) ||
-         HoldsNoScore(table));
+         !table.HoldsAnyScore());
     if (block.isEmpty() || startGrid || whole) {
         ActPasteDataValuesExecute();
         return;

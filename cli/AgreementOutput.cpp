@@ -27,7 +27,9 @@ void WriteValue(TJsonWriter &json, const char *key, const TAgreementValue &value
         reasons.emplace_back(key, value.Reason);
 }
 
-void WriteReasons(TJsonWriter &json, const TReasons &reasons)
+// Keys are fixed names or, for the pairs of raters, built ones.
+template<class TKey>
+void WriteReasons(TJsonWriter &json, const std::vector<std::pair<TKey, TReason>> &reasons)
 {
     json.Key("reasons");
     json.BeginObject();
@@ -173,18 +175,6 @@ void WriteMeasures(TJsonWriter &json, const TAgreementStatistics &statistics,
     WritePairs(json, statistics, measures, reasons);
 }
 
-void WriteNamedReasons(TJsonWriter &json,
-                       const std::vector<std::pair<std::string, TReason>> &reasons)
-{
-    json.Key("reasons");
-    json.BeginObject();
-    for (const auto &[key, reason] : reasons) {
-        json.Key(key);
-        json.String(AgreementReasonText(reason, defaultLang));
-    }
-    json.EndObject();
-}
-
 // "listwise": the measures of the complete codings alone with the codings and scores they read,
 // or null for a table without gaps.
 void WriteListwise(TJsonWriter &json, const TAgreementStatistics &statistics)
@@ -202,7 +192,7 @@ void WriteListwise(TJsonWriter &json, const TAgreementStatistics &statistics)
     json.Key("scores");
     json.Integer(listwise.MeasureScores);
     WriteMeasures(json, statistics, listwise, reasons);
-    WriteNamedReasons(json, reasons);
+    WriteReasons(json, reasons);
     json.EndObject();
 }
 
@@ -297,6 +287,6 @@ void WriteAgreementJson(TJsonWriter &json, const TAgreementStatistics &statistic
     WriteFigures(json, "krippendorffAlpha", statistics.KrippendorffAlpha, Metrics);
     WriteKendall(json, statistics.KendallW);
     WriteListwise(json, statistics);
-    WriteNamedReasons(json, reasons);
+    WriteReasons(json, reasons);
     json.EndObject();
 }

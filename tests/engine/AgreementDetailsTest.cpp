@@ -1,4 +1,5 @@
 #include "AgreementDetails.h"
+#include "AgreementTables.h"
 #include "TestSupport.h"
 
 #include <algorithm>
@@ -7,19 +8,6 @@
 #include <vector>
 
 namespace {
-
-using TRows = std::vector<std::vector<double>>;
-constexpr double M = Empty;
-
-TAgreementStatistics Compute(const TRows &rows, const TAgreementOptions &options = {})
-{
-    TICCCalculation table;
-    table.InitTable(static_cast<int32_t>(rows.front().size()), static_cast<int32_t>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        for (std::size_t r = 0; r < rows[i].size(); ++r)
-            table.SetEventData(static_cast<int32_t>(r), static_cast<int32_t>(i), rows[i][r]);
-    return ComputeAgreementStatistics(table, options);
-}
 
 TDetailsRow RowStartingWith(const TDetailsTable &table, const std::string &first)
 {

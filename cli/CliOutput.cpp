@@ -18,7 +18,7 @@
 #include "RatingFileOpen.h"
 #include "RatingFileReader.h"
 #include "RatingFileWriter.h"
-#include "StudyPlan.h"
+#include "StudyPlanDetails.h"
 #include "TextInterpretation.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "DetailsJson.h"
 
 #include "ICCDetails.h"
-#include "MeasurementError.h"
+#include "MeasurementErrorDetails.h"
 
 #include <cstdint>
 #include <utility>

@@ -8,7 +8,7 @@
 #include "ICCStatistics.h"
 #include "ItemSources.h"
 #include "JsonWriter.h"
-#include "MeasurementError.h"
+#include "MeasurementErrorDetails.h"
 #include "OnDemandLibrary.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingFileError.h"

@@ -5,6 +5,7 @@
 #include "ICCDetails.h"
 #include "ICCReport.h"
 #include "ItemSplit.h"
+#include "MeasurementErrorDetails.h"
 #include "QV_ICCCalculationUnit.h"
 #include "RatingFileError.h"
 

@@ -1,5 +1,6 @@
 #include "ICCPlotsView.h"
 
+#include "ForestPlotText.h"
 #include "ModalSeam.h"
 #include "QV_ICCCalculationUnit.h"
 #include "WindowTexts.h"

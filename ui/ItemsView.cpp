@@ -1,5 +1,7 @@
 #include "ItemsView.h"
 
+#include "MeasurementErrorDetails.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>

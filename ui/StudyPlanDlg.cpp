@@ -1,7 +1,7 @@
 #include "StudyPlanDlg.h"
 
 #include "NumberSpinBox.h"
-#include "StudyPlan.h"
+#include "StudyPlanDetails.h"
 #include "WindowTexts.h"
 
 #include <QDoubleSpinBox>

@@ -1,4 +1,5 @@
 #include "ICCPlotData.h"
+#include "ForestPlotText.h"
 #include "TestSupport.h"
 
 #include <cmath>

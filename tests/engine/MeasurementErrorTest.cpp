@@ -1,5 +1,6 @@
 #include "MeasurementError.h"
 #include "ICCMethods.h"
+#include "MeasurementErrorDetails.h"
 #include "QV_ICCCalculationUnit.h"
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "StudyPlan.h"
+#include "StudyPlanDetails.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

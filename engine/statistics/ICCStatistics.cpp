@@ -456,25 +456,6 @@ const char *ICCFormName(TICCFormKind kind)
     return "";
 }
 
-TICCUndefinedReason RemlUndefinedReason(TRemlFailure failure)
-{
-    switch (failure) {
-    case TRemlFailure::rf_None:
-        return TReason::ur_None;
-    case TRemlFailure::rf_OneRater:
-        return TReason::ur_TooFewRaters;
-    case TRemlFailure::rf_OneScorePerCoding:
-        return TReason::ur_OneScorePerCoding;
-    case TRemlFailure::rf_TooFewPairedCodings:
-        return TReason::ur_TooFewPairedCodings;
-    case TRemlFailure::rf_TooLarge:
-        return TReason::ur_TooLarge;
-    case TRemlFailure::rf_NotConverged:
-        break;
-    }
-    return TReason::ur_NotConverged;
-}
-
 TReportFigures ReportFiguresOf(const TICCCalculation &table)
 {
     const bool scores = table.ScoresPresent() > 0;

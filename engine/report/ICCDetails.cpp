@@ -1,6 +1,6 @@
 #include "ICCDetails.h"
 
-#include "MeasurementError.h"
+#include "MeasurementErrorDetails.h"
 
 #include <algorithm>
 #include <cstddef>

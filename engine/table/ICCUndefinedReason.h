@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CrossedReml.h"
+
 // Why a figure has no value; ur_None for one that has.
 enum class TICCUndefinedReason
 {
@@ -20,3 +22,6 @@ enum class TICCUndefinedReason
     ur_NotConverged,        // REML: the optimiser found no usable fit
     ur_NoScores             // the table holds no score at all
 };
+
+// Why the ICCs are undefined where REML fails to fit.
+TICCUndefinedReason RemlUndefinedReason(TRemlFailure failure);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ICCStatistics.h"
-#include "SelectedLang.h"
 
 #include <array>
 #include <cstdint>
@@ -97,6 +96,3 @@ TForestPlot BuildForestPlot(const TICCStatistics &statistics);
 // Puts a second estimation beside the first, such as listwise beside a likelihood fit.
 void AddForestSeries(TForestPlot &plot, std::string method, const std::array<TICCForm, 6> &forms,
                      std::string legend = {});
-// The analysis's forms; after a REML fit, its figures and the listwise ANOVA's side by side,
-// named and described in the language.
-TForestPlot BuildForestPlot(const TICCAnalysis &analysis, TSelectedLang language);

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "ICCDetails.h"
 #include "ICCStatistics.h"
-#include "NumberFormat.h"
-#include "SelectedLang.h"
 
 #include <cstdint>
 #include <vector>
@@ -49,8 +46,3 @@ struct TStudyPlanRow
 
 // One row per k from PlanTableFirstRaters to PlanTableLastRaters.
 std::vector<TStudyPlanRow> StudyPlanTable(const TStudyPlanInput &input, double width);
-
-// The planner's result as text cells: the inputs, the codings needed, the width with the given
-// codings where codings > 0, the table over k and the source with its correction note.
-TDetailsTable BuildStudyPlan(const TStudyPlanInput &input, double width, double codings,
-                             TSelectedLang language, const TNumberFormat &format);

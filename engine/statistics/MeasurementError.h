@@ -1,11 +1,6 @@
 #pragma once
 
-#include "ICCDetails.h"
 #include "ICCStatistics.h"
-#include "NumberFormat.h"
-#include "SelectedLang.h"
-
-#include <string>
 
 // The standard error of measurement beside an ICC form, from the variance that form counts as
 // error. Consistency forms: SEM = sqrt(MSE) (Weir, 2005); absolute agreement: SEM = sqrt(rater
@@ -22,10 +17,3 @@ struct TMeasurementError
 };
 
 TMeasurementError ComputeMeasurementError(const TICCStatistics &statistics, TICCFormKind kind);
-
-// The formula of the form's SEM: "sqrt(MSE / k')", "sqrt(rater variance + error variance)".
-std::string SemFormulaText(TICCFormKind kind, TSelectedLang language);
-
-// A short block for the details: its header line, a column header and one row per form.
-void AddMeasurementErrorBlock(TDetailsTable &table, const TICCStatistics &statistics,
-                              TSelectedLang language, const TNumberFormat &format);

@@ -69,9 +69,6 @@ inline bool IsAverage(TICCFormKind kind)
            kind == TICCFormKind::fk_ICCCk;
 }
 
-// Why the ICCs are undefined where REML fails to fit.
-TICCUndefinedReason RemlUndefinedReason(TRemlFailure failure);
-
 // "ICC(1)", "ICC(k)", "ICC(A,1)", "ICC(A,k)", "ICC(C,1)", "ICC(C,k)".
 const char *ICCFormName(TICCFormKind kind);
 

@@ -1,7 +1,6 @@
 #include "QV_ICCCalculationUnit.h"
 
 #include "FreshPages.h"
-#include "ICCStatistics.h"
 #include "ReliabilityTarget.h"
 
 #include <algorithm>

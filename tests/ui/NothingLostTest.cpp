@@ -2,6 +2,7 @@
 
 #include "NoticeBar.h"
 #include "SettingsStore.h"
+#include "WayCases.h"
 #include "WindowTexts.h"
 
 #include <QLineEdit>
@@ -95,6 +96,8 @@ private slots:
     void selectAllCopiesNamesAndNoAverages();
     void ctrlVPastesAtTheSelectionAndGrows();
     void ctrlVReadsNamesAsThePasteCommandDoes();
+    void ctrlVOnTheWholeTableReadsAsEveryWayIn_data();
+    void ctrlVOnTheWholeTableReadsAsEveryWayIn();
     void historyKeepsWithinItsBudget();
     void tableTooLargeToKeepAsksFirst();
     void averagesAreRoundedWithTheFullValueInTheTooltip();
@@ -461,6 +464,41 @@ void TestNothingLost::ctrlVReadsNamesAsThePasteCommandDoes()
     QCOMPARE(TableText(f), TableText(command));
     QCOMPARE(table->GetRaterName(0), std::string("Anna"));
     QVERIFY(Notice(f).contains(Shown(language, TWindowText::wt_HeaderUsed)));
+}
+
+void TestNothingLost::ctrlVOnTheWholeTableReadsAsEveryWayIn_data()
+{
+    QTest::addColumn<int>("index");
+    const bool comma = TFormMain::WindowNumberFormat().DecimalSeparator == ",";
+    const std::vector<TWayCase> cases = WayCases();
+    // The window reads decimals as its desktop does; each case names the desktop it reads on.
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        if (cases[i].Pasted == TOutcome::oc_Table && cases[i].Comma == comma)
+            QTest::newRow(cases[i].Name) << static_cast<int>(i);
+}
+
+void TestNothingLost::ctrlVOnTheWholeTableReadsAsEveryWayIn()
+{
+    QFETCH(int, index);
+    const TWayCase c = WayCases()[static_cast<std::size_t>(index)];
+    TMainWindowFixture &f = *F;
+    QGuiApplication::clipboard()->setText(QString::fromStdString(c.Text));
+    f.Grid->selectAll();
+    QTest::keySequence(f.Grid, QKeySequence::Paste);
+
+    const TNumberFormat point{".", ","};
+    TICCCalculation expected;
+    expected.ReadDataValues(c.Scores, point);
+    const TICCCalculation &table = f.Form->ICCCalculation();
+    QCOMPARE(table.GetDataAsClipboardFormat(point), expected.GetDataAsClipboardFormat(point));
+    TNames raters;
+    for (int32_t r = 0; table.HasRaterNames() && r < table.maxrater(); ++r)
+        raters.push_back(table.GetRaterName(r));
+    TNames codings;
+    for (int32_t i = 0; table.HasCodingNames() && i < table.maxcoding(); ++i)
+        codings.push_back(table.GetCodingName(i));
+    QCOMPARE(raters, c.Raters);
+    QCOMPARE(codings, c.Codings);
 }
 
 void TestNothingLost::historyKeepsWithinItsBudget()

@@ -1,5 +1,6 @@
 #include "StudyPlanDlg.h"
 #include "MainWindowFixture.h"
+#include "WindowTexts.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
+
+#include <utility>
 
 class TestStudyPlanDlg : public QObject
 {
@@ -76,26 +79,35 @@ void TestStudyPlanDlg::NumberFieldsReadEitherSeparator()
     }
 }
 
-// Neither a word nor a number beyond the field's range changes the value; the field says so.
+// Neither a word nor a number beyond the field's range changes the value; the field says so in
+// the window's language.
 void TestStudyPlanDlg::UnreadableEntryIsRefusedAndSaid()
 {
-    TStudyPlanDlg dialog(defaultLang, TNumberFormat{".", ","});
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QDoubleSpinBox *box = dialog.EditExpectedIcc;
-    box->setValue(0.5);
-    box->setFocus();
-    auto *edit = box->findChild<QLineEdit *>();
-    for (const QString &typed : {QStringLiteral("abc"), QStringLiteral("3")}) {
-        QToolTip::hideText();
-        edit->selectAll();
-        QTest::keyClicks(edit, typed);
-        QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(box->value(), 0.5);
-        QTRY_VERIFY2(QToolTip::text().startsWith(u'\u201c') &&
-                         QToolTip::text().endsWith(box->text() + u'.'),
-                     qPrintable(QToolTip::text()));
+    for (const auto &[language, format] : {std::pair{defaultLang, TNumberFormat{".", ","}},
+                                           std::pair{deutschLang, TNumberFormat{",", "."}}}) {
+        TSettingsStore::Instance().SetLanguage(language);
+        TStudyPlanDlg dialog(language, format);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QDoubleSpinBox *box = dialog.EditExpectedIcc;
+        box->setValue(0.5);
+        box->setFocus();
+        auto *edit = box->findChild<QLineEdit *>();
+        for (const QString &typed : {QStringLiteral("abc"), QStringLiteral("3")}) {
+            QToolTip::hideText();
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QCOMPARE(box->value(), 0.5);
+            // The field names what it refused as typed so far, then the value it keeps.
+            const QString said = WindowText(TWindowText::wt_FieldRefused, language);
+            const QString before = said.left(said.indexOf(QStringLiteral("%1")));
+            const QString after = said.mid(said.indexOf(QStringLiteral("%2"))).arg(box->text());
+            QTRY_VERIFY2(QToolTip::text().startsWith(before) && QToolTip::text().endsWith(after),
+                         qPrintable(QToolTip::text()));
+        }
     }
+    TSettingsStore::Instance().SetLanguage(defaultLang);
 }
 
 void TestStudyPlanDlg::OpensFromTheDataMenu()

@@ -133,32 +133,6 @@ bool IsPlainText(std::string_view bytes, TInputFormat format)
     return bytes.find('"') == std::string_view::npos;
 }
 
-// The delimiter and number format ReadFileContent chooses for a text file.
-TDelimitedOptions TextOptions(std::string_view text, TFileContent &content,
-                              const TReadOptions &options, const TNumberFormat &localeFormat)
-{
-    if (content.Format == TInputFormat::if_Auto)
-        content.Format =
-            GuessDelimiter(text) == '\t' ? TInputFormat::if_Text : TInputFormat::if_Csv;
-    TDelimitedOptions delimited;
-    delimited.FileName = content.FileName;
-    delimited.Format = localeFormat;
-    if (content.Format == TInputFormat::if_Csv) {
-        delimited.Delimiter = options.Delimiter.value_or(GuessDelimiter(text));
-    } else {
-        delimited.Delimiter = options.Delimiter.value_or('\t');
-        if (content.Format == TInputFormat::if_Text)
-            delimited.Quoting = TQuoting::qt_Clipboard;
-    }
-    if (delimited.Delimiter == ',')
-        delimited.Format = DistinctSeparators(".", localeFormat.ThousandsSeparator);
-    if (options.DecimalSeparator)
-        delimited.Format.DecimalSeparator = *options.DecimalSeparator;
-    content.Delimiter = delimited.Delimiter;
-    content.NumberFormat = delimited.Format;
-    return delimited;
-}
-
 // The pieces' grids, or nothing where the whole text must be read to give the same cells and
 // errors (a piece failed, or all together hold more cells than a file may).
 std::optional<TLongContent> ReadPieces(std::string_view text, const TFileContent &shape,
@@ -228,7 +202,8 @@ TLongContent ReadLongContent(std::string_view bytes, const std::string &fileName
         std::string converted;
         const std::string_view text = DecodeText(bytes, converted, fileName);
         if (!text.empty()) {
-            TDelimitedOptions delimited = TextOptions(text, shape, options, localeFormat);
+            TDelimitedOptions delimited =
+                ChooseDelimitedOptions(text, shape, options, localeFormat);
             delimited.Cancel = cancel;
             if (std::optional<TLongContent> pieces = ReadPieces(text, shape, delimited, threads))
                 return std::move(*pieces);

@@ -141,13 +141,26 @@ void ReadText(TFileContent &content, std::string_view bytes, const TReadOptions 
 {
     std::string converted;
     const std::string_view text = DecodeText(bytes, converted, content.FileName);
+    TDelimitedOptions delimited = ChooseDelimitedOptions(text, content, options, localeFormat);
+    delimited.Cancel = cancel;
+    content.Survey.emplace(delimited.Format);
+    delimited.Survey = &*content.Survey;
+    content.Grid = ReadDelimited(text, delimited);
+    content.Width = content.Grid.RowCount() > 0 ? content.Grid.Row(0).size() : 0;
+}
+
+} // namespace
+
+TDelimitedOptions ChooseDelimitedOptions(std::string_view text, TFileContent &content,
+                                         const TReadOptions &options,
+                                         const TNumberFormat &localeFormat)
+{
     if (content.Format == TInputFormat::if_Auto)
         content.Format =
             GuessDelimiter(text) == '\t' ? TInputFormat::if_Text : TInputFormat::if_Csv;
     TDelimitedOptions delimited;
     delimited.FileName = content.FileName;
     delimited.Format = localeFormat;
-    delimited.Cancel = cancel;
     if (content.Format == TInputFormat::if_Csv) {
         delimited.Delimiter = options.Delimiter.value_or(GuessDelimiter(text));
     } else {
@@ -162,13 +175,8 @@ void ReadText(TFileContent &content, std::string_view bytes, const TReadOptions 
         delimited.Format.DecimalSeparator = *options.DecimalSeparator;
     content.Delimiter = delimited.Delimiter;
     content.NumberFormat = delimited.Format;
-    content.Survey.emplace(delimited.Format);
-    delimited.Survey = &*content.Survey;
-    content.Grid = ReadDelimited(text, delimited);
-    content.Width = content.Grid.RowCount() > 0 ? content.Grid.Row(0).size() : 0;
+    return delimited;
 }
-
-} // namespace
 
 std::string_view FormatName(TInputFormat format)
 {

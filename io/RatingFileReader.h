@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellGrid.h"
+#include "DelimitedReader.h"
 #include "NumberFormat.h"
 #include "SheetReaders.h"
 #include "TextInterpretation.h"
@@ -105,6 +106,12 @@ std::vector<std::string> ReadSheetNames(std::string_view bytes, const std::strin
 TFileContent ReadFileContent(std::string_view bytes, const std::string &fileName,
                              const TReadOptions &options, const TNumberFormat &localeFormat,
                              const std::atomic<bool> *cancel = nullptr);
+
+// How a text file is split and its numbers read: the delimiter, quoting and separators the options
+// ask for, else those its text suggests. Notes the format, delimiter and separators in content.
+TDelimitedOptions ChooseDelimitedOptions(std::string_view text, TFileContent &content,
+                                         const TReadOptions &options,
+                                         const TNumberFormat &localeFormat);
 
 // Puts the layout, header row and label column on the cells. Throws TRatingFileError naming
 // both places of a repeated coding-rater pair of the long layout.

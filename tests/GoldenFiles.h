@@ -1,7 +1,7 @@
 #pragma once
 
-// The expected outputs in tests/data/, written by tools/golden.sh (tools/dev.sh golden) from
-// raterix-cli and shared by the engine, cli and window suites.
+// The expected outputs in tests/fixtures/golden/, written by tools/golden.sh (tools/dev.sh golden)
+// from raterix-cli and shared by the engine, cli and window suites.
 
 #include <algorithm>
 #include <filesystem>
@@ -13,7 +13,7 @@
 
 namespace golden {
 
-inline const std::filesystem::path DataDir = RATERIX_TEST_DATA_DIR;
+inline const std::filesystem::path DataDir = RATERIX_GOLDEN_DIR;
 inline const std::filesystem::path SamplesDir = RATERIX_SAMPLES_DIR;
 
 // A missing file throws, so that a table without its expected outputs fails the suite.

@@ -7,7 +7,7 @@
 #   tools/dev.sh check          build and run the unit and window tests; installs nothing, no
 #                               sanitizer or fuzz runs (the edit-test loop)
 #   tools/dev.sh package        build raterix_<version>_amd64.deb into $BUILD_DIR/packages
-#   tools/dev.sh golden         rewrite the expected outputs in tests/data/ from raterix-cli
+#   tools/dev.sh golden         rewrite the expected outputs in tests/fixtures/golden/ from raterix-cli
 #   tools/dev.sh format         clang-format every source file in place
 #   tools/dev.sh format-check   fail on any source file clang-format would change
 set -euo pipefail
@@ -133,7 +133,7 @@ golden)
     cmake -S . -B "$BUILD_DIR" -G Ninja
     cmake --build "$BUILD_DIR" --target raterix-cli
     tools/golden.sh "$BUILD_DIR/cli/raterix-cli"
-    git status --short -- tests/data
+    git status --short -- tests/fixtures/golden
     ;;
 format)
     source_files | xargs "$CLANG_FORMAT" -i

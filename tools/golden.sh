@@ -1,8 +1,8 @@
 #!/bin/sh
-# Rewrites the expected outputs in tests/data/ with the given raterix-cli; `git diff tests/data`
-# then shows every change. Usually run as `tools/dev.sh golden`, which builds raterix-cli first.
+# Rewrites the expected outputs in tests/fixtures/golden/ with the given raterix-cli;
+# `git diff tests/fixtures/golden` then shows every change. Usually run as `tools/dev.sh golden`, which builds raterix-cli first.
 #   tools/golden.sh <raterix-cli>
-# For every table in samples/ and tests/data/input/ it writes
+# For every table in samples/ and tests/fixtures/golden/input/ it writes
 #   <table>.report.<lang>-<point|comma>.txt    the report in English and German, with '.' or ','
 #   <table>.details.<lang>-<point|comma>.txt   the details likewise
 #   <table>.json                               the JSON, which is the same in every language
@@ -12,7 +12,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 cli=$(realpath "$1")
-out=tests/data
+out=tests/fixtures/golden
 
 rm -f "$out"/*.report.*.txt "$out"/*.details.*.txt "$out"/*.json
 for table in samples/*.txt "$out"/input/*.txt; do

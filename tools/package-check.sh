@@ -83,9 +83,9 @@ built_reml=$("$BUILD_DIR"/cli/raterix-cli - <<<"$gaps")
 [ "$installed_reml" = "$built_reml" ] && grep -q REML <<<"$installed_reml" ||
     { echo "the installed raterix-cli computed a table with gaps differently" >&2; exit 1; }
 # A workbook takes libzip and libxml2, which the program also opens only then.
-installed_workbook=$(/usr/bin/raterix-cli tests/io/fixtures/wines.xlsx)
+installed_workbook=$(/usr/bin/raterix-cli tests/fixtures/files/wines.xlsx)
 [ "$installed_workbook" = "$built_report" ] ||
-    { echo "the installed raterix-cli read tests/io/fixtures/wines.xlsx differently" >&2; exit 1; }
+    { echo "the installed raterix-cli read tests/fixtures/files/wines.xlsx differently" >&2; exit 1; }
 window_version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen /usr/bin/raterix --version)
 [ "$window_version" = "Raterix $version" ] ||
     { echo "installed raterix --version: '$window_version', expected $version" >&2; exit 1; }

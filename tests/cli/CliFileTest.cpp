@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string Fixtures = RATERIX_IO_FIXTURES;
+const std::string Fixtures = RATERIX_FIXTURES;
 const std::string Wines = std::string(RATERIX_SAMPLES_DIR) + "/wines.txt";
 
 constexpr int ExitSuccess = 0;
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--sheet", "3", "--layout=transposed", "@workbook.xlsx"},
                   "1\t4\r\n2\t5\r\n3\t6\r\n"},
         TFileCase{"long_columns",
-                  {"--layout", "long", "--long-columns", "2,1,3", "@long_missing.csv"},
+                  {"--layout", "long", "--long-columns", "2,1,3", "@long-missing.csv"},
                   "4\t3\t\r\n5\t\t2\r\n"},
         TFileCase{"german_csv", {"@german.csv"}, "1.5\t2\r\n3\t4.25\r\n2\t\r\n"},
         TFileCase{"header_forced_off", {"--header", "no", "@bom.csv"}, "\t\r\n1\t2\r\n3\t4\r\n"}),
@@ -167,12 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "raterix-cli: @bomb.xlsx: the part 'xl/worksheets/sheet1.xml' unpacks to far "
                      "more than its packed size; the file is refused as unsafe\n"},
         TRefusedCase{"unclosed_quote_in_german",
-                     {"--lang", "de", "@unclosed_quote.csv"},
-                     "raterix-cli: @unclosed_quote.csv, Zeile 3: ein Feld in "
+                     {"--lang", "de", "@unclosed-quote.csv"},
+                     "raterix-cli: @unclosed-quote.csv, Zeile 3: ein Feld in "
                      "Anf\u00fchrungszeichen wird nicht geschlossen\n"},
         TRefusedCase{"repeated_pair",
-                     {"--layout", "long", "@long_repeat.csv"},
-                     "raterix-cli: @long_repeat.csv, lines 4 and 6: both give a score for coding "
+                     {"--layout", "long", "@long-repeat.csv"},
+                     "raterix-cli: @long-repeat.csv, lines 4 and 6: both give a score for coding "
                      "'2' and rater 'Anna'\n"},
         TRefusedCase{"missing_sheet",
                      {"--sheet", "9", "@workbook.xlsx"},

@@ -16,7 +16,7 @@
 
 inline std::string FixturePath(const std::string &name)
 {
-    return std::string(RATERIX_IO_FIXTURES) + "/" + name;
+    return std::string(RATERIX_FIXTURES) + "/" + name;
 }
 
 inline const TNumberFormat PointFormat{".", ","};

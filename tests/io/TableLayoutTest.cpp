@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
             "byte_order_mark", "bom.csv", {}, "1\t2\r\n3\t4\r\n", {"Rater A", "Rater B"}, {}},
         TLayoutCase{"utf16", "utf16.txt", {}, "1\t2\r\n3\t4\r\n", {"Anna", "J\u00fcrgen"}, {}},
         TLayoutCase{"quoted_line_breaks",
-                    "quoted_breaks.csv",
+                    "quoted-breaks.csv",
                     {},
                     "1\t2\r\n3\t4\r\n",
                     {"Anna\nSmith", "Ben \"B\""},
@@ -74,30 +74,30 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Anna", "Ben"},
                     {"A", "B", "C"}},
         TLayoutCase{
-            "empty_rows", "empty_rows.csv", {}, "1\t2\r\n\t\r\n3\t4\r\n\t\r\n5\t6\r\n", {}, {}},
+            "empty_rows", "empty-rows.csv", {}, "1\t2\r\n\t\r\n3\t4\r\n\t\r\n5\t6\r\n", {}, {}},
         TLayoutCase{
             "header_forced_off", "bom.csv", Choices(No, Auto), "\t\r\n1\t2\r\n3\t4\r\n", {}, {}},
         TLayoutCase{"labels_forced_on",
-                    "empty_rows.csv",
+                    "empty-rows.csv",
                     Choices(Auto, Yes),
                     "2\r\n\r\n4\r\n\r\n6\r\n",
                     {},
                     {"1", "", "3", "", "5"}},
         // Absent pairs are missing scores.
         TLayoutCase{"long_by_header_names",
-                    "long_missing.csv",
+                    "long-missing.csv",
                     Layout(Long),
                     "4\t5\r\n3\t\r\n\t2\r\n",
                     {"Anna", "Ben"},
                     {"1", "2", "3"}},
         TLayoutCase{"long_by_numbers",
-                    "long_missing.csv",
+                    "long-missing.csv",
                     Layout(Long, {"2", "1", "3"}),
                     "4\t3\t\r\n5\t\t2\r\n",
                     {"1", "2", "3"},
                     {"Anna", "Ben"}},
         TLayoutCase{"long_by_given_names",
-                    "long_missing.csv",
+                    "long-missing.csv",
                     Layout(Long, {"RATER", "coding", "Score"}),
                     "4\t3\t\r\n5\t\t2\r\n",
                     {"1", "2", "3"},
@@ -107,20 +107,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TableLayout, RepeatedLongPairNamesBothLines)
 {
     const TBilingual message = FileErrorOf(
-        [] { ReadRatingFile(FixturePath("long_repeat.csv"), Layout(Long), PointFormat); });
+        [] { ReadRatingFile(FixturePath("long-repeat.csv"), Layout(Long), PointFormat); });
     EXPECT_EQ(message.English,
-              "long_repeat.csv, lines 4 and 6: both give a score for coding '2' and rater 'Anna'");
-    EXPECT_EQ(message.German, "long_repeat.csv, Zeilen 4 und 6: beide geben einen Wert f\u00fcr "
+              "long-repeat.csv, lines 4 and 6: both give a score for coding '2' and rater 'Anna'");
+    EXPECT_EQ(message.German, "long-repeat.csv, Zeilen 4 und 6: beide geben einen Wert f\u00fcr "
                               "Kodierung '2' und Bewerter 'Anna' an");
 }
 
 TEST(TableLayout, UnknownLongColumnIsNamed)
 {
     const TBilingual message = FileErrorOf([] {
-        ReadRatingFile(FixturePath("long_missing.csv"), Layout(Long, {"coding", "judge", "3"}),
+        ReadRatingFile(FixturePath("long-missing.csv"), Layout(Long, {"coding", "judge", "3"}),
                        PointFormat);
     });
-    EXPECT_EQ(message.English, "long_missing.csv: has no column 'judge' in its header row");
+    EXPECT_EQ(message.English, "long-missing.csv: has no column 'judge' in its header row");
 }
 
 TEST(TableLayout, UnclosedQuoteLeavesTheTableAsItWas)
@@ -129,7 +129,7 @@ TEST(TableLayout, UnclosedQuoteLeavesTheTableAsItWas)
     calculation.ReadDataValues("1\t2\r\n3\t4\r\n", PointFormat);
     const std::string before = calculation.GetDataAsClipboardFormat(PointFormat);
     EXPECT_THROW(
-        StoreInCalculation(ReadRatingFile(FixturePath("unclosed_quote.csv"), {}, PointFormat),
+        StoreInCalculation(ReadRatingFile(FixturePath("unclosed-quote.csv"), {}, PointFormat),
                            calculation),
         TRatingFileError);
     EXPECT_EQ(calculation.GetDataAsClipboardFormat(PointFormat), before);

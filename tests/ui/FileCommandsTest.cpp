@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString Fixtures = QStringLiteral(RATERIX_IO_FIXTURES);
+const QString Fixtures = QStringLiteral(RATERIX_FIXTURES);
 const QString Caption = QStringLiteral("Quenvar International GmbH  -  Raterix");
 
 std::string TableText(const TMainWindowFixture &f)
@@ -277,7 +277,7 @@ private slots:
         QList<QStringList> preview;
         QString summary;
         TModalSeam::SetNextAnswer(int(QMessageBox::Discard));
-        TModalSeam::SetNextAnswer(PickFile(Fixtures + QStringLiteral("/long_missing.csv")));
+        TModalSeam::SetNextAnswer(PickFile(Fixtures + QStringLiteral("/long-missing.csv")));
         int start = -1;
         TModalSeam::SetNextAnswer(AcceptImport([&](TImportDlg &dialog) {
             // The first row names the columns: the dialog starts on the long layout.
@@ -299,7 +299,7 @@ private slots:
                  qPrintable(summary));
         QCOMPARE(TableText(f), std::string("4\t5\r\n3\t\r\n\t2\r\n"));
         QCOMPARE(f.Form->ICCCalculation().GetRaterName(1), std::string("Ben"));
-        QCOMPARE(f.Form->CurrentFile(), Fixtures + QStringLiteral("/long_missing.csv"));
+        QCOMPARE(f.Form->CurrentFile(), Fixtures + QStringLiteral("/long-missing.csv"));
         f.Action("ActUndo")->trigger();
         QCOMPARE(TableText(f), pasted);
     }
@@ -402,13 +402,13 @@ private slots:
         QCOMPARE(head.TakeBytes(), ReadAll(path));
 
         // A repeated coding-rater pair of the long layout is an error: shown, OK disabled.
-        QFile repeatFile(Fixtures + QStringLiteral("/long_repeat.csv"));
+        QFile repeatFile(Fixtures + QStringLiteral("/long-repeat.csv"));
         QVERIFY(repeatFile.open(QIODevice::ReadOnly));
-        TImportDlg repeat(repeatFile.readAll().toStdString(), QStringLiteral("long_repeat.csv"),
+        TImportDlg repeat(repeatFile.readAll().toStdString(), QStringLiteral("long-repeat.csv"),
                           TNumberFormat{".", ","}, defaultLang);
         QPushButton *ok = repeat.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
         QVERIFY(!ok->isEnabled());
-        QVERIFY2(SummaryText(repeat).startsWith(QStringLiteral("long_repeat.csv")),
+        QVERIFY2(SummaryText(repeat).startsWith(QStringLiteral("long-repeat.csv")),
                  qPrintable(SummaryText(repeat)));
         QCOMPARE(PreviewTexts(repeat).size(), 1);
         Choose(repeat, "ComboLayout", 0);

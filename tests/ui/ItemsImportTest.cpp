@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString ItemsFile = QStringLiteral(RATERIX_UI_FIXTURES "/items3.csv");
+const QString ItemsFile = QStringLiteral(RATERIX_FIXTURES "/items3.csv");
 
 std::string TableText(const TICCCalculation &table)
 {

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString ItemsFile = QStringLiteral(RATERIX_UI_FIXTURES "/items3.csv");
+const QString ItemsFile = QStringLiteral(RATERIX_FIXTURES "/items3.csv");
 
 std::string TableText(const TMainWindowFixture &f)
 {
@@ -201,7 +201,7 @@ private slots:
         TMainWindowFixture f;
         f.Form->show();
         QVERIFY(f.Form->OpenFile(ItemsFile));
-        QVERIFY(f.Form->OpenFile(QStringLiteral(RATERIX_IO_FIXTURES "/wines.csv")));
+        QVERIFY(f.Form->OpenFile(QStringLiteral(RATERIX_FIXTURES "/wines.csv")));
         QVERIFY(!f.Form->HasItems());
         QVERIFY(!ItemSelector(f)->isVisible());
         auto *tabs = f.Form->findChild<QTabWidget *>(QStringLiteral("TabResults"));

@@ -47,51 +47,44 @@ size_t CountLines(std::string_view text)
     return breaks + 1;
 }
 
+// Reads every field of the paste as a number. Most fields are plain numbers: they are read in
+// the same pass that finds their end. A quote is never part of a number, so doubled quotes may
+// stay doubled.
+class TNumberFields
+{
+public:
+    explicit TNumberFields(const TNumberFormat &format)
+        : FFormat(format)
+    {
+    }
+
+    TNumberRead Plain(const char *&p, const char *end) const
+    {
+        const char *begin = p;
+        const TNumberScan scan = ScanNumber(p, end, FFormat);
+        p = scan.Stop;
+        if (p == end || IsFieldEnd(*p))
+            return scan.Read;
+        while (p < end && !IsFieldEnd(*p))
+            ++p;
+        return ReadNumber(std::string_view(begin, static_cast<size_t>(p - begin)), FFormat);
+    }
+    TNumberRead Quoted(std::string_view inside) const { return ReadNumber(inside, FFormat); }
+    static TNumberRead Empty() { return {}; }
+
+private:
+    const TNumberFormat &FFormat;
+};
+
 // Calls onCell(line, field, read, bytesLeft) for every field of every line, read as a number.
-// Fields end at a tab, and a tab at the end of a line leaves a final empty field. A field opening
-// with a double quote runs to the closing quote, tabs included, and whatever follows that quote
-// up to the next tab is a further field. Doubled quotes inside stay doubled, since a quote is never
-// part of a number. Most fields are plain numbers: they are read in the same pass that finds
-// their end.
 template<class TOnCell>
 void ForEachCell(std::string_view text, const TNumberFormat &format, TOnCell &&onCell)
 {
-    const char *p = text.data();
-    const char *const end = p + text.size();
-    for (size_t line = 0; p < end; ++line) {
-        size_t field = 0;
-        while (p < end && !IsLineBreak(*p)) {
-            const char *begin = p;
-            TNumberRead read;
-            if (*p == '"') {
-                const char *close = QuotedFieldEnd(p + 1, end);
-                read =
-                    ReadNumber(std::string_view(p + 1, static_cast<size_t>(close - p - 1)), format);
-                p = close < end && *close == '"' ? close + 1 : close;
-            } else {
-                const TNumberScan scan = ScanNumber(p, end, format);
-                p = scan.Stop;
-                if (p == end || IsFieldEnd(*p)) {
-                    read = scan.Read;
-                } else {
-                    while (p < end && !IsFieldEnd(*p))
-                        ++p;
-                    read =
-                        ReadNumber(std::string_view(begin, static_cast<size_t>(p - begin)), format);
-                }
-            }
-            onCell(line, field++, read, static_cast<size_t>(end - p));
-            if (p < end && *p == '\t') {
-                ++p;
-                if (p == end || IsLineBreak(*p))
-                    onCell(line, field++, TNumberRead{}, static_cast<size_t>(end - p));
-            }
-        }
-        if (p < end && *p == '\r')
-            ++p;
-        if (p < end && *p == '\n')
-            ++p;
-    }
+    ForEachPastedField(text, TNumberFields(format),
+                       [&](size_t line, size_t field, const TNumberRead &read, size_t bytesLeft) {
+                           onCell(line, field, read, bytesLeft);
+                           return true;
+                       });
 }
 
 size_t CountFirstLineFields(std::string_view text, const TNumberFormat &format)

@@ -37,44 +37,34 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
-// The paste's field rules (tabs between fields; CR LF, CR or LF between lines; a quoted field
-// runs to its closing quote, and what follows that quote is a further field), giving each field's
-// text: for a quoted field the text between the quotes, doubled quotes still doubled. onField
-// returns false to stop.
+// A field's text as pasted: for a quoted field the text between the quotes, doubled quotes still
+// doubled.
+struct TFieldText
+{
+    std::string_view Text;
+    bool Quoted = false;
+};
+
+struct TFieldTexts
+{
+    static TFieldText Plain(const char *&p, const char *end)
+    {
+        const char *begin = p;
+        while (p < end && !IsFieldEnd(*p))
+            ++p;
+        return {std::string_view(begin, static_cast<size_t>(p - begin)), false};
+    }
+    static TFieldText Quoted(std::string_view inside) { return {inside, true}; }
+    static TFieldText Empty() { return {}; }
+};
+
+// Calls onField(line, field, text, quoted) for every field; onField returns false to stop.
 template<class TOnField> void ForEachFieldText(std::string_view text, TOnField &&onField)
 {
-    const char *p = text.data();
-    const char *const end = p + text.size();
-    for (size_t line = 0; p < end; ++line) {
-        size_t field = 0;
-        while (p < end && !IsLineBreak(*p)) {
-            const char *begin = p;
-            bool quoted = false;
-            std::string_view fieldText;
-            if (*p == '"') {
-                const char *close = QuotedFieldEnd(p + 1, end);
-                fieldText = std::string_view(p + 1, static_cast<size_t>(close - p - 1));
-                quoted = true;
-                p = close < end && *close == '"' ? close + 1 : close;
-            } else {
-                while (p < end && !IsFieldEnd(*p))
-                    ++p;
-                fieldText = std::string_view(begin, static_cast<size_t>(p - begin));
-            }
-            if (!onField(line, field++, fieldText, quoted))
-                return;
-            if (p < end && *p == '\t') {
-                ++p;
-                if ((p == end || IsLineBreak(*p)) &&
-                    !onField(line, field++, std::string_view{}, false))
-                    return;
-            }
-        }
-        if (p < end && *p == '\r')
-            ++p;
-        if (p < end && *p == '\n')
-            ++p;
-    }
+    ForEachPastedField(text, TFieldTexts(),
+                       [&](size_t line, size_t field, const TFieldText &value, size_t) {
+                           return onField(line, field, value.Text, value.Quoted);
+                       });
 }
 
 std::string FieldName(std::string_view text, bool quoted)

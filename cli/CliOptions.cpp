@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -108,7 +109,7 @@ double ParseCiWidth(std::string_view value)
 double ParseWholeAtLeast(std::string_view name, std::string_view value, double least)
 {
     const double number = ParseDotNumber(
-        name, value, [](double v) { return v >= 1.0 && v <= 1e9 && v == static_cast<int64_t>(v); },
+        name, value, [](double v) { return v >= 1.0 && v <= 1e9 && v == std::floor(v); },
         "a whole number");
     if (number < least)
         throw TCliError("invalid value " + Quoted(value) + " for " + Quoted(name) +

@@ -45,8 +45,9 @@ bool ZeroLostPages(std::uintptr_t address)
             continue;
         const std::uintptr_t page = address - (address - begin) % PageSize;
         // mmap is a plain system call on the systems that have it, safe in a handler.
-        void *zeros = ::mmap(reinterpret_cast<void *>(page), end - page, PROT_READ,
-                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        // The fault hands over an address, not a pointer: it has no other form here.
+        void *zeros = ::mmap(reinterpret_cast<void *>(page), // NOLINT(performance-no-int-to-ptr)
+                             end - page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
         if (zeros == MAP_FAILED)
             return false;
         slot.Lost.store(true);

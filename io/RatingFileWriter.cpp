@@ -301,7 +301,8 @@ void WriteXlsx(const std::string &path, const std::string &shown, const TICCCalc
     }
     if (zip_close(archive.get()) != 0)
         ThrowCannotWrite(shown, zip_strerror(archive.get()));
-    archive.release();
+    // zip_close has freed the archive.
+    static_cast<void>(archive.release());
 }
 
 void WriteBytes(const std::string &path, const std::string &shown, const std::string &bytes)

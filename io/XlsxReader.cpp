@@ -336,6 +336,7 @@ TWorkbook ReadWorkbook(TZipArchive &archive, const std::string &fileName)
 std::vector<std::string> Names(const std::vector<TSheetEntry> &sheets)
 {
     std::vector<std::string> names;
+    names.reserve(sheets.size());
     for (const TSheetEntry &sheet : sheets)
         names.push_back(sheet.Name);
     return names;

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-struct _xmlParserCtxt;
+// libxml2's own name for its parser context.
+struct _xmlParserCtxt; // NOLINT(bugprone-reserved-identifier)
 
 // An element's attributes as libxml2 hands them over: five pointers each (local name, prefix,
 // namespace URI, value, end of value). The values are not zero-terminated.
@@ -21,12 +22,12 @@ public:
     }
 
     int Count() const { return FCount; }
-    std::string_view LocalName(int i) const { return Text(FRaw[5 * i]); }
-    std::string_view Uri(int i) const { return Text(FRaw[5 * i + 2]); }
+    std::string_view LocalName(int i) const { return Text(FRaw[std::ptrdiff_t{5} * i]); }
+    std::string_view Uri(int i) const { return Text(FRaw[std::ptrdiff_t{5} * i + 2]); }
     std::string_view Value(int i) const
     {
-        const char *begin = reinterpret_cast<const char *>(FRaw[5 * i + 3]);
-        const char *end = reinterpret_cast<const char *>(FRaw[5 * i + 4]);
+        const char *begin = reinterpret_cast<const char *>(FRaw[std::ptrdiff_t{5} * i + 3]);
+        const char *end = reinterpret_cast<const char *>(FRaw[std::ptrdiff_t{5} * i + 4]);
         return std::string_view(begin, static_cast<std::size_t>(end - begin));
     }
 

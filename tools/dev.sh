@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), builds Raterix, then starts it or runs its tests.
 #   tools/dev.sh run            build and start the program
-#   tools/dev.sh test           what CI runs: format check, warnings as errors, every test suite,
-#                               the benchmarks built, then the sanitizer and fuzzing runs, then
-#                               the Debian package checks (tools/package-check.sh)
+#   tools/dev.sh test           what CI runs: format check, warnings as errors, clang-tidy, every
+#                               test suite, the benchmarks built, then the sanitizer and fuzzing
+#                               runs, then the Debian package checks (tools/package-check.sh)
 #   tools/dev.sh check          build and run the unit and window tests; installs nothing, no
 #                               sanitizer or fuzz runs (the edit-test loop)
 #   tools/dev.sh package        build raterix_<version>_amd64.deb into $BUILD_DIR/packages
-#   tools/dev.sh golden         rewrite the expected outputs in tests/fixtures/golden/ from raterix-cli
+#   tools/dev.sh golden         rewrite the expected outputs in tests/fixtures/golden/ from
+#                               raterix-cli
+#   tools/dev.sh tidy           clang-tidy over our sources (.clang-tidy), after a build
 #   tools/dev.sh format         clang-format every source file in place
 #   tools/dev.sh format-check   fail on any source file clang-format would change
 set -euo pipefail
@@ -19,7 +21,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev
     libeigen3-dev libnlopt-dev libnlopt-cxx-dev libzip-dev libxml2-dev
     xvfb xauth xdotool xclip poppler-utils libxml2-utils
-    clang-14 libclang-rt-14-dev clang-format-14
+    clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
     locales
     # the Debian package and its checks
     dpkg-dev fakeroot file lintian desktop-file-utils appstream help2man librsvg2-bin
@@ -85,6 +87,19 @@ format_check() {
     echo "clang-format: all $(source_files | wc -l) files formatted"
 }
 
+# Our sources, not the tests, with the checks .clang-tidy chooses; any finding fails. Needs the
+# build's compile commands and generated headers.
+tidy() {
+    local files
+    mapfile -t files < <(git ls-files -- 'engine/*.cpp' 'io/*.cpp' 'cli/*.cpp' 'ui/*.cpp' 'common/*.cpp')
+    run-clang-tidy-14 -p "$BUILD_DIR" -j "$(nproc)" -quiet "${files[@]}" >"$BUILD_DIR/clang-tidy.log" 2>&1 || {
+        grep -E "(warning|error):" "$BUILD_DIR/clang-tidy.log" | sort -u >&2
+        echo "clang-tidy found the above (whole output: $BUILD_DIR/clang-tidy.log)" >&2
+        return 1
+    }
+    echo "clang-tidy: ${#files[@]} files, no findings"
+}
+
 # The dev preset: tests and benchmarks built, warnings are errors.
 build() {
     cmake --preset dev -B "$BUILD_DIR" "$@"
@@ -114,6 +129,7 @@ test)
     generate_locales
     format_check
     build
+    tidy
     run_tests
     tools/robustness.sh
     deb=$(package)
@@ -141,8 +157,11 @@ format)
 format-check)
     format_check
     ;;
+tidy)
+    tidy
+    ;;
 *)
-    echo "usage: tools/dev.sh run|test|check|package|golden|format|format-check" >&2
+    echo "usage: tools/dev.sh run|test|check|package|golden|tidy|format|format-check" >&2
     exit 2
     ;;
 esac

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -200,13 +201,14 @@ std::vector<TPlotHit> PaintProfile(QPainter &painter, QRectF area, const TPlotCo
     const bool german = content.German;
     QString note;
     if (profile.Sampled)
-        note = Pick(german, u"Every %1th coding shown: %2 of %3",
-                    u"Jede %1. Kodierung gezeigt: "
-                    u"%2 von %3")
-                   .arg(std::max<qsizetype>(1, profile.TotalCodings /
-                                                   std::max<qsizetype>(1, profile.Codings.size())))
-                   .arg(profile.Codings.size())
-                   .arg(profile.TotalCodings);
+        note =
+            Pick(german, u"Every %1th coding shown: %2 of %3",
+                 u"Jede %1. Kodierung gezeigt: "
+                 u"%2 von %3")
+                .arg(std::max<qsizetype>(
+                    1, profile.TotalCodings / std::max<qsizetype>(1, std::ssize(profile.Codings))))
+                .arg(profile.Codings.size())
+                .arg(profile.TotalCodings);
     if (profile.SampledRaters)
         note += (note.isEmpty() ? QString() : QStringLiteral("; ")) +
                 Pick(german, u"%1 of %2 raters drawn", u"%1 von %2 Ratern gezeichnet")

@@ -259,7 +259,7 @@ void TRatingDocument::Recompute()
 
 void TRatingDocument::ReplaceTable(std::unique_ptr<TICCCalculation> table, TReplaceKind kind,
                                    TWindowText name, TReadNotice notice, bool report,
-                                   std::optional<TFileIdentity> opened)
+                                   const std::optional<TFileIdentity> &opened)
 {
     TDocumentState next{std::move(table), std::move(notice), {}};
     if (report) {

@@ -153,7 +153,7 @@ public:
     // to dropping the history cancels it; either leaves the document as it was.
     void ReplaceTable(std::unique_ptr<TICCCalculation> table, TReplaceKind kind, TWindowText name,
                       TReadNotice notice = {}, bool report = true,
-                      std::optional<TFileIdentity> opened = std::nullopt);
+                      const std::optional<TFileIdentity> &opened = std::nullopt);
     // Changes cells of the table shown as one undo step.
     void ApplyCells(std::vector<TCellChange> changes, TWindowText name);
     // Computes the table shown again (F9); never throws, the results say why it failed.

@@ -127,11 +127,12 @@ void TRatingGridView::MoveAfterEnter(Qt::KeyboardModifiers modifiers)
 void TRatingGridView::keyPressEvent(QKeyEvent *event)
 {
     // Keys typed into the editor arrive through the event filter; some come back here unused.
-    if (state() != QAbstractItemView::EditingState)
-        emit KeyDown(event->key(), event->modifiers());
     if (state() == QAbstractItemView::EditingState) {
         QTableView::keyPressEvent(event);
-    } else if (IsEnter(event)) {
+        return;
+    }
+    emit KeyDown(event->key(), event->modifiers());
+    if (IsEnter(event)) {
         MoveAfterEnter(event->modifiers());
     } else if (IsClear(event)) {
         emit ClearRequested();

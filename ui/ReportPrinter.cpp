@@ -46,7 +46,7 @@ void PaintReport(QPagedPaintDevice &device, const QString &html,
     for (std::size_t i = 0; i < plots.size(); ++i) {
         if (i % 2 == 0)
             device.newPage();
-        const QRectF area(0, (i % 2) * (height + 20.0), page.width(), height);
+        const QRectF area(0, static_cast<double>(i % 2) * (height + 20.0), page.width(), height);
         PaintPlot(painter, area, plots[i], colors);
     }
 }

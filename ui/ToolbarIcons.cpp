@@ -28,9 +28,11 @@ struct TIconColours
 
 QColor Mix(const QColor &a, const QColor &b, qreal share)
 {
-    return QColor::fromRgbF(a.redF() * share + b.redF() * (1 - share),
-                            a.greenF() * share + b.greenF() * (1 - share),
-                            a.blueF() * share + b.blueF() * (1 - share));
+    const auto mixed = [share](float x, float y) {
+        return static_cast<float>(x * share + y * (1 - share));
+    };
+    return QColor::fromRgbF(mixed(a.redF(), b.redF()), mixed(a.greenF(), b.greenF()),
+                            mixed(a.blueF(), b.blueF()));
 }
 
 bool IsDark(const QPalette &palette)

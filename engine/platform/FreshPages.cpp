@@ -15,11 +15,11 @@ void BackFreshPages(void *data, std::size_t bytes)
     if (bytes < worthIt)
         return;
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(data) + bytes;
+    auto *const first = static_cast<char *>(data);
+    char *const begin = first - (reinterpret_cast<std::uintptr_t>(first) & (page - 1));
     // Fills in pages as a write would, contents untouched; an older kernel refuses the advice and
     // the pages then come one fault at a time, as without it.
-    ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
+    ::madvise(begin, static_cast<std::size_t>(first + bytes - begin), MADV_POPULATE_WRITE);
 #else
     (void)data;
     (void)bytes;

@@ -102,9 +102,9 @@ const TAgreementTexts EnglishTexts{
      " substantial, above almost perfect."},
     {"Krippendorff's alpha after Krippendorff's guidance: from ", " reliable, from ",
      " tentative conclusions only, below not reliable. Its interval and SE come from ",
-     " bootstrap samples of the codings (bias-corrected and accelerated percentiles, Efron 1987; "
-     "for the interval metric at Student's t on the jackknife's degrees of freedom) with the "
-     "fixed seed ",
+     (" bootstrap samples of the codings (bias-corrected and accelerated percentiles, Efron 1987; "
+      "for the interval metric at Student's t on the jackknife's degrees of freedom) with the "
+      "fixed seed "),
      "."},
     "Weights and distances between categories follow their order by value.",
     "With scores missing, every measure but Krippendorff's alpha and Kendall's W follows Gwet "
@@ -185,9 +185,9 @@ const TAgreementTexts GermanTexts{
      " beachtlich, darüber fast vollkommen."},
     {"Krippendorffs Alpha nach Krippendorffs Empfehlung: ab ", " reliabel, ab ",
      " nur vorläufige Schlüsse, darunter nicht reliabel. Intervall und SE stammen aus ",
-     " Bootstrap-Stichproben der Kodierungen (verzerrungskorrigierte und beschleunigte "
-     "Perzentile, Efron 1987; beim Intervall-Alpha bei Students t auf den Freiheitsgraden des "
-     "Jackknife) mit dem festen Startwert ",
+     (" Bootstrap-Stichproben der Kodierungen (verzerrungskorrigierte und beschleunigte "
+      "Perzentile, Efron 1987; beim Intervall-Alpha bei Students t auf den Freiheitsgraden des "
+      "Jackknife) mit dem festen Startwert "),
      "."},
     "Gewichte und Abstände der Kategorien folgen ihrer Ordnung nach dem Wert.",
     "Bei fehlenden Werten folgt jedes Maß außer Krippendorffs Alpha und Kendalls W Gwet (2014): "

@@ -328,22 +328,22 @@ const char *const EnglishSemSources[6] = {
     "the within-codings mean square, as Weir 2005 recommends",
     "the within-codings mean square divided by the number of raters, for their mean",
     "the rater variance plus the error variance, after de Vet et al. 2006",
-    "the rater variance plus the error variance divided by the number of raters, for their mean, "
-    "after de Vet et al. 2006",
+    ("the rater variance plus the error variance divided by the number of raters, for their mean, "
+     "after de Vet et al. 2006"),
     "the error mean square, as Weir 2005 recommends",
     "the error mean square divided by the number of raters, for their mean",
 };
 
 const char *const GermanSemSources[6] = {
     "Wurzel des mittleren Quadrats innerhalb der Kodierungen nach Weir 2005",
-    "Wurzel des mittleren Quadrats innerhalb der Kodierungen geteilt durch die Zahl der Rater, "
-    "f\u00fcr ihren Mittelwert",
+    ("Wurzel des mittleren Quadrats innerhalb der Kodierungen geteilt durch die Zahl der Rater, "
+     "f\u00fcr ihren Mittelwert"),
     "Wurzel aus Ratervarianz plus Fehlervarianz nach de Vet et al. 2006",
-    "Wurzel aus Ratervarianz plus Fehlervarianz geteilt durch die Zahl der Rater, f\u00fcr ihren "
-    "Mittelwert, nach de Vet et al. 2006",
+    ("Wurzel aus Ratervarianz plus Fehlervarianz geteilt durch die Zahl der Rater, f\u00fcr ihren "
+     "Mittelwert, nach de Vet et al. 2006"),
     "Wurzel des mittleren Fehlerquadrats nach Weir 2005",
-    "Wurzel des mittleren Fehlerquadrats geteilt durch die Zahl der Rater, f\u00fcr ihren "
-    "Mittelwert",
+    ("Wurzel des mittleren Fehlerquadrats geteilt durch die Zahl der Rater, f\u00fcr ihren "
+     "Mittelwert"),
 };
 
 } // namespace
@@ -371,22 +371,23 @@ std::string MeasurementErrorSentence(const TICCStatistics &statistics, TICCFormK
 std::vector<std::string> MethodsReferences()
 {
     return {
-        "Bland, J. M., & Altman, D. G. (1999). Measuring agreement in method comparison studies. "
-        "Statistical Methods in Medical Research, 8(2), 135-160.",
-        "Cappelleri, J. C., & Ting, N. (2003). A modified large-sample approach to approximate "
-        "interval estimation for a particular intraclass correlation coefficient. Statistics in "
-        "Medicine, 22(11), 1861-1877.",
-        "de Vet, H. C. W., Terwee, C. B., Knol, D. L., & Bouter, L. M. (2006). When to use "
-        "agreement versus reliability measures. Journal of Clinical Epidemiology, 59(10), "
-        "1033-1039.",
-        "Koo, T. K., & Li, M. Y. (2016). A guideline of selecting and reporting intraclass "
-        "correlation coefficients for reliability research. Journal of Chiropractic Medicine, "
-        "15(2), 155-163.",
-        "McGraw, K. O., & Wong, S. P. (1996). Forming inferences about some intraclass correlation "
-        "coefficients. Psychological Methods, 1(1), 30-46.",
-        "Shrout, P. E., & Fleiss, J. L. (1979). Intraclass correlations: Uses in assessing rater "
-        "reliability. Psychological Bulletin, 86(2), 420-428.",
-        "Weir, J. P. (2005). Quantifying test-retest reliability using the intraclass correlation "
-        "coefficient and the SEM. Journal of Strength and Conditioning Research, 19(1), 231-240.",
+        ("Bland, J. M., & Altman, D. G. (1999). Measuring agreement in method comparison studies. "
+         "Statistical Methods in Medical Research, 8(2), 135-160."),
+        ("Cappelleri, J. C., & Ting, N. (2003). A modified large-sample approach to approximate "
+         "interval estimation for a particular intraclass correlation coefficient. Statistics in "
+         "Medicine, 22(11), 1861-1877."),
+        ("de Vet, H. C. W., Terwee, C. B., Knol, D. L., & Bouter, L. M. (2006). When to use "
+         "agreement versus reliability measures. Journal of Clinical Epidemiology, 59(10), "
+         "1033-1039."),
+        ("Koo, T. K., & Li, M. Y. (2016). A guideline of selecting and reporting intraclass "
+         "correlation coefficients for reliability research. Journal of Chiropractic Medicine, "
+         "15(2), 155-163."),
+        ("McGraw, K. O., & Wong, S. P. (1996). Forming inferences about some intraclass "
+         "correlation "
+         "coefficients. Psychological Methods, 1(1), 30-46."),
+        ("Shrout, P. E., & Fleiss, J. L. (1979). Intraclass correlations: Uses in assessing rater "
+         "reliability. Psychological Bulletin, 86(2), 420-428."),
+        ("Weir, J. P. (2005). Quantifying test-retest reliability using the intraclass correlation "
+         "coefficient and the SEM. Journal of Strength and Conditioning Research, 19(1), 231-240."),
     };
 }

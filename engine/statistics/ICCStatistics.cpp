@@ -462,7 +462,7 @@ TReportFigures ReportFiguresOf(const TICCCalculation &table)
     const TReason noScores = TReason::ur_NoScores;
     // REML's sums and mean squares come from its components, which a failed fit has none of.
     const TReason noFit = RemlUndefinedReason(table.RemlFailure());
-    const auto meanSquare = [scores, noScores, noFit](double value, bool hasDf, TReason noDf) {
+    const auto meanSquare = [scores, noFit](double value, bool hasDf, TReason noDf) {
         if (!scores)
             return TICCValue::Undefined(noScores);
         if (noFit != TReason::ur_None)

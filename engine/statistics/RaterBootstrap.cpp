@@ -59,10 +59,11 @@ public:
             return false;
         const double perSample =
             static_cast<double>(Codings.size() + FScored.size() + FPairs.size()) +
-            static_cast<double>(FRaters * FCategories) * (FLight ? FRaters : 1.0);
+            static_cast<double>(FRaters * FCategories) *
+                (FLight ? static_cast<double>(FRaters) : 1.0);
         const double jackknife = static_cast<double>(Codings.size()) *
                                  static_cast<double>(FRaters * FCategories) *
-                                 (FLight ? FRaters : 1.0);
+                                 (FLight ? static_cast<double>(FRaters) : 1.0);
         return perSample <= MostSampleWork && jackknife <= MostJackknifeWork;
     }
 
@@ -152,7 +153,9 @@ private:
             }
         }
         FPairStart.push_back(FPairs.size());
-        FShare.push_back(scores >= 2 ? agreeing / (scores * (scores - 1.0)) : 0.0);
+        FShare.push_back(scores >= 2 ? agreeing / (static_cast<double>(scores) *
+                                                   (static_cast<double>(scores) - 1.0))
+                                     : 0.0);
     }
 
     void Add(std::size_t group, double drawn)

@@ -341,7 +341,7 @@ void TICCCalculation::CalcIncomplete(const std::atomic<bool> *cancel)
         int64_t scores = 0;
         for (const double x : column)
             scores += IsPresent(x);
-        raterTakesPart[r] = scores > 0;
+        raterTakesPart[r] = static_cast<char>(scores > 0);
         present += scores;
     }
     FScoresPresent = present;
@@ -359,7 +359,7 @@ void TICCCalculation::CalcIncomplete(const std::atomic<bool> *cancel)
     for (size_t r = 0; r < k; ++r) {
         const std::span<const double> column = DeclaredColumn(static_cast<int32_t>(r));
         for (size_t i = 0; i < column.size(); ++i)
-            codingTakesPart[i] |= static_cast<char>(IsPresent(column[i]));
+            codingTakesPart[i] = static_cast<char>(codingTakesPart[i] | IsPresent(column[i]));
     }
     for (size_t i = 0; i < n; ++i)
         if (!codingTakesPart[i])

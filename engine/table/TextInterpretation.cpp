@@ -551,7 +551,7 @@ TTextInterpretation ReadInterpretedCells(TICCCalculation &table, const TCellRows
             else
                 survey.AddText(line, field, cell.Text);
         }
-    const TTextInterpretation result = survey.Decide(options);
+    TTextInterpretation result = survey.Decide(options);
     if (result.Scores == 0)
         return result;
     table.InitTable(static_cast<int32_t>(raters), static_cast<int32_t>(rows.size()));

@@ -79,7 +79,7 @@ void TFormMain::RebuildRecentMenu()
     MnuOpenRecent->clear();
     const QStringList files = RecentFiles();
     for (int i = 0; i < files.size(); ++i) {
-        const QString path = files[i];
+        const QString &path = files[i];
         QAction *action = MnuOpenRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
         action->setObjectName(QStringLiteral("ActOpenRecent%1").arg(i + 1));
         connect(action, &QAction::triggered, this, [this, path] {

@@ -62,9 +62,9 @@ void TFormMain::CreateItemsTab()
 
 void TFormMain::ApplyItemsLanguage(bool german)
 {
-    LabelItems->setText(german ? QStringLiteral("&Item:") : QStringLiteral("&Item:"));
-    TabResults->setTabText(TabResults->indexOf(TabSheetItems),
-                           german ? QStringLiteral("Items") : QStringLiteral("Items"));
+    // "Item" is German too: the label and the tab keep their words in both languages.
+    LabelItems->setText(QStringLiteral("&Item:"));
+    TabResults->setTabText(TabResults->indexOf(TabSheetItems), QStringLiteral("Items"));
     TabSheetItems->SetLanguage(german);
     // The reasons an item has no ICC are worded in the language in force.
     RefreshItems();

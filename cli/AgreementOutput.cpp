@@ -142,6 +142,57 @@ void WritePairs(TJsonWriter &json, const TAgreementStatistics &statistics,
     json.EndObject();
 }
 
+// "weighted": the weighted coefficients with the chosen weights, or null where none are chosen.
+void WriteWeighted(TJsonWriter &json, const TAgreementStatistics &statistics,
+                   const TAgreementMeasures &measures)
+{
+    json.Key("weighted");
+    if (!measures.Weighted) {
+        json.Null();
+        return;
+    }
+    const TWeightedMeasures &weighted = *measures.Weighted;
+    TReasons reasons;
+    json.BeginObject();
+    json.Key("pairwisePercentAgreement");
+    WriteFigure(json, weighted.PairwisePercentAgreement);
+    json.Key("cohenKappa");
+    if (statistics.Raters == 2) {
+        WriteFigure(json, weighted.CohenKappa);
+    } else {
+        json.Null();
+        reasons.emplace_back("cohenKappa", statistics.Raters < 2 ? TReason::ar_TooFewRaters
+                                                                 : TReason::ar_NotTwoRaters);
+    }
+    const std::pair<const char *, const TAgreementFigure *> figures[] = {
+        {"fleissKappa", &weighted.FleissKappa},
+        {"congerKappa", &weighted.CongerKappa},
+        {"brennanPrediger", &weighted.BrennanPrediger},
+        {"gwetAC2", &weighted.GwetAC2}};
+    for (const auto &[key, figure] : figures) {
+        json.Key(key);
+        WriteFigure(json, *figure);
+    }
+    WriteReasons(json, reasons);
+    json.EndObject();
+}
+
+// "weights": the chosen weights by irrCAC's name and what their distances take, or null.
+void WriteWeights(TJsonWriter &json, const TAgreementStatistics &statistics)
+{
+    json.Key("weights");
+    if (!statistics.Weighting) {
+        json.Null();
+        return;
+    }
+    json.BeginObject();
+    json.Key("name");
+    json.String(WeightKindName(statistics.Weighting->Kind));
+    json.Key("by");
+    json.String(WeightBasisName(statistics.Weighting->By));
+    json.EndObject();
+}
+
 // The measures of one set of codings; the reasons for objects that are null are collected.
 void WriteMeasures(TJsonWriter &json, const TAgreementStatistics &statistics,
                    const TAgreementMeasures &measures,
@@ -173,6 +224,7 @@ void WriteMeasures(TJsonWriter &json, const TAgreementStatistics &statistics,
     }
     WriteFigures(json, "gwetAC2", measures.GwetAC2, AC2Weights);
     WritePairs(json, statistics, measures, reasons);
+    WriteWeighted(json, statistics, measures);
 }
 
 // "listwise": the measures of the complete codings alone with the codings and scores they read,
@@ -260,11 +312,18 @@ void WriteSizes(TJsonWriter &json, const TAgreementStatistics &statistics)
 
 } // namespace
 
-std::string AgreementText(const TICCCalculation &calculation, double confidence,
+TAgreementOptions CliAgreementOptions(const TCliOptions &options)
+{
+    TAgreementOptions agreement;
+    agreement.Confidence = options.Confidence;
+    agreement.Weights = options.Weights;
+    agreement.WeightsBy = options.WeightsBy;
+    return agreement;
+}
+
+std::string AgreementText(const TICCCalculation &calculation, const TAgreementOptions &options,
                           TSelectedLang language, const TNumberFormat &format)
 {
-    TAgreementOptions options;
-    options.Confidence = confidence;
     return DetailsAsPlainText(
         BuildAgreementDetails(ComputeAgreementStatistics(calculation, options), language, format));
 }
@@ -282,6 +341,7 @@ void WriteAgreementJson(TJsonWriter &json, const TAgreementStatistics &statistic
     std::vector<std::pair<std::string, TReason>> reasons;
     json.BeginObject();
     WriteSizes(json, statistics);
+    WriteWeights(json, statistics);
     WriteCategories(json, statistics);
     WriteMeasures(json, statistics, statistics, reasons);
     WriteFigures(json, "krippendorffAlpha", statistics.KrippendorffAlpha, Metrics);

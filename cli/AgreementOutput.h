@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AgreementStatistics.h"
+#include "CliOptions.h"
 #include "JsonWriter.h"
 #include "NumberFormat.h"
 #include "SelectedLang.h"
@@ -9,8 +10,11 @@
 
 class TICCCalculation;
 
+// What the options ask of the agreement: the level, the chosen weights.
+TAgreementOptions CliAgreementOptions(const TCliOptions &options);
+
 // The agreement on the table's categories as aligned text for a terminal.
-std::string AgreementText(const TICCCalculation &calculation, double confidence,
+std::string AgreementText(const TICCCalculation &calculation, const TAgreementOptions &options,
                           TSelectedLang language, const TNumberFormat &format);
 
 // Writes the "agreement" member of the object being written: the measures, or null with the

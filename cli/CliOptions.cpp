@@ -291,6 +291,53 @@ unsigned ParseThreads(std::string_view value)
     return threads;
 }
 
+// The agreement's options as given, checked once the language is known wherever --lang stands,
+// so that a refusal speaks it.
+struct TAgreementArguments
+{
+    std::optional<std::string> Weights;
+    std::optional<std::string> WeightsBy;
+};
+
+std::string WeightNames(bool german)
+{
+    std::string names;
+    for (std::size_t k = 0; k < WeightKinds.size(); ++k) {
+        if (k > 0)
+            names += k + 1 < WeightKinds.size() ? ", " : german ? " oder " : " or ";
+        names += WeightKindName(WeightKinds[k]);
+    }
+    return names;
+}
+
+std::string InvalidValue(bool german, std::string_view value, std::string_view option,
+                         const std::string &expected)
+{
+    return german ? "ung\u00fcltiger Wert " + Quoted(value) + " f\u00fcr " + Quoted(option) +
+                        " (erwartet: " + expected + ")"
+                  : "invalid value " + Quoted(value) + " for " + Quoted(option) + " (expected " +
+                        expected + ")";
+}
+
+void SetAgreementOptions(const TAgreementArguments &given, TCliOptions &options)
+{
+    const bool german = options.Language == deutschLang;
+    if (given.Weights) {
+        options.Weights = WeightKindFromName(*given.Weights);
+        if (!options.Weights)
+            throw TCliError(InvalidValue(german, *given.Weights, "--weights", WeightNames(german)));
+    }
+    if (given.WeightsBy) {
+        if (!given.Weights)
+            throw TCliError(german ? "'--weights-by' braucht '--weights'"
+                                   : "'--weights-by' needs '--weights'");
+        options.WeightsBy = WeightBasisFromName(*given.WeightsBy);
+        if (!options.WeightsBy)
+            throw TCliError(InvalidValue(german, *given.WeightsBy, "--weights-by",
+                                         german ? "value oder rank" : "value or rank"));
+    }
+}
+
 // Items come from files, so each file is read once; standard input can be one of them only.
 void CheckItemOptions(const TCliOptions &options)
 {
@@ -317,6 +364,7 @@ TCliOptions ParseCliOptions(std::span<const std::string_view> args)
 {
     TCliOptions options;
     TArgumentReader reader(args);
+    TAgreementArguments agreement;
     bool haveInput = false;
     bool optionsEnded = false;
     while (!reader.AtEnd()) {
@@ -355,6 +403,10 @@ TCliOptions ParseCliOptions(std::span<const std::string_view> args)
             options.ItemColumn = std::string(reader.ValueOf("--item-column", arg));
         else if (IsOption(arg, "--threads"))
             options.Threads = ParseThreads(reader.ValueOf("--threads", arg));
+        else if (IsOption(arg, "--weights"))
+            agreement.Weights = std::string(reader.ValueOf("--weights", arg));
+        else if (IsOption(arg, "--weights-by"))
+            agreement.WeightsBy = std::string(reader.ValueOf("--weights-by", arg));
         else if (arg == "--plan")
             options.Plan = true;
         else if (arg == "--measurement-error")
@@ -375,6 +427,7 @@ TCliOptions ParseCliOptions(std::span<const std::string_view> args)
         else
             throw TCliError("unknown option " + Quoted(arg));
     }
+    SetAgreementOptions(agreement, options);
     CheckPlanOptions(options, haveInput);
     CheckItemOptions(options);
     return options;
@@ -410,6 +463,11 @@ std::string CliUsageText()
            "                          agreement, Cohen's, Fleiss', Conger's and Light's\n"
            "                          kappa, Krippendorff's alpha, Brennan-Prediger, Gwet's\n"
            "                          AC1/AC2, Kendall's W and every pair of raters\n"
+           "  --weights NAME          agreement: every weighted coefficient also with these\n"
+           "                          weights (Gwet 2014): identity, linear, quadratic,\n"
+           "                          ordinal, radical, ratio, circular or bipolar\n"
+           "  --weights-by value|rank distances of the chosen weights between the categories'\n"
+           "                          values (default) or their ranks\n"
            "  --format data           the table as tab-separated text, lines ended by CR LF\n"
            "  --format json           every result as one JSON object, the details and the\n"
            "                          agreement included\n"

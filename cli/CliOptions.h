@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgreementWeights.h"
 #include "ICCMethods.h"
 #include "ICCStatistics.h"
 #include "RatingFileReader.h"
@@ -44,6 +45,10 @@ struct TCliOptions
     TICCFormKind Form = TICCFormKind::fk_ICCA1;
     // The paragraph reports the form's measurement error as well.
     bool MeasurementError = false;
+    // The agreement's chosen weights; none gives the fixed weighted figures alone.
+    std::optional<TWeightKind> Weights;
+    // Unset: the categories' values.
+    std::optional<TWeightBasis> WeightsBy;
     // "-" reads standard input.
     std::string InputPath = "-";
     // Every FILE given, in order; several make each file an item.

@@ -252,11 +252,11 @@ std::string FormatTable(const TCliOptions &options, TImportedTable table, TCliRe
     case TOutputFormat::of_Data:
         return calculation.GetDataAsClipboardFormat(format);
     case TOutputFormat::of_Json:
-        return ResultsAsJson(calculation, options.Confidence);
+        return ResultsAsJson(calculation, options);
     case TOutputFormat::of_Details:
         return DetailsText(calculation, options.Confidence, options.Language, format);
     case TOutputFormat::of_Agreement:
-        return AgreementText(calculation, options.Confidence, options.Language, format);
+        return AgreementText(calculation, CliAgreementOptions(options), options.Language, format);
     case TOutputFormat::of_Methods:
     case TOutputFormat::of_Markdown:
     case TOutputFormat::of_Html:
@@ -314,7 +314,7 @@ std::string DetailsText(const TICCCalculation &calculation, double confidence,
         BuildICCDetails(ComputeICCAnalysis(calculation, confidence), language, format));
 }
 
-std::string ResultsAsJson(const TICCCalculation &calculation, double confidence)
+std::string ResultsAsJson(const TICCCalculation &calculation, const TCliOptions &options)
 {
     // The averages dominate: at most 24 bytes each, with the separating comma.
     constexpr std::size_t bytesPerNumber = 25;
@@ -361,10 +361,8 @@ std::string ResultsAsJson(const TICCCalculation &calculation, double confidence)
     WriteJsonReasons(json, reasons);
     WriteMethod(json, calculation);
     json.Key("details");
-    WriteDetailsJson(json, ComputeICCAnalysis(calculation, confidence));
-    TAgreementOptions agreement;
-    agreement.Confidence = confidence;
-    WriteAgreementJson(json, ComputeAgreementStatistics(calculation, agreement));
+    WriteDetailsJson(json, ComputeICCAnalysis(calculation, options.Confidence));
+    WriteAgreementJson(json, ComputeAgreementStatistics(calculation, CliAgreementOptions(options)));
     json.EndObject();
     std::string text = json.TakeText();
     text += '\n';

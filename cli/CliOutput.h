@@ -40,5 +40,6 @@ std::string ReportText(const TICCCalculation &calculation, TSelectedLang languag
 std::string DetailsText(const TICCCalculation &calculation, double confidence,
                         TSelectedLang language, const TNumberFormat &format);
 
-// The results of the last computation and the statistics as one JSON object, ended by LF.
-std::string ResultsAsJson(const TICCCalculation &calculation, double confidence);
+// The results of the last computation and the statistics as one JSON object, ended by LF; the
+// agreement as the options ask.
+std::string ResultsAsJson(const TICCCalculation &calculation, const TCliOptions &options);

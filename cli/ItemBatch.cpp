@@ -110,7 +110,7 @@ TCliItemResult RunItem(TItemJob &job, const TCliOptions &options)
         result.Missing = calculation.ScoresMissing();
         result.Method = calculation.Method();
         if (options.Format == TOutputFormat::of_Jsonl)
-            result.Json = ResultsAsJson(calculation, options.Confidence);
+            result.Json = ResultsAsJson(calculation, options);
         result.Analysis = ComputeICCAnalysis(calculation, options.Confidence);
         // A table with nothing to analyse reports zeros; as an item it names why it has no ICC.
         result.Computed = result.Analysis->Main.AnovaDefined;

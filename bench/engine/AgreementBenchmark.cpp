@@ -9,7 +9,8 @@
 //   category-by-category sums, among them the ratio alpha's expected disagreement per sample.
 //   The 100,000 x 10 table with 20% of its scores missing against the same table whole: every
 //   measure then reads every coding with a score and once more the complete codings alone; the
-//   goal is under 0.5 s of processor time, the bootstrap included.
+//   goal is under 0.5 s of processor time, the bootstrap included. Once more with quadratic
+//   weights chosen, which every weighted coefficient adds its figure for, within the same goal.
 
 #include "AgreementStatistics.h"
 #include "BenchRandom.h"
@@ -111,13 +112,13 @@ void AgreementVsDetails(benchmark::State &state, int32_t codings, int32_t catego
     state.counters["cpu_goal_met"] = agreement.CpuSeconds() < GoalSeconds ? 1.0 : 0.0;
 }
 
-void FiveCategoriesWithGaps(benchmark::State &state)
+void WithGaps(benchmark::State &state, const TAgreementOptions &options)
 {
     TICCCalculation gaps;
     TICCCalculation whole;
     FillCategories(gaps, BenchRaters, 100000, 5, 0.2);
     FillCategories(whole, BenchRaters, 100000, 5);
-    TAgreementOptions withoutBootstrap;
+    TAgreementOptions withoutBootstrap = options;
     withoutBootstrap.BootstrapReplicates = 0;
     TFastest agreement;
     TFastest estimates;
@@ -125,12 +126,13 @@ void FiveCategoriesWithGaps(benchmark::State &state)
     double kappa = 0.0;
     for (auto _ : state) {
         agreement.Time([&] {
-            const TAgreementStatistics statistics = ComputeAgreementStatistics(gaps);
+            const TAgreementStatistics statistics = ComputeAgreementStatistics(gaps, options);
             kappa = statistics.FleissKappa.Lower.Value + statistics.Listwise->GwetAC1.Upper.Value;
         });
         estimates.Time(
             [&] { benchmark::DoNotOptimize(ComputeAgreementStatistics(gaps, withoutBootstrap)); });
-        baseline.Time([&] { benchmark::DoNotOptimize(ComputeAgreementStatistics(whole)); });
+        baseline.Time(
+            [&] { benchmark::DoNotOptimize(ComputeAgreementStatistics(whole, options)); });
     }
     benchmark::DoNotOptimize(kappa);
     state.counters["agreement_ms"] = agreement.Seconds() * 1e3;
@@ -139,6 +141,18 @@ void FiveCategoriesWithGaps(benchmark::State &state)
     state.counters["whole_cpu_ms"] = baseline.CpuSeconds() * 1e3;
     state.counters["ratio"] = agreement.CpuSeconds() / baseline.CpuSeconds();
     state.counters["cpu_goal_met"] = agreement.CpuSeconds() < GapsGoalSeconds ? 1.0 : 0.0;
+}
+
+void FiveCategoriesWithGaps(benchmark::State &state)
+{
+    WithGaps(state, {});
+}
+
+void FiveCategoriesWithGapsWeighted(benchmark::State &state)
+{
+    TAgreementOptions quadratic;
+    quadratic.Weights = TWeightKind::wk_Quadratic;
+    WithGaps(state, quadratic);
 }
 
 void FiveCategories(benchmark::State &state)
@@ -154,6 +168,7 @@ void ThousandCategories(benchmark::State &state)
 BENCHMARK(FiveCategories)->Iterations(Rounds)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThousandCategories)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(FiveCategoriesWithGaps)->Iterations(Rounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(FiveCategoriesWithGapsWeighted)->Iterations(Rounds)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

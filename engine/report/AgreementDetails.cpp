@@ -1,5 +1,6 @@
 #include "AgreementDetails.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -53,6 +54,12 @@ struct TAgreementTexts
     const char *LeftOut[3];
     const char *EmptyRaters;
     const char *CountsCut;
+    const char *WeightNames[8];
+    const char *ChosenHeader[3];
+    const char *CohenChosen;
+    const char *AC2Chosen;
+    const char *ChosenTests;
+    const char *ChosenCongerWald;
 };
 
 const TAgreementTexts EnglishTexts{
@@ -106,7 +113,8 @@ const TAgreementTexts EnglishTexts{
       "for the interval metric at Student's t on the jackknife's degrees of freedom) with the "
       "fixed seed "),
      "."},
-    "Weights and distances between categories follow their order by value.",
+    "The fixed linear and quadratic weights of Cohen's kappa and AC2 weigh categories by their "
+    "ranks; Krippendorff's interval and ratio alphas take the values themselves.",
     "With scores missing, every measure but Krippendorff's alpha and Kendall's W follows Gwet "
     "(2014): agreement from the codings with 2 or more scores, chance agreement from all scores; "
     "Kendall's W uses the complete codings.",
@@ -135,6 +143,16 @@ const TAgreementTexts EnglishTexts{
      " codings miss a score; Kendall's W and the listwise figures leave them out."},
     "Note: raters without any score left out: ",
     "Counts per rater are listed for up to 50 raters; the table shows the totals.",
+    {"identity", "linear", "quadratic", "ordinal", "radical", "ratio", "circular", "bipolar"},
+    {"With the chosen weights: ", " (Gwet 2014), distances by the categories' values",
+     " (Gwet 2014), distances by the categories' ranks"},
+    "Cohen's kappa",
+    "Gwet's AC2",
+    "The figures with the chosen weights divide z by their own SE; Cohen's kappa without gaps by "
+    "the SE under chance agreement (Fleiss, Cohen & Everitt 1969).",
+    "With the chosen weights the interval of Conger's kappa is the estimate -/+ SE times "
+    "Student's t on n - 1 df: a bootstrap of rows would weigh every pair of categories for "
+    "every rater in every sample.",
 };
 
 const TAgreementTexts GermanTexts{
@@ -189,7 +207,9 @@ const TAgreementTexts GermanTexts{
       "Perzentile, Efron 1987; beim Intervall-Alpha bei Students t auf den Freiheitsgraden des "
       "Jackknife) mit dem festen Startwert "),
      "."},
-    "Gewichte und Abstände der Kategorien folgen ihrer Ordnung nach dem Wert.",
+    "Die festen linearen und quadratischen Gewichte von Cohens Kappa und AC2 gewichten die "
+    "Kategorien nach ihren Rängen; Krippendorffs Intervall- und Verhältnis-Alpha nehmen die Werte "
+    "selbst.",
     "Bei fehlenden Werten folgt jedes Maß außer Krippendorffs Alpha und Kendalls W Gwet (2014): "
     "Übereinstimmung aus den Kodierungen mit 2 oder mehr Werten, zufällige Übereinstimmung aus "
     "allen Werten; Kendalls W verwendet die vollständigen Kodierungen.",
@@ -220,6 +240,17 @@ const TAgreementTexts GermanTexts{
      " Kodierungen fehlt ein Wert; Kendalls W und die listenweisen Werte lassen sie weg."},
     "Hinweis: Rater ohne jeden Wert weggelassen: ",
     "Anzahlen je Rater werden für bis zu 50 Rater aufgeführt; die Tabelle zeigt die Summen.",
+    {"Identität", "linear", "quadratisch", "ordinal", "Wurzel", "Verhältnis", "zirkulär",
+     "bipolar"},
+    {"Mit den gewählten Gewichten: ", " (Gwet 2014), Abstände nach den Werten der Kategorien",
+     " (Gwet 2014), Abstände nach den Rängen der Kategorien"},
+    "Cohens Kappa",
+    "Gwets AC2",
+    "Die Werte mit den gewählten Gewichten teilen z durch ihren eigenen SE; Cohens Kappa ohne "
+    "Lücken durch den SE unter zufälliger Übereinstimmung (Fleiss, Cohen & Everitt 1969).",
+    "Mit den gewählten Gewichten ist das Intervall von Congers Kappa Schätzwert -/+ SE mal "
+    "Students t auf n - 1 df: Ein Bootstrap der Zeilen müsste in jeder Stichprobe jedes Paar von "
+    "Kategorien für jeden Rater gewichten.",
 };
 
 static_assert(std::size(EnglishTexts.Reasons) ==
@@ -353,11 +384,9 @@ struct TMeasureRow
     TInterpretation Kind;
 };
 
-// The measures of one set of codings; Krippendorff's alpha, which always reads every pairable
-// coding, only where alphas are given.
-void AddMeasures(TDetailsTable &table, const TAgreementMeasures &measures,
-                 const std::array<TAgreementFigure, 4> *alphas, double confidence,
-                 TSelectedLang language, const TNumberFormat &format)
+// A header and one row per measure.
+void AddMeasureRows(TDetailsTable &table, const std::vector<TMeasureRow> &rows, double confidence,
+                    TSelectedLang language, const TNumberFormat &format)
 {
     const TAgreementTexts &texts = Texts(language);
     const std::string percent = Percent(confidence, format);
@@ -368,22 +397,6 @@ void AddMeasures(TDetailsTable &table, const TAgreementMeasures &measures,
     header.emplace_back("p");
     header.emplace_back(texts.Interpretation);
     table.push_back(std::move(header));
-
-    const auto kappa = TInterpretation::in_LandisKoch;
-    std::vector<TMeasureRow> rows{
-        {texts.PercentAgreement, &measures.PercentAgreement, TInterpretation::in_None},
-        {texts.PairwisePercent, &measures.PairwisePercentAgreement, TInterpretation::in_None}};
-    for (std::size_t w = 0; w < measures.CohenKappa.size(); ++w)
-        rows.push_back({texts.Cohen[w], &measures.CohenKappa[w], kappa});
-    rows.push_back({texts.Fleiss, &measures.FleissKappa, kappa});
-    rows.push_back({texts.Conger, &measures.CongerKappa, kappa});
-    rows.push_back({texts.Light, &measures.LightKappa, kappa});
-    for (std::size_t m = 0; alphas != nullptr && m < alphas->size(); ++m)
-        rows.push_back({texts.Alphas[m], &(*alphas)[m], TInterpretation::in_Krippendorff});
-    rows.push_back({texts.BrennanPrediger, &measures.BrennanPrediger, kappa});
-    rows.push_back({texts.AC1, &measures.GwetAC1, kappa});
-    for (std::size_t w = 0; w < measures.GwetAC2.size(); ++w)
-        rows.push_back({texts.AC2[w], &measures.GwetAC2[w], kappa});
 
     for (const TMeasureRow &measure : rows) {
         const bool percentRow = measure.Kind == TInterpretation::in_None;
@@ -401,6 +414,56 @@ void AddMeasures(TDetailsTable &table, const TAgreementMeasures &measures,
         }
         table.push_back(row.Take());
     }
+}
+
+// The measures of one set of codings; Krippendorff's alpha, which always reads every pairable
+// coding, only where alphas are given.
+void AddMeasures(TDetailsTable &table, const TAgreementMeasures &measures,
+                 const std::array<TAgreementFigure, 4> *alphas, double confidence,
+                 TSelectedLang language, const TNumberFormat &format)
+{
+    const TAgreementTexts &texts = Texts(language);
+    const auto kappa = TInterpretation::in_LandisKoch;
+    std::vector<TMeasureRow> rows{
+        {texts.PercentAgreement, &measures.PercentAgreement, TInterpretation::in_None},
+        {texts.PairwisePercent, &measures.PairwisePercentAgreement, TInterpretation::in_None}};
+    for (std::size_t w = 0; w < measures.CohenKappa.size(); ++w)
+        rows.push_back({texts.Cohen[w], &measures.CohenKappa[w], kappa});
+    rows.push_back({texts.Fleiss, &measures.FleissKappa, kappa});
+    rows.push_back({texts.Conger, &measures.CongerKappa, kappa});
+    rows.push_back({texts.Light, &measures.LightKappa, kappa});
+    for (std::size_t m = 0; alphas != nullptr && m < alphas->size(); ++m)
+        rows.push_back({texts.Alphas[m], &(*alphas)[m], TInterpretation::in_Krippendorff});
+    rows.push_back({texts.BrennanPrediger, &measures.BrennanPrediger, kappa});
+    rows.push_back({texts.AC1, &measures.GwetAC1, kappa});
+    for (std::size_t w = 0; w < measures.GwetAC2.size(); ++w)
+        rows.push_back({texts.AC2[w], &measures.GwetAC2[w], kappa});
+    AddMeasureRows(table, rows, confidence, language, format);
+}
+
+// The weighted coefficients with the chosen weights, headed with the weights and their basis.
+void AddWeighted(TDetailsTable &table, const TAgreementStatistics &statistics,
+                 const TAgreementMeasures &measures, TSelectedLang language,
+                 const TNumberFormat &format)
+{
+    if (!statistics.Weighting || !measures.Weighted)
+        return;
+    const TAgreementTexts &texts = Texts(language);
+    const TAgreementWeighting &weighting = *statistics.Weighting;
+    table.emplace_back();
+    table.push_back({texts.ChosenHeader[0] +
+                     std::string(texts.WeightNames[static_cast<std::size_t>(weighting.Kind)]) +
+                     texts.ChosenHeader[weighting.By == TWeightBasis::wb_Value ? 1 : 2]});
+    const TWeightedMeasures &weighted = *measures.Weighted;
+    const auto kappa = TInterpretation::in_LandisKoch;
+    const std::vector<TMeasureRow> rows{
+        {texts.PairwisePercent, &weighted.PairwisePercentAgreement, TInterpretation::in_None},
+        {texts.CohenChosen, &weighted.CohenKappa, kappa},
+        {texts.Fleiss, &weighted.FleissKappa, kappa},
+        {texts.Conger, &weighted.CongerKappa, kappa},
+        {texts.BrennanPrediger, &weighted.BrennanPrediger, kappa},
+        {texts.AC2Chosen, &weighted.GwetAC2, kappa}};
+    AddMeasureRows(table, rows, statistics.Confidence, language, format);
 }
 
 std::string SetHeading(const char *const (&heading)[3], const TAgreementMeasures &measures)
@@ -523,6 +586,8 @@ void AddNotes(TDetailsTable &table, const TAgreementStatistics &statistics,
     if (statistics.Listwise)
         table.push_back({texts.Gaps});
     table.push_back({texts.Errors});
+    if (statistics.Weighted)
+        table.push_back({texts.ChosenTests});
     if (statistics.BootstrapReplicates > 0) {
         table.push_back({texts.KappaBootstrap[0] + std::to_string(statistics.BootstrapReplicates) +
                          texts.KappaBootstrap[1] + std::to_string(statistics.BootstrapSeed) +
@@ -533,6 +598,15 @@ void AddNotes(TDetailsTable &table, const TAgreementStatistics &statistics,
             if (sets[set] != nullptr && sets[set]->CongerKappa.Estimate.Defined &&
                 !sets[set]->RaterIntervalsBootstrapped)
                 table.push_back({texts.RaterWald[set]});
+        // Where the plain ones were bootstrapped and the weighted one was not.
+        const bool weightedWald =
+            std::any_of(std::begin(sets), std::end(sets), [](const TAgreementMeasures *set) {
+                return set != nullptr && set->Weighted && set->RaterIntervalsBootstrapped &&
+                       set->Weighted->CongerKappa.Estimate.Defined &&
+                       !set->Weighted->CongerBootstrapped;
+            });
+        if (weightedWald)
+            table.push_back({texts.ChosenCongerWald});
     } else {
         table.push_back({texts.KappaWald});
     }
@@ -612,10 +686,12 @@ TDetailsTable BuildAgreementDetails(const TAgreementStatistics &statistics, TSel
         table.push_back({SetHeading(texts.ScoredHeader, statistics)});
     AddMeasures(table, statistics, &statistics.KrippendorffAlpha, statistics.Confidence, language,
                 format);
+    AddWeighted(table, statistics, statistics, language, format);
     table.emplace_back();
     if (statistics.Listwise) {
         table.push_back({SetHeading(texts.ListwiseHeader, *statistics.Listwise)});
         AddMeasures(table, *statistics.Listwise, nullptr, statistics.Confidence, language, format);
+        AddWeighted(table, statistics, *statistics.Listwise, language, format);
         table.emplace_back();
     }
     AddKendall(table, statistics, language, format);

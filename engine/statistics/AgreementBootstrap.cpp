@@ -24,7 +24,10 @@ namespace {
 using TReason = TAgreementUndefinedReason;
 
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
-constexpr std::size_t Kappas = AgreementWeightKinds.size();
+constexpr std::size_t Fixed = AgreementWeightKinds.size();
+// The fixed kappas, then that of the chosen weights, NaN where none are chosen.
+constexpr std::size_t Kappas = Fixed + 1;
+constexpr std::size_t ChosenKappa = Fixed;
 
 // 1 - kappa is a disagreement over its chance value; NaN where chance leaves none to correct.
 double Kappa(double observed, double chance)
@@ -35,13 +38,15 @@ double Kappa(double observed, double chance)
 // Cohen's kappas on the two raters' table, a missing score its own row or column: a sample of
 // codings is told by how often it draws each occupied cell. The agreement is that of the cells
 // both scored; chance disagreement sum_ij d_ij r_i c_j / (n_1 n_2), d = 1 - weight, takes each
-// rater's margin over the codings the rater scored and the margins' moments by rank, so a sample
-// costs its cells and categories, not their square.
+// rater's margin over the codings the rater scored and, for the fixed weights, the margins'
+// moments by rank, so a sample costs its cells and categories, not their square; the chosen
+// weights cost the categories times those the other margin holds.
 class TCohenTable
 {
 public:
     TCohenTable(const TAgreementData &data, const std::vector<int32_t> &rows)
         : FCategories(data.Categories())
+        , FChosen(data.Chosen.Empty() ? nullptr : &data.Chosen)
     {
         // Shifted by one, so that a missing score is 0 and the cells keep the order of codes.
         const int64_t side = FCategories + 1;
@@ -63,9 +68,7 @@ public:
         for (std::size_t w = 0; w < Kappas; ++w) {
             FWeight[w].resize(Codings.size());
             for (std::size_t g = 0; g < Codings.size(); ++g)
-                FWeight[w][g] = Both(g) ? AgreementWeight(AgreementWeightKinds[w], FRow[g],
-                                                          FColumn[g], FCategories)
-                                        : 0.0;
+                FWeight[w][g] = Both(g) && Weighs(w) ? Weighting(w)(FRow[g], FColumn[g]) : 0.0;
         }
     }
 
@@ -83,7 +86,8 @@ public:
         if (n.Both < 2.0)
             return kappas;
         for (std::size_t w = 0; w < Kappas; ++w)
-            kappas[w] = Kappa(agreeing[w] / n.Both, 1.0 - apart[w] / (n.Rows * n.Columns));
+            if (Weighs(w))
+                kappas[w] = Kappa(agreeing[w] / n.Both, 1.0 - apart[w] / (n.Rows * n.Columns));
         return kappas;
     }
 
@@ -96,6 +100,8 @@ public:
         const std::array<double, Kappas> apart = Disagreements(n);
         std::array<std::vector<double>, Kappas> result;
         for (std::size_t w = 0; w < Kappas; ++w) {
+            if (!Weighs(w))
+                continue;
             // Each row's and column's disagreement with the other margin: taking a coding of
             // cell (a, b) away removes row a's and column b's and gives back d_ab counted twice.
             std::vector<double> rowApart(q);
@@ -131,6 +137,11 @@ private:
     };
 
     bool Both(std::size_t g) const { return FRow[g] >= 0 && FColumn[g] >= 0; }
+    bool Weighs(std::size_t w) const { return w < Fixed || FChosen != nullptr; }
+    TWeighting Weighting(std::size_t w) const
+    {
+        return w < Fixed ? TWeighting(AgreementWeightKinds[w], FCategories) : TWeighting(*FChosen);
+    }
 
     // Fills the margins of a sample; returns its sizes and adds its weighted agreements.
     TMargins Margins(const std::vector<int64_t> &counts, std::array<double, Kappas> &agreeing)
@@ -165,6 +176,10 @@ private:
                              std::vector<double> &result) const
     {
         const std::size_t q = other.size();
+        if (w == ChosenKappa) {
+            ChosenDisagreements(other, result);
+            return;
+        }
         double n = 0.0;
         double first = 0.0;
         double second = 0.0;
@@ -198,13 +213,30 @@ private:
         }
     }
 
+    void ChosenDisagreements(const std::vector<double> &other, std::vector<double> &result) const
+    {
+        FHeld.clear();
+        for (std::size_t j = 0; j < other.size(); ++j)
+            if (other[j] != 0.0)
+                FHeld.push_back(j);
+        for (std::size_t i = 0; i < other.size(); ++i) {
+            double apart = 0.0;
+            for (const std::size_t j : FHeld)
+                apart +=
+                    (1.0 - (*FChosen)(static_cast<int32_t>(i), static_cast<int32_t>(j))) * other[j];
+            result[i] = apart;
+        }
+    }
+
     // sum_ij d_ij r_i c_j of the current margins, per weighting.
     std::array<double, Kappas> Disagreements(const TMargins &n)
     {
         std::array<double, Kappas> apart{};
         FApart.resize(FRows.size());
         for (std::size_t w = 0; w < Kappas; ++w) {
-            if (AgreementWeightKinds[w] == TAgreementWeights::aw_Unweighted) {
+            if (!Weighs(w))
+                continue;
+            if (w < Fixed && AgreementWeightKinds[w] == TAgreementWeights::aw_Unweighted) {
                 double same = 0.0;
                 for (std::size_t i = 0; i < FRows.size(); ++i)
                     same += FRows[i] * FColumns[i];
@@ -219,22 +251,29 @@ private:
     }
 
     int32_t FCategories;
+    const TWeightMatrix *FChosen;
     std::vector<int32_t> FRow;
     std::vector<int32_t> FColumn;
     std::array<std::vector<double>, Kappas> FWeight; // per occupied cell
     std::vector<double> FRows;
     std::vector<double> FColumns;
     std::vector<double> FApart;
+    mutable std::vector<std::size_t> FHeld; // the categories a margin holds
 };
 
 // Cohen's kappas of samples of the set's codings; replaces the intervals of the defined ones.
 void BootstrapCohenKappas(const TAgreementData &data, const std::vector<int32_t> &rows,
                           const TAgreementOptions &options, TAgreementMeasures &measures)
 {
-    const auto defined = [&measures](std::size_t w) {
-        return measures.CohenKappa[w].Estimate.Defined;
+    const auto figure = [&measures](std::size_t w) -> TAgreementFigure * {
+        if (w < Fixed)
+            return &measures.CohenKappa[w];
+        return measures.Weighted ? &measures.Weighted->CohenKappa : nullptr;
     };
-    if (data.Raters != 2 || !(defined(0) || defined(1) || defined(2)))
+    const auto defined = [&figure](std::size_t w) {
+        return figure(w) != nullptr && figure(w)->Estimate.Defined;
+    };
+    if (data.Raters != 2 || !(defined(0) || defined(1) || defined(2) || defined(ChosenKappa)))
         return;
     TCohenTable table(data, rows);
     const TCodingSampler sampler(table.Codings);
@@ -252,7 +291,7 @@ void BootstrapCohenKappas(const TAgreementData &data, const std::vector<int32_t>
     for (std::size_t w = 0; w < Kappas; ++w) {
         if (defined(w))
             SetBootstrapBounds(replicates[w], jackknife[w], table.Codings, options.Confidence,
-                               measures.CohenKappa[w]);
+                               *figure(w));
     }
 }
 
@@ -296,37 +335,57 @@ TProfileReplicates::TProfileReplicates(const TAgreementData &data, const TProfil
                                        TAgreementMeasures &measures)
     : FProfiles(profiles)
     , FCategories(data.Categories())
-    , FFigures{&measures.FleissKappa, &measures.GwetAC1,         &measures.GwetAC2[0],
-               &measures.GwetAC2[1],  &measures.BrennanPrediger, &measures.PairwisePercentAgreement}
+    , FChosen(measures.Weighted && !data.Chosen.Empty() ? &data.Chosen : nullptr)
+    , FFigures{&measures.FleissKappa,
+               &measures.GwetAC1,
+               &measures.GwetAC2[0],
+               &measures.GwetAC2[1],
+               &measures.BrennanPrediger,
+               &measures.PairwisePercentAgreement,
+               nullptr,
+               nullptr,
+               nullptr,
+               nullptr}
     , FAgreeing(profiles.Size())
     , FShares(static_cast<std::size_t>(data.Categories()), 0.0)
     , FRaters(data.Raters)
 {
+    if (FChosen != nullptr) {
+        TWeightedMeasures &weighted = *measures.Weighted;
+        FFigures[6] = &weighted.FleissKappa;
+        FFigures[7] = &weighted.GwetAC2;
+        FFigures[8] = &weighted.BrennanPrediger;
+        FFigures[9] = &weighted.PairwisePercentAgreement;
+    }
     // In scores of a coding of every rater, so that without gaps the sums are whole numbers.
     FEntryShare.resize(profiles.Count.size());
     for (std::size_t p = 0; p < profiles.Size(); ++p)
         for (std::size_t a = profiles.Start[p]; a < profiles.Start[p + 1]; ++a)
             FEntryShare[a] = profiles.Count[a] * (FRaters / profiles.Scores[p]);
     const int32_t q = FCategories;
-    for (std::size_t w = 0; w < Kappas; ++w) {
+    const std::size_t weightings = FChosen != nullptr ? Weightings : Fixed;
+    const auto weighting = [&](std::size_t w) {
+        return w < Fixed ? TWeighting(AgreementWeightKinds[w], q) : TWeighting(*FChosen);
+    };
+    for (std::size_t w = 0; w < weightings; ++w) {
         double weights = 0.0;
         for (int32_t a = 0; a < q; ++a)
             for (int32_t b = 0; b < q; ++b)
-                weights += AgreementWeight(AgreementWeightKinds[w], a, b, q);
+                weights += weighting(w)(a, b);
         FFactor[w] = weights / (q * (q - 1.0));
     }
     for (std::size_t p = 0; p < profiles.Size(); ++p) {
         const double scores = profiles.Scores[p];
         if (scores < 2.0)
             continue;
-        for (std::size_t w = 0; w < Kappas; ++w) {
+        for (std::size_t w = 0; w < weightings; ++w) {
+            const TWeighting weight = weighting(w);
             double agreeing = 0.0;
             for (std::size_t a = profiles.Start[p]; a < profiles.Start[p + 1]; ++a) {
                 double weighted = 0.0;
                 for (std::size_t b = profiles.Start[p]; b < profiles.Start[p + 1]; ++b)
-                    weighted += AgreementWeight(AgreementWeightKinds[w],
-                                                static_cast<int32_t>(profiles.Category[a]),
-                                                static_cast<int32_t>(profiles.Category[b]), q) *
+                    weighted += weight(static_cast<int32_t>(profiles.Category[a]),
+                                       static_cast<int32_t>(profiles.Category[b])) *
                                 profiles.Count[b];
                 agreeing += profiles.Count[a] * (weighted - 1.0);
             }
@@ -337,8 +396,9 @@ TProfileReplicates::TProfileReplicates(const TAgreementData &data, const TProfil
 
 bool TProfileReplicates::Wanted() const
 {
-    return std::any_of(FFigures.begin(), FFigures.end(),
-                       [](const TAgreementFigure *figure) { return figure->Estimate.Defined; });
+    return std::any_of(FFigures.begin(), FFigures.end(), [](const TAgreementFigure *figure) {
+        return figure != nullptr && figure->Estimate.Defined;
+    });
 }
 
 void TProfileReplicates::Add(const std::vector<int64_t> &counts)
@@ -357,7 +417,7 @@ void TProfileReplicates::SetIntervals(double confidence)
     const std::vector<TProfileValues> jackknife = LeaveOneOut();
     std::vector<double> values(jackknife.size());
     for (std::size_t c = 0; c < ProfileFigures; ++c) {
-        if (!FFigures[c]->Estimate.Defined)
+        if (FFigures[c] == nullptr || !FFigures[c]->Estimate.Defined)
             continue;
         for (std::size_t p = 0; p < jackknife.size(); ++p)
             values[p] = jackknife[p][c];
@@ -365,9 +425,26 @@ void TProfileReplicates::SetIntervals(double confidence)
     }
 }
 
+// sum_kl w_kl S_k S_l of the categories' summed shares S, through the chosen weights.
+double TProfileReplicates::ChosenSquares() const
+{
+    const auto q = static_cast<std::size_t>(FCategories);
+    double squares = 0.0;
+    for (std::size_t k = 0; k < q; ++k) {
+        if (FShares[k] == 0.0)
+            continue;
+        double row = 0.0;
+        for (std::size_t l = 0; l < q; ++l)
+            row += (*FChosen)(static_cast<int32_t>(k), static_cast<int32_t>(l)) * FShares[l];
+        squares += FShares[k] * row;
+    }
+    return squares;
+}
+
 TProfileReplicates::TSums TProfileReplicates::Sum(const std::vector<int64_t> &counts)
 {
     std::fill(FShares.begin(), FShares.end(), 0.0);
+    const std::size_t weightings = FChosen != nullptr ? Weightings : Fixed;
     TSums sums;
     for (std::size_t p = 0; p < counts.size(); ++p) {
         if (counts[p] == 0)
@@ -380,17 +457,31 @@ TProfileReplicates::TSums TProfileReplicates::Sum(const std::vector<int64_t> &co
         if (scores < 2.0)
             continue;
         sums.Pairable += drawn;
-        for (std::size_t w = 0; w < Kappas; ++w)
+        for (std::size_t w = 0; w < weightings; ++w)
             sums.Agreeing[w] += drawn * FAgreeing[p][w];
     }
     for (const double share : FShares)
         sums.Squares += share * share;
+    if (FChosen != nullptr)
+        sums.WeightedSquares = ChosenSquares();
     return sums;
 }
 
 std::vector<TProfileValues> TProfileReplicates::LeaveOneOut()
 {
     const TSums all = Sum(FProfiles.Codings);
+    const std::size_t weightings = FChosen != nullptr ? Weightings : Fixed;
+    // The chosen weights' sum over the summed shares, per category: taking a coding's shares e
+    // away takes 2 e'WS - e'We from S'WS.
+    std::vector<double> through;
+    if (FChosen != nullptr) {
+        const auto q = static_cast<std::size_t>(FCategories);
+        through.assign(q, 0.0);
+        for (std::size_t k = 0; k < q; ++k)
+            for (std::size_t l = 0; l < q; ++l)
+                through[k] +=
+                    (*FChosen)(static_cast<int32_t>(k), static_cast<int32_t>(l)) * FShares[l];
+    }
     std::vector<TProfileValues> result(FProfiles.Size());
     for (std::size_t p = 0; p < FProfiles.Size(); ++p) {
         const double scores = FProfiles.Scores[p];
@@ -399,10 +490,18 @@ std::vector<TProfileValues> TProfileReplicates::LeaveOneOut()
         for (std::size_t a = FProfiles.Start[p]; a < FProfiles.Start[p + 1]; ++a) {
             const double share = FEntryShare[a];
             less.Squares -= share * (2.0 * FShares[FProfiles.Category[a]] - share);
+            if (FChosen == nullptr)
+                continue;
+            double within = 0.0;
+            for (std::size_t b = FProfiles.Start[p]; b < FProfiles.Start[p + 1]; ++b)
+                within += (*FChosen)(static_cast<int32_t>(FProfiles.Category[a]),
+                                     static_cast<int32_t>(FProfiles.Category[b])) *
+                          FEntryShare[b];
+            less.WeightedSquares -= share * (2.0 * through[FProfiles.Category[a]] - within);
         }
         if (scores >= 2.0) {
             less.Pairable -= 1.0;
-            for (std::size_t w = 0; w < Kappas; ++w)
+            for (std::size_t w = 0; w < weightings; ++w)
                 less.Agreeing[w] -= FAgreeing[p][w];
         }
         result[p] = Coefficients(less);
@@ -417,10 +516,18 @@ TProfileValues TProfileReplicates::Coefficients(const TSums &sums) const
     const double observed = sums.Agreeing[0] / sums.Pairable;
     TProfileValues result{};
     result[0] = Kappa(observed, sameCategory);
-    for (std::size_t w = 0; w < Kappas; ++w)
+    for (std::size_t w = 0; w < Fixed; ++w)
         result[w + 1] = Kappa(sums.Agreeing[w] / sums.Pairable, FFactor[w] * (1.0 - sameCategory));
     result[4] = Kappa(observed, 1.0 / FCategories);
     result[5] = observed;
+    if (FChosen == nullptr)
+        return result;
+    const double weighted = sums.Agreeing[ChosenKappa] / sums.Pairable;
+    const double q = FCategories;
+    result[6] = Kappa(weighted, sums.WeightedSquares / (scores * scores));
+    result[7] = Kappa(weighted, FFactor[ChosenKappa] * (1.0 - sameCategory));
+    result[8] = Kappa(weighted, FChosen->Sum() / (q * q));
+    result[9] = weighted;
     return result;
 }
 

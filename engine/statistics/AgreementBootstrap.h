@@ -11,8 +11,9 @@
 // The bootstrap intervals of the measures from pairs of scores. Internal to the agreement units.
 
 // Fleiss' kappa, AC1, AC2 with linear and with quadratic weights, Brennan-Prediger and the
-// pairwise percent agreement, in that order.
-inline constexpr std::size_t ProfileFigures = 6;
+// pairwise percent agreement, then Fleiss' kappa, AC2, Brennan-Prediger and the pairwise percent
+// agreement with the chosen weights, in that order.
+inline constexpr std::size_t ProfileFigures = 10;
 using TProfileValues = std::array<double, ProfileFigures>;
 
 // The profiles of a set's codings: for every coding with a score, the pairable ones as
@@ -35,24 +36,31 @@ public:
     void SetIntervals(double confidence);
 
 private:
+    // The fixed weightings, then the chosen weights.
+    static constexpr std::size_t Weightings = AgreementWeightKinds.size() + 1;
+
     struct TSums
     {
         double Codings = 0.0;
         double Pairable = 0.0;
-        std::array<double, AgreementWeightKinds.size()> Agreeing{};
-        double Squares = 0.0; // of the categories' summed shares, in FShares' scores
+        std::array<double, Weightings> Agreeing{};
+        double Squares = 0.0;         // of the categories' summed shares, in FShares' scores
+        double WeightedSquares = 0.0; // the same through the chosen weights
     };
 
     TSums Sum(const std::vector<int64_t> &counts);
     std::vector<TProfileValues> LeaveOneOut();
     TProfileValues Coefficients(const TSums &sums) const;
 
+    double ChosenSquares() const;
+
     const TProfiles &FProfiles;
     int32_t FCategories;
-    std::array<TAgreementFigure *, ProfileFigures> FFigures;
-    std::array<double, AgreementWeightKinds.size()> FFactor{}; // of the weights, AC1's and AC2's
+    const TWeightMatrix *FChosen;                            // null where none are chosen
+    std::array<TAgreementFigure *, ProfileFigures> FFigures; // null where not computed
+    std::array<double, Weightings> FFactor{};                // of the weights, AC1's and AC2's
     // Per profile, the share of its pairs of scores that agree by each weighting.
-    std::vector<std::array<double, AgreementWeightKinds.size()>> FAgreeing;
+    std::vector<std::array<double, Weightings>> FAgreeing;
     std::vector<double> FShares; // per category, in scores of a coding of every rater
     double FRaters;
     std::vector<double> FEntryShare; // per entry of a profile, its count in those scores

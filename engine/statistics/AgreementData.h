@@ -31,6 +31,9 @@ struct TAgreementData
     std::vector<int32_t> CompleteRows;
     int32_t CompleteCodings = 0;
 
+    // The chosen weights; empty where none are chosen or they do not fit the values.
+    TWeightMatrix Chosen;
+
     int32_t Categories() const { return static_cast<int32_t>(Values.size()); }
     int32_t PairableCodings() const { return static_cast<int32_t>(ProfileScores.size()); }
     int32_t ScoredCodings() const
@@ -84,6 +87,37 @@ inline double AgreementWeight(TAgreementWeights weights, int32_t a, int32_t b, i
     }
     return 0.0;
 }
+
+// A weighting as the coefficients read it: a fixed one by rank, or the chosen weights.
+class TWeighting
+{
+public:
+    TWeighting(TAgreementWeights fixed, int32_t categories)
+        : FFixed(fixed)
+        , FCategories(categories)
+    {
+    }
+    explicit TWeighting(const TWeightMatrix &chosen)
+        : FChosen(&chosen)
+        , FCategories(chosen.Categories())
+    {
+    }
+
+    double operator()(int32_t a, int32_t b) const
+    {
+        return FChosen != nullptr ? (*FChosen)(a, b) : AgreementWeight(FFixed, a, b, FCategories);
+    }
+    bool Unweighted() const
+    {
+        return FChosen != nullptr ? FChosen->Identity()
+                                  : FFixed == TAgreementWeights::aw_Unweighted;
+    }
+
+private:
+    TAgreementWeights FFixed = TAgreementWeights::aw_Unweighted;
+    const TWeightMatrix *FChosen = nullptr;
+    int32_t FCategories;
+};
 
 // Every member undefined for reason; without a test, z and p are not applicable.
 TAgreementFigure UndefinedFigure(TAgreementUndefinedReason reason, bool hasTest = true);

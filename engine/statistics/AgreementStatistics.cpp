@@ -224,8 +224,17 @@ void ComputeKendallW(const TAgreementData &data, TAgreementStatistics &statistic
         boost::math::cdf(boost::math::complement(boost::math::chi_squared(df), chiSquare)));
 }
 
+void SetWeightedUndefined(TWeightedMeasures &weighted, TReason reason)
+{
+    weighted.PairwisePercentAgreement = UndefinedFigure(reason, false);
+    weighted.CohenKappa = weighted.FleissKappa = weighted.CongerKappa = UndefinedFigure(reason);
+    weighted.BrennanPrediger = weighted.GwetAC2 = UndefinedFigure(reason);
+}
+
 void SetMeasuresUndefined(TAgreementMeasures &measures, TReason reason)
 {
+    if (measures.Weighted)
+        SetWeightedUndefined(*measures.Weighted, reason);
     measures.PercentAgreement = measures.PairwisePercentAgreement = UndefinedFigure(reason, false);
     measures.CohenKappa.fill(UndefinedFigure(reason));
     measures.FleissKappa = measures.CongerKappa = measures.LightKappa = UndefinedFigure(reason);
@@ -243,9 +252,14 @@ void SetAllUndefined(TAgreementStatistics &statistics, TReason reason)
 }
 
 // The measures of one set with the codings and scores they read, Wald intervals for now.
-void ComputeMeasures(const TAgreementData &data, TCodingSet set, double confidence,
+void ComputeMeasures(const TAgreementData &data, TCodingSet set, double confidence, bool weighted,
                      TAgreementMeasures &measures)
 {
+    if (weighted) {
+        // Weights that do not fit the values leave their figures undefined.
+        measures.Weighted.emplace();
+        SetWeightedUndefined(*measures.Weighted, TReason::ar_NegativeScores);
+    }
     measures.MeasureCodings = SetCodings(data, set);
     for (const int32_t row : SetRows(data, set))
         for (const int16_t code : data.Coding(row))
@@ -360,27 +374,42 @@ TAgreementStatistics ComputeAgreementStatistics(const TICCCalculation &table,
     std::vector<double> values;
     if (!CollectCategories(columns, values)) {
         statistics.LeftOutCodings = statistics.DeclaredCodings;
+        if (options.Weights)
+            statistics.Weighted.emplace();
         SetAllUndefined(statistics, TReason::ar_TooManyCategories);
         return statistics;
     }
     statistics.Defined = true;
     statistics.Reason = TReason::ar_None;
+    bool labelled = false;
     for (const double value : values) {
         const auto label = options.CategoryLabels.find(value);
+        labelled = labelled || label != options.CategoryLabels.end();
         statistics.Categories.push_back(
             {value, label == options.CategoryLabels.end() ? std::string() : label->second});
     }
 
-    const TAgreementData data =
+    TAgreementData data =
         BuildData(columns, std::move(values), statistics.DeclaredCodings, statistics);
+    if (options.Weights) {
+        // A labelled category's value is a code, whose distances mean nothing.
+        const TAgreementWeighting weighting{
+            *options.Weights,
+            options.WeightsBy.value_or(labelled ? TWeightBasis::wb_Rank : TWeightBasis::wb_Value)};
+        statistics.Weighting = weighting;
+        if (WeightsFit(weighting.Kind, weighting.By, data.Values))
+            data.Chosen = TWeightMatrix(weighting.Kind, weighting.By, data.Values);
+    }
     statistics.ScoredCodings = data.ScoredCodings();
     statistics.PairableCodings = data.PairableCodings();
     statistics.LeftOutCodings = statistics.DeclaredCodings - statistics.Codings;
 
-    ComputeMeasures(data, TCodingSet::cs_Scored, options.Confidence, statistics);
+    const bool weighted = statistics.Weighting.has_value();
+    ComputeMeasures(data, TCodingSet::cs_Scored, options.Confidence, weighted, statistics);
     if (data.CompleteCodings < data.ScoredCodings()) {
         statistics.Listwise.emplace();
-        ComputeMeasures(data, TCodingSet::cs_Complete, options.Confidence, *statistics.Listwise);
+        ComputeMeasures(data, TCodingSet::cs_Complete, options.Confidence, weighted,
+                        *statistics.Listwise);
     }
     ComputeKendallW(data, statistics);
     ComputeKrippendorffAlphas(data, options, statistics);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgreementWeights.h"
 #include "ICCStatistics.h"
 
 #include <array>
@@ -111,6 +112,32 @@ struct TAgreementOptions
     uint64_t BootstrapSeed = DefaultBootstrapSeed;
     // Display labels by score value; values without one are shown as numbers.
     std::map<double, std::string> CategoryLabels;
+    // Every weighted coefficient adds a figure with these weights; without them only the fixed
+    // linear and quadratic figures by rank are given, as before there was a choice.
+    std::optional<TWeightKind> Weights;
+    // Unset: the categories' values, or their ranks where a category carries a label (its value
+    // is then a code).
+    std::optional<TWeightBasis> WeightsBy;
+};
+
+// The chosen weights as the statistics took them.
+struct TAgreementWeighting
+{
+    TWeightKind Kind = TWeightKind::wk_Identity;
+    TWeightBasis By = TWeightBasis::wb_Value;
+};
+
+// The weighted coefficients with the chosen weights, on the codings of their set.
+struct TWeightedMeasures
+{
+    TAgreementFigure PairwisePercentAgreement;
+    TAgreementFigure CohenKappa; // exactly 2 raters
+    TAgreementFigure FleissKappa;
+    TAgreementFigure CongerKappa;
+    TAgreementFigure BrennanPrediger;
+    TAgreementFigure GwetAC2;
+    // As RaterIntervalsBootstrapped, for Conger's kappa here.
+    bool CongerBootstrapped = false;
 };
 
 // The measures from pairs of scores within codings, on one set of codings: every coding with a
@@ -141,6 +168,9 @@ struct TAgreementMeasures
     std::vector<TAgreementValue> PairwiseCohen;
     std::vector<TAgreementValue> PairwisePercent;
     TAgreementUndefinedReason PairwiseReason = TAgreementUndefinedReason::ar_TooFewRaters;
+
+    // Where weights are chosen.
+    std::optional<TWeightedMeasures> Weighted;
 
     const TAgreementFigure &Cohen(TAgreementWeights weights) const
     {
@@ -177,6 +207,9 @@ struct TAgreementStatistics : TAgreementMeasures
 
     std::array<TAgreementFigure, 4> KrippendorffAlpha;
     TKendallW KendallW;
+    // Where weights are chosen; their figures are undefined for ar_NegativeScores where they do
+    // not fit the values.
+    std::optional<TAgreementWeighting> Weighting;
     // The measures of the complete codings alone, where some coding with a score misses one.
     std::optional<TAgreementMeasures> Listwise;
 

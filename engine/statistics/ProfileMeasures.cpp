@@ -17,8 +17,10 @@
 namespace {
 
 using TReason = TAgreementUndefinedReason;
-constexpr std::size_t Weightings = AgreementWeightKinds.size();
-using TByWeights = std::array<double, Weightings>;
+constexpr std::size_t Fixed = AgreementWeightKinds.size();
+// The chosen weights' place after the fixed ones; 0 where none are chosen.
+constexpr std::size_t Chosen = Fixed;
+using TByWeights = std::array<double, Fixed + 1>;
 constexpr std::size_t Unweighted = 0;
 
 // visit(categories, counts, scores, codings) for every profile of the set: each pairable coding
@@ -48,24 +50,32 @@ void ForEachProfile(const TAgreementData &data, TCodingSet set, TVisit &&visit)
     }
 }
 
+// The share of a coding's pairs of scores that agree by a weighting.
+double PairShare(std::span<const int32_t> categories, std::span<const int32_t> counts,
+                 int32_t scores, const TWeighting &weight)
+{
+    double agreement = 0.0;
+    for (std::size_t a = 0; a < categories.size(); ++a) {
+        double weighted = 0.0;
+        for (std::size_t b = 0; b < categories.size(); ++b)
+            weighted += weight(categories[a], categories[b]) * counts[b];
+        agreement += counts[a] * (weighted - 1.0);
+    }
+    return agreement / (scores * (scores - 1.0));
+}
+
 // The share of a coding's pairs of scores that agree, by each weighting; 0 for a single score.
 TByWeights PairAgreement(std::span<const int32_t> categories, std::span<const int32_t> counts,
-                         int32_t scores, int32_t q)
+                         int32_t scores, const TAgreementData &data)
 {
     TByWeights agreement{};
     if (scores < 2)
         return agreement;
-    for (std::size_t w = 0; w < Weightings; ++w) {
-        for (std::size_t a = 0; a < categories.size(); ++a) {
-            double weighted = 0.0;
-            for (std::size_t b = 0; b < categories.size(); ++b)
-                weighted +=
-                    AgreementWeight(AgreementWeightKinds[w], categories[a], categories[b], q) *
-                    counts[b];
-            agreement[w] += counts[a] * (weighted - 1.0);
-        }
-        agreement[w] /= scores * (scores - 1.0);
-    }
+    for (std::size_t w = 0; w < Fixed; ++w)
+        agreement[w] = PairShare(categories, counts, scores,
+                                 TWeighting(AgreementWeightKinds[w], data.Categories()));
+    if (!data.Chosen.Empty())
+        agreement[Chosen] = PairShare(categories, counts, scores, TWeighting(data.Chosen));
     return agreement;
 }
 
@@ -85,10 +95,10 @@ struct TProfileSums
 
 TProfileSums Sum(const TAgreementData &data, TCodingSet set)
 {
-    const int32_t q = data.Categories();
+    const auto q = static_cast<std::size_t>(data.Categories());
     TProfileSums sums;
-    sums.Shares.assign(static_cast<std::size_t>(q), 0.0);
-    sums.Disagree.assign(static_cast<std::size_t>(q), 0.0);
+    sums.Shares.assign(q, 0.0);
+    sums.Disagree.assign(q, 0.0);
     // Counts are scaled to a coding of every rater's score, so that without gaps the sums are
     // whole numbers and the figures come out to the last digit as the textbook's order gives them.
     const double all = data.Raters;
@@ -98,14 +108,14 @@ TProfileSums Sum(const TAgreementData &data, TCodingSet set)
         for (std::size_t a = 0; a < categories.size(); ++a)
             sums.Shares[static_cast<std::size_t>(categories[a])] +=
                 codings * counts[a] * (all / scores);
-        sums.PerProfile.push_back(PairAgreement(categories, counts, scores, q));
+        sums.PerProfile.push_back(PairAgreement(categories, counts, scores, data));
         if (scores < 2)
             return;
         sums.Pairable += codings;
         sums.AllAgree += categories.size() == 1 ? codings : 0.0;
         const double pairs = scores * (scores - 1.0);
         sums.PairWeight += codings / pairs;
-        for (std::size_t w = 0; w < Weightings; ++w)
+        for (std::size_t w = 0; w <= Chosen; ++w)
             sums.Agreement[w] += codings * sums.PerProfile.back()[w];
         for (std::size_t a = 0; a < categories.size(); ++a)
             sums.Disagree[static_cast<std::size_t>(categories[a])] +=
@@ -121,12 +131,14 @@ TProfileSums Sum(const TAgreementData &data, TCodingSet set)
 
 // What a coding's share of a coefficient's chance agreement is: none (percent agreement), the
 // fixed chance agreement (Brennan-Prediger), the mean share of the coding's scores' categories
-// (Fleiss), or the mean of their complements times the weights' factor (AC1, AC2).
+// (Fleiss), that share through the chosen weights (Fleiss weighted), or the mean of their
+// complements times the weights' factor (AC1, AC2).
 enum class TChanceTerm
 {
     ct_None,
     ct_Fixed,
     ct_Shares,
+    ct_WeightedShares,
     ct_Complements
 };
 
@@ -147,8 +159,10 @@ struct TCoefficient
     }
 };
 
-// The squares of every coefficient's shares, in one pass over the profiles.
+// The squares of every coefficient's shares, in one pass over the profiles. weightedShares:
+// per category, the chosen weights' sum over the categories' shares, where they are chosen.
 void AddSquares(const TAgreementData &data, TCodingSet set, const TProfileSums &sums,
+                const std::vector<double> &weightedShares,
                 const std::vector<TCoefficient *> &coefficients)
 {
     const double scale = sums.Codings / sums.Pairable;
@@ -156,12 +170,17 @@ void AddSquares(const TAgreementData &data, TCodingSet set, const TProfileSums &
     ForEachProfile(data, set, [&](auto categories, auto counts, int32_t scores, double codings) {
         double shares = 0.0;
         double complements = 0.0;
+        double weighted = 0.0;
         for (std::size_t a = 0; a < categories.size(); ++a) {
-            const double share = sums.Shares[static_cast<std::size_t>(categories[a])];
+            const auto category = static_cast<std::size_t>(categories[a]);
+            const double share = sums.Shares[category];
             shares += counts[a] * share;
             complements += counts[a] / static_cast<double>(scores) * (1.0 - share);
+            if (!weightedShares.empty())
+                weighted += counts[a] * weightedShares[category];
         }
         shares /= scores;
+        weighted /= scores;
         const TByWeights &agreement = sums.PerProfile[visited++];
         for (TCoefficient *c : coefficients) {
             double chance = 0.0;
@@ -173,6 +192,9 @@ void AddSquares(const TAgreementData &data, TCodingSet set, const TProfileSums &
                 break;
             case TChanceTerm::ct_Shares:
                 chance = shares;
+                break;
+            case TChanceTerm::ct_WeightedShares:
+                chance = weighted;
                 break;
             case TChanceTerm::ct_Complements:
                 chance = c->Factor * complements;
@@ -261,7 +283,8 @@ double FleissPerCategory(const TAgreementData &data, TCodingSet set, const TProf
     return std::sqrt(nullVariance) * std::sqrt(std::max(sumPQ * sumPQ - sumPQQP, 0.0)) / sumPQ;
 }
 
-// The mean weight of two different categories, which AC1's and AC2's chance agreement takes.
+// The sum of the weights over the number of pairs of different categories, which AC1's and
+// AC2's chance agreement takes.
 double WeightFactor(std::size_t w, int32_t q)
 {
     double weightSum = 0.0;
@@ -269,6 +292,19 @@ double WeightFactor(std::size_t w, int32_t q)
         for (int32_t b = 0; b < q; ++b)
             weightSum += AgreementWeight(AgreementWeightKinds[w], a, b, q);
     return weightSum / (q * (q - 1.0));
+}
+
+// Per category k, sum_l w_kl p_l over the categories' shares p: a coding's share of the
+// weighted Fleiss' kappa's chance agreement (the weights are symmetric).
+std::vector<double> WeightedShares(const TWeightMatrix &weights, const std::vector<double> &shares)
+{
+    const auto q = static_cast<int32_t>(shares.size());
+    std::vector<double> result(shares.size(), 0.0);
+    for (int32_t k = 0; k < q; ++k)
+        for (int32_t l = 0; l < q; ++l)
+            result[static_cast<std::size_t>(k)] +=
+                weights(k, l) * shares[static_cast<std::size_t>(l)];
+    return result;
 }
 
 // Sets a coefficient's estimate from its chance agreement; false where chance leaves nothing
@@ -295,6 +331,12 @@ void ComputeProfileMeasures(const TAgreementData &data, TCodingSet set, double c
             UndefinedFigure(reason);
         measures.FleissKappaPerCategory.assign(q, UndefinedFigure(reason));
         measures.GwetAC2.fill(UndefinedFigure(reason));
+        if (measures.Weighted) {
+            TWeightedMeasures &weighted = *measures.Weighted;
+            weighted.PairwisePercentAgreement = UndefinedFigure(reason, false);
+            weighted.FleissKappa = weighted.BrennanPrediger = weighted.GwetAC2 =
+                UndefinedFigure(reason);
+        }
         return;
     }
     const TProfileSums sums = Sum(data, set);
@@ -317,7 +359,7 @@ void ComputeProfileMeasures(const TAgreementData &data, TCodingSet set, double c
     TCoefficient pairwise;
     TCoefficient fleiss{Unweighted, TChanceTerm::ct_Shares};
     TCoefficient brennanPrediger{Unweighted, TChanceTerm::ct_Fixed};
-    std::array<TCoefficient, Weightings> gwet{};
+    std::array<TCoefficient, Fixed> gwet{};
     Chance(pairwise, sums, 0.0);
     std::vector<TCoefficient *> defined{&pairwise};
     const bool fleissDefined = Chance(fleiss, sums, sameCategory);
@@ -326,8 +368,8 @@ void ComputeProfileMeasures(const TAgreementData &data, TCodingSet set, double c
     const bool bpDefined = Chance(brennanPrediger, sums, 1.0 / categories);
     if (bpDefined)
         defined.push_back(&brennanPrediger);
-    std::array<bool, Weightings> gwetDefined{};
-    for (std::size_t w = 0; w < Weightings; ++w) {
+    std::array<bool, Fixed> gwetDefined{};
+    for (std::size_t w = 0; w < Fixed; ++w) {
         gwet[w].Weighting = w;
         gwet[w].Term = TChanceTerm::ct_Complements;
         gwet[w].Factor = categories < 2 ? 0.0 : WeightFactor(w, categories);
@@ -336,7 +378,40 @@ void ComputeProfileMeasures(const TAgreementData &data, TCodingSet set, double c
         if (gwetDefined[w])
             defined.push_back(&gwet[w]);
     }
-    AddSquares(data, set, sums, defined);
+
+    // The same coefficients with the chosen weights: irrCAC's weighted forms, Fleiss' kappa's
+    // chance agreement sum_kl w_kl p_k p_l, Brennan-Prediger's the weights' sum over q^2.
+    const bool chosen = measures.Weighted && !data.Chosen.Empty();
+    TCoefficient weightedPercent{Chosen};
+    TCoefficient weightedFleiss{Chosen, TChanceTerm::ct_WeightedShares};
+    TCoefficient weightedBP{Chosen, TChanceTerm::ct_Fixed};
+    TCoefficient weightedGwet{Chosen, TChanceTerm::ct_Complements};
+    std::vector<double> weightedShares;
+    bool weightedFleissDefined = false;
+    bool weightedBPDefined = false;
+    bool weightedGwetDefined = false;
+    if (chosen) {
+        weightedShares = WeightedShares(data.Chosen, sums.Shares);
+        double weightedSame = 0.0;
+        for (std::size_t k = 0; k < q; ++k)
+            weightedSame += sums.Shares[k] * weightedShares[k];
+        Chance(weightedPercent, sums, 0.0);
+        defined.push_back(&weightedPercent);
+        weightedFleissDefined = Chance(weightedFleiss, sums, weightedSame);
+        if (weightedFleissDefined)
+            defined.push_back(&weightedFleiss);
+        const double allPairs = static_cast<double>(q) * static_cast<double>(q);
+        weightedBPDefined = Chance(weightedBP, sums, data.Chosen.Sum() / allPairs);
+        if (weightedBPDefined)
+            defined.push_back(&weightedBP);
+        weightedGwet.Factor =
+            categories < 2 ? 0.0 : data.Chosen.Sum() / (categories * (categories - 1.0));
+        weightedGwetDefined =
+            categories >= 2 && Chance(weightedGwet, sums, weightedGwet.Factor * differentCategory);
+        if (weightedGwetDefined)
+            defined.push_back(&weightedGwet);
+    }
+    AddSquares(data, set, sums, weightedShares, defined);
 
     measures.PairwisePercentAgreement =
         PercentFigure(pairwise.Estimate, pairwise.SE(sums), student);
@@ -349,11 +424,23 @@ void ComputeProfileMeasures(const TAgreementData &data, TCodingSet set, double c
                                    ? WaldFigure(brennanPrediger.Estimate, brennanPrediger.SE(sums),
                                                 brennanPrediger.SE(sums), student)
                                    : oneCategory;
-    std::array<TAgreementFigure, Weightings> figures;
-    for (std::size_t w = 0; w < Weightings; ++w)
+    std::array<TAgreementFigure, Fixed> figures;
+    for (std::size_t w = 0; w < Fixed; ++w)
         figures[w] = gwetDefined[w]
                          ? WaldFigure(gwet[w].Estimate, gwet[w].SE(sums), gwet[w].SE(sums), student)
                          : oneCategory;
     measures.GwetAC1 = figures[Unweighted];
     measures.GwetAC2 = {figures[1], figures[2]};
+    if (!chosen)
+        return;
+    // The weighted Fleiss' kappa is tested with its own standard error, as irrCAC does.
+    const auto gwetFigure = [&](const TCoefficient &c, bool isDefined) {
+        return isDefined ? WaldFigure(c.Estimate, c.SE(sums), c.SE(sums), student) : oneCategory;
+    };
+    TWeightedMeasures &weighted = *measures.Weighted;
+    weighted.PairwisePercentAgreement =
+        PercentFigure(weightedPercent.Estimate, weightedPercent.SE(sums), student);
+    weighted.FleissKappa = gwetFigure(weightedFleiss, weightedFleissDefined);
+    weighted.BrennanPrediger = gwetFigure(weightedBP, weightedBPDefined);
+    weighted.GwetAC2 = gwetFigure(weightedGwet, weightedGwetDefined);
 }

@@ -25,19 +25,24 @@ constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 // What one sample may cost, in scores and pairs of scores added up, and the jackknife in all.
 constexpr double MostSampleWork = 250000.0;
 constexpr double MostJackknifeWork = 25000000.0;
+// Conger's, Light's and the weighted Conger's kappa.
+using TKappas = std::array<double, 3>;
 
 double Kappa(double observed, double chance)
 {
     return 1.0 - chance <= NearOne ? NotANumber : (observed - chance) / (1.0 - chance);
 }
 
+// Conger's and Light's kappa, and Conger's with the chosen weights where weights is given.
 class TRaterReplicates
 {
 public:
-    TRaterReplicates(const TAgreementData &data, const std::vector<int32_t> &rows, bool light)
+    TRaterReplicates(const TAgreementData &data, const std::vector<int32_t> &rows, bool light,
+                     const TWeightMatrix *weights)
         : FRaters(static_cast<std::size_t>(data.Raters))
         , FCategories(static_cast<std::size_t>(data.Categories()))
         , FLight(light)
+        , FWeights(weights)
     {
         if (!Group(data, rows))
             return;
@@ -67,14 +72,26 @@ public:
         return perSample <= MostSampleWork && jackknife <= MostJackknifeWork;
     }
 
-    // Conger's and Light's kappa of a sample drawing group g counts[g] times.
-    std::array<double, 2> Sample(const std::vector<int64_t> &counts)
+    // The chosen weights cost each sample their sum over every pair of categories for every
+    // rater and once more.
+    bool WeightedAffordable() const
+    {
+        const double perSample =
+            static_cast<double>(FRaters + 1) * static_cast<double>(FCategories * FCategories);
+        return FWeights != nullptr && Affordable() && perSample <= MostSampleWork &&
+               perSample * static_cast<double>(Codings.size()) <= MostJackknifeWork;
+    }
+    void LeaveOutWeights() { FWeights = nullptr; }
+
+    // Conger's and Light's kappa, and the weighted Conger's kappa, of a sample drawing group g
+    // counts[g] times.
+    TKappas Sample(const std::vector<int64_t> &counts)
     {
         std::fill(FTallies.begin(), FTallies.end(), 0.0);
         std::fill(FScoredBy.begin(), FScoredBy.end(), 0.0);
         std::fill(FBoth.begin(), FBoth.end(), 0.0);
         std::fill(FAgreeing.begin(), FAgreeing.end(), 0.0);
-        FPairable = FAgreement = 0.0;
+        FPairable = FAgreement = FWeightedAgreement = 0.0;
         for (std::size_t group = 0; group < counts.size(); ++group)
             if (counts[group] > 0)
                 Add(group, static_cast<double>(counts[group]));
@@ -82,10 +99,10 @@ public:
     }
 
     // Per group, the kappas without one of its rows.
-    std::vector<std::array<double, 2>> LeaveOneOut()
+    std::vector<TKappas> LeaveOneOut()
     {
         Sample(Codings);
-        std::vector<std::array<double, 2>> result(Codings.size());
+        std::vector<TKappas> result(Codings.size());
         for (std::size_t group = 0; group < Codings.size(); ++group) {
             Add(group, -1.0);
             result[group] = Coefficients();
@@ -142,10 +159,14 @@ private:
         const std::size_t scores = FScored.size() - first;
         FScoredStart.push_back(FScored.size());
         double agreeing = 0.0;
+        double weighted = 0.0;
         for (std::size_t a = first; a < FScored.size(); ++a) {
             for (std::size_t b = a + 1; b < FScored.size(); ++b) {
                 const bool same = FScored[a] % FCategories == FScored[b] % FCategories;
                 agreeing += same ? 2.0 : 0.0;
+                if (FWeights != nullptr)
+                    weighted += 2.0 * (*FWeights)(static_cast<int32_t>(FScored[a] % FCategories),
+                                                  static_cast<int32_t>(FScored[b] % FCategories));
                 if (FLight)
                     FPairs.push_back(
                         {(FScored[a] / FCategories) * FRaters + FScored[b] / FCategories,
@@ -153,9 +174,9 @@ private:
             }
         }
         FPairStart.push_back(FPairs.size());
-        FShare.push_back(scores >= 2 ? agreeing / (static_cast<double>(scores) *
-                                                   (static_cast<double>(scores) - 1.0))
-                                     : 0.0);
+        const auto pairs = static_cast<double>(scores) * (static_cast<double>(scores) - 1.0);
+        FShare.push_back(scores >= 2 ? agreeing / pairs : 0.0);
+        FWeightedShare.push_back(scores >= 2 ? weighted / pairs : 0.0);
     }
 
     void Add(std::size_t group, double drawn)
@@ -167,6 +188,7 @@ private:
         if (FScoredStart[group + 1] - FScoredStart[group] >= 2) {
             FPairable += drawn;
             FAgreement += drawn * FShare[group];
+            FWeightedAgreement += drawn * FWeightedShare[group];
         }
         for (std::size_t a = FPairStart[group]; a < FPairStart[group + 1]; ++a) {
             FBoth[FPairs[a].Pair] += drawn;
@@ -174,7 +196,7 @@ private:
         }
     }
 
-    std::array<double, 2> Coefficients()
+    TKappas Coefficients()
     {
         const auto r = static_cast<double>(FRaters);
         FShares.resize(FTallies.size());
@@ -192,10 +214,12 @@ private:
         for (const double sum : FSum)
             all += sum * sum;
         // As for the estimates, fewer than 2 codings with a pair of scores give no kappa.
-        std::array<double, 2> result{NotANumber, NotANumber};
+        TKappas result{NotANumber, NotANumber, NotANumber};
         if (FPairable < 2.0)
             return result;
         result[0] = Kappa(FAgreement / FPairable, (all - own) / (r * (r - 1.0)));
+        if (FWeights != nullptr)
+            result[2] = Kappa(FWeightedAgreement / FPairable, WeightedChance());
         if (!FLight)
             return result;
         double kappas = 0.0;
@@ -213,6 +237,29 @@ private:
         return result;
     }
 
+    // The mean over ordered pairs of different raters of sum_kl w_kl p_gk p_hl.
+    double WeightedChance() const
+    {
+        const auto r = static_cast<double>(FRaters);
+        double own = 0.0;
+        for (std::size_t g = 0; g < FRaters; ++g)
+            AddThrough(FShares.data() + g * FCategories, own);
+        double all = 0.0;
+        AddThrough(FSum.data(), all);
+        return (all - own) / (r * (r - 1.0));
+    }
+
+    // Adds x'Wx over the categories to sum term by term, as the unweighted sums add x_k x_k.
+    void AddThrough(const double *x, double &sum) const
+    {
+        for (std::size_t k = 0; k < FCategories; ++k) {
+            double row = 0.0;
+            for (std::size_t l = 0; l < FCategories; ++l)
+                row += (*FWeights)(static_cast<int32_t>(k), static_cast<int32_t>(l)) * x[l];
+            sum += x[k] * row;
+        }
+    }
+
     struct TPair
     {
         std::size_t Pair; // g * raters + h, g < h
@@ -222,11 +269,13 @@ private:
     std::size_t FRaters;
     std::size_t FCategories;
     bool FLight;
+    const TWeightMatrix *FWeights;
     bool FTooMany = false;
     std::vector<int32_t> FFirstRow;
     std::vector<std::size_t> FScored; // per group, rater * categories + category of each score
     std::vector<std::size_t> FScoredStart;
     std::vector<double> FShare; // per group, its share of agreeing pairs of scores
+    std::vector<double> FWeightedShare;
     std::vector<TPair> FPairs;
     std::vector<std::size_t> FPairStart;
     std::vector<double> FTallies; // rater by rater, scores per category
@@ -237,6 +286,7 @@ private:
     std::vector<double> FSum;
     double FPairable = 0.0;
     double FAgreement = 0.0;
+    double FWeightedAgreement = 0.0;
 };
 
 } // namespace
@@ -244,39 +294,54 @@ private:
 bool BootstrapRaterKappas(const TAgreementData &data, TCodingSet set,
                           const TAgreementOptions &options, TAgreementMeasures &measures)
 {
+    TAgreementFigure *weighted =
+        measures.Weighted && !data.Chosen.Empty() && measures.Weighted->CongerKappa.Estimate.Defined
+            ? &measures.Weighted->CongerKappa
+            : nullptr;
     if (data.Raters == 2) {
         // Both are Cohen's kappa then, whose samples are the two raters' cells.
         measures.CongerKappa = measures.LightKappa =
             measures.Cohen(TAgreementWeights::aw_Unweighted);
+        if (measures.Weighted) {
+            measures.Weighted->CongerKappa = measures.Weighted->CohenKappa;
+            measures.Weighted->CongerBootstrapped = true;
+        }
         return true;
     }
     TAgreementFigure &conger = measures.CongerKappa;
     TAgreementFigure &light = measures.LightKappa;
     if (!conger.Estimate.Defined && !light.Estimate.Defined)
         return false;
-    TRaterReplicates replicates(data, SetRows(data, set), light.Estimate.Defined);
+    TRaterReplicates replicates(data, SetRows(data, set), light.Estimate.Defined,
+                                weighted != nullptr ? &data.Chosen : nullptr);
     if (!replicates.Affordable())
         return false;
+    if (!replicates.WeightedAffordable()) {
+        replicates.LeaveOutWeights();
+        weighted = nullptr;
+    }
     const TCodingSampler sampler(replicates.Codings);
     std::mt19937_64 random(options.BootstrapSeed);
     std::vector<int64_t> counts(replicates.Codings.size());
-    std::array<std::vector<double>, 2> samples;
+    std::array<std::vector<double>, 3> samples;
     for (int32_t r = 0; r < options.BootstrapReplicates; ++r) {
         sampler.Draw(random, counts);
-        const std::array<double, 2> kappas = replicates.Sample(counts);
-        for (std::size_t k = 0; k < 2; ++k)
+        const TKappas kappas = replicates.Sample(counts);
+        for (std::size_t k = 0; k < kappas.size(); ++k)
             if (std::isfinite(kappas[k]))
                 samples[k].push_back(kappas[k]);
     }
-    const std::vector<std::array<double, 2>> jackknife = replicates.LeaveOneOut();
+    const std::vector<TKappas> jackknife = replicates.LeaveOneOut();
     std::vector<double> values(jackknife.size());
-    TAgreementFigure *figures[] = {&conger, &light};
-    for (std::size_t k = 0; k < 2; ++k) {
-        if (!figures[k]->Estimate.Defined)
+    TAgreementFigure *figures[] = {&conger, &light, weighted};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (figures[k] == nullptr || !figures[k]->Estimate.Defined)
             continue;
         for (std::size_t g = 0; g < jackknife.size(); ++g)
             values[g] = jackknife[g][k];
         SetBootstrapBounds(samples[k], values, replicates.Codings, options.Confidence, *figures[k]);
     }
+    if (weighted != nullptr)
+        measures.Weighted->CongerBootstrapped = true;
     return true;
 }

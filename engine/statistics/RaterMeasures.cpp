@@ -80,7 +80,7 @@ public:
                            [](const TCell &cell) { return cell.Row < 0 || cell.Column < 0; });
     }
 
-    TRaterKappa Kappa(TAgreementWeights weights)
+    TRaterKappa Kappa(const TWeighting &weight)
     {
         const auto q = static_cast<std::size_t>(FCategories);
         std::vector<double> rows(q, 0.0);
@@ -101,7 +101,7 @@ public:
             }
             if (cell.Row >= 0 && cell.Column >= 0) {
                 both += cell.Count;
-                result.Agreement += cell.Count * Weight(weights, cell.Row, cell.Column);
+                result.Agreement += cell.Count * weight(cell.Row, cell.Column);
             }
         }
         if (both < 2.0) {
@@ -117,14 +117,13 @@ public:
         std::vector<double> rowChance(q, 0.0);
         std::vector<double> columnChance(q, 0.0);
         double pe = 0.0;
-        if (weights == TAgreementWeights::aw_Unweighted) {
+        if (weight.Unweighted()) {
             rowChance = columns;
             columnChance = rows;
         } else {
             for (std::size_t k = 0; k < q; ++k) {
                 for (std::size_t l = 0; l < q; ++l) {
-                    const double w =
-                        Weight(weights, static_cast<int32_t>(k), static_cast<int32_t>(l));
+                    const double w = weight(static_cast<int32_t>(k), static_cast<int32_t>(l));
                     rowChance[k] += w * columns[l];
                     columnChance[l] += w * rows[k];
                 }
@@ -148,7 +147,7 @@ public:
                 chance += n / first * (rowChance[static_cast<std::size_t>(cell.Row)] - pe);
             if (cell.Column >= 0)
                 chance += n / second * (columnChance[static_cast<std::size_t>(cell.Column)] - pe);
-            const double agreement = pairable ? Weight(weights, cell.Row, cell.Column) : 0.0;
+            const double agreement = pairable ? weight(cell.Row, cell.Column) : 0.0;
             FShares[c] = Share(agreement, pairable, chance / 2.0, pe, n / both, kappa);
             squares += cell.Count * FShares[c] * FShares[c];
         }
@@ -182,26 +181,25 @@ private:
         double Count;
     };
 
-    double Weight(TAgreementWeights weights, int32_t a, int32_t b) const
-    {
-        return AgreementWeight(weights, a, b, FCategories);
-    }
-
     int32_t FCategories;
     std::vector<TCell> FCells;
     std::vector<int32_t> FCellOfRow; // per row of the set, -1 without a score
     std::vector<double> FShares;     // per cell
 };
 
-// Conger's kappa of all raters on the rows of a set.
+// Conger's kappa of all raters on the rows of a set, unweighted or with the chosen weights. With
+// weights w, chance agreement is the mean over ordered pairs of raters g, h of
+// sum_kl w_kl p_gk p_hl, as irrCAC's conger.kappa.raw takes it.
 class TRaterView
 {
 public:
-    TRaterView(const TAgreementData &data, const std::vector<int32_t> &rows)
+    TRaterView(const TAgreementData &data, const std::vector<int32_t> &rows,
+               const TWeightMatrix *weights = nullptr)
         : FData(data)
         , FRows(rows)
         , FRaters(static_cast<std::size_t>(data.Raters))
         , FCategories(static_cast<std::size_t>(data.Categories()))
+        , FWeights(weights)
     {
     }
 
@@ -261,11 +259,20 @@ private:
         for (std::size_t u = 0; u < FData.ProfileScores.size(); ++u) {
             const auto row = static_cast<std::size_t>(FData.ProfileRow[u]);
             const double scores = FScores[row] = FData.ProfileScores[u];
+            const auto begin = static_cast<std::size_t>(FData.ProfileStart[u]);
+            const auto end = static_cast<std::size_t>(FData.ProfileStart[u + 1]);
             double agreeing = 0.0;
-            for (auto a = static_cast<std::size_t>(FData.ProfileStart[u]);
-                 a < static_cast<std::size_t>(FData.ProfileStart[u + 1]); ++a) {
+            for (std::size_t a = begin; a < end; ++a) {
                 const double count = FData.ProfileCount[a];
-                agreeing += count * (count - 1.0);
+                if (FWeights == nullptr) {
+                    agreeing += count * (count - 1.0);
+                    continue;
+                }
+                double weighted = 0.0;
+                for (std::size_t b = begin; b < end; ++b)
+                    weighted += (*FWeights)(FData.ProfileCategory[a], FData.ProfileCategory[b]) *
+                                FData.ProfileCount[b];
+                agreeing += count * (weighted - 1.0);
             }
             FAgreement[row] = agreeing / (scores * (scores - 1.0));
         }
@@ -302,6 +309,14 @@ private:
     double Chance() const
     {
         const double r = static_cast<double>(FRaters);
+        if (FWeights != nullptr) {
+            double all = 0.0;
+            double own = 0.0;
+            AddWeighted(FSum.data(), all);
+            for (std::size_t g = 0; g < FRaters; ++g)
+                AddWeighted(FShares.data() + g * FCategories, own);
+            return (all - own) / (r * (r - 1.0));
+        }
         double all = 0.0;
         double own = 0.0;
         for (const double sum : FSum)
@@ -311,16 +326,39 @@ private:
         return (all - own) / (r * (r - 1.0));
     }
 
-    // Rater g's chance agreement with the others on category l, A_gl = S_l - p_gl.
+    // Adds x'Wx over the categories to sum term by term, as the unweighted sums add x_k x_k.
+    void AddWeighted(const double *x, double &sum) const
+    {
+        for (std::size_t k = 0; k < FCategories; ++k) {
+            double row = 0.0;
+            for (std::size_t l = 0; l < FCategories; ++l)
+                row += (*FWeights)(static_cast<int32_t>(k), static_cast<int32_t>(l)) * x[l];
+            sum += x[k] * row;
+        }
+    }
+
+    // Rater g's chance agreement with the others on category l, A_gl = S_l - p_gl; with weights
+    // sum_k w_kl (S_k - p_gk).
     double Part(std::size_t g, int16_t l) const
     {
         const auto c = static_cast<std::size_t>(l);
+        if (FWeights != nullptr)
+            return FWeightedParts[g * FCategories + c];
         return FSum[c] - FShares[g * FCategories + c];
     }
 
     // B_g, the mean of A_gl over g's shares.
     void ChanceParts()
     {
+        if (FWeights != nullptr) {
+            FWeightedParts.assign(FRaters * FCategories, 0.0);
+            for (std::size_t g = 0; g < FRaters; ++g)
+                for (std::size_t l = 0; l < FCategories; ++l)
+                    for (std::size_t k = 0; k < FCategories; ++k)
+                        FWeightedParts[g * FCategories + l] +=
+                            (*FWeights)(static_cast<int32_t>(k), static_cast<int32_t>(l)) *
+                            (FSum[k] - FShares[g * FCategories + k]);
+        }
         FParts.assign(FRaters, 0.0);
         FAllParts = 0.0;
         for (std::size_t g = 0; g < FRaters; ++g) {
@@ -334,12 +372,14 @@ private:
     const std::vector<int32_t> &FRows;
     std::size_t FRaters;
     std::size_t FCategories;
+    const TWeightMatrix *FWeights;
     std::vector<int32_t> FScores;   // per row of Codes
     std::vector<double> FAgreement; // per row of Codes
     std::vector<double> FShares;    // rater by rater, category shares
     std::vector<double> FScored;    // rows each rater scored
     std::vector<double> FSum;       // per category, the raters' shares summed
     std::vector<double> FParts;
+    std::vector<double> FWeightedParts; // rater by rater, A_gl with weights
     double FAllParts = 0.0;
 };
 
@@ -354,7 +394,7 @@ TAgreementFigure GwetFigure(const TRaterKappa &kappa, double quantile)
 // kappa2.table: the interval uses the variance at the estimate, the test the variance under
 // independence. Gwet's variance of a table without gaps is this one times n / (n - 1).
 TAgreementFigure CompleteCohenKappa(const TAgreementData &data, const std::vector<int32_t> &rows,
-                                    TAgreementWeights weights, double quantile)
+                                    const TWeighting &weighting, double quantile)
 {
     const auto q = static_cast<std::size_t>(data.Categories());
     const double n = static_cast<double>(rows.size());
@@ -370,8 +410,7 @@ TAgreementFigure CompleteCohenKappa(const TAgreementData &data, const std::vecto
         marginColumns[b] += 1.0 / n;
     }
     const auto weight = [&](std::size_t i, std::size_t j) {
-        return AgreementWeight(weights, static_cast<int32_t>(i), static_cast<int32_t>(j),
-                               static_cast<int32_t>(q));
+        return weighting(static_cast<int32_t>(i), static_cast<int32_t>(j));
     };
     double observed = 0.0;
     double chance = 0.0;
@@ -416,15 +455,17 @@ void ComputeCohen(const TAgreementData &data, const std::vector<int32_t> &rows, 
     std::vector<int32_t> index(side * side, -1);
     TPairTable table(data, rows, 0, 1, index);
     const bool gaps = table.Gaps();
-    for (const TAgreementWeights weights : AgreementWeightKinds) {
-        TAgreementFigure &figure = measures.CohenKappa[static_cast<std::size_t>(weights)];
-        if (!gaps) {
-            figure = CompleteCohenKappa(data, rows, weights, NormalQuantile(confidence));
-            continue;
-        }
-        const TRaterKappa kappa = table.Kappa(weights);
-        figure = GwetFigure(kappa, StudentQuantile(confidence, kappa.Codings - 1.0));
-    }
+    const auto kappa = [&](const TWeighting &weighting) {
+        if (!gaps)
+            return CompleteCohenKappa(data, rows, weighting, NormalQuantile(confidence));
+        const TRaterKappa gwet = table.Kappa(weighting);
+        return GwetFigure(gwet, StudentQuantile(confidence, gwet.Codings - 1.0));
+    };
+    for (const TAgreementWeights weights : AgreementWeightKinds)
+        measures.CohenKappa[static_cast<std::size_t>(weights)] =
+            kappa(TWeighting(weights, data.Categories()));
+    if (measures.Weighted && !data.Chosen.Empty())
+        measures.Weighted->CohenKappa = kappa(TWeighting(data.Chosen));
 }
 
 // Every pair's cells at once, row by row, where they fit in this many counts: the rows are read
@@ -488,7 +529,8 @@ void ComputePairs(const TAgreementData &data, const std::vector<int32_t> &rows, 
                       : std::span<double>();
             TPairTable table =
                 dense ? TPairTable(data.Categories(), counts) : TPairTable(data, rows, g, h, index);
-            const TRaterKappa kappa = table.Kappa(TAgreementWeights::aw_Unweighted);
+            const TRaterKappa kappa =
+                table.Kappa(TWeighting(TAgreementWeights::aw_Unweighted, data.Categories()));
             const TAgreementValue cohen = kappa.Reason == TReason::ar_None
                                               ? TAgreementValue::Of(kappa.Estimate)
                                               : TAgreementValue::Undefined(kappa.Reason);
@@ -541,9 +583,13 @@ void ComputeRaterMeasures(const TAgreementData &data, TCodingSet set, double con
 {
     const TReason reason = SetReason(data, set);
     measures.PairwiseReason = data.Raters > MaxPairwiseRaters ? TReason::ar_TooManyRaters : reason;
+    const bool chosen = measures.Weighted && !data.Chosen.Empty();
     if (reason != TReason::ar_None) {
         measures.CohenKappa.fill(UndefinedFigure(reason));
         measures.CongerKappa = measures.LightKappa = UndefinedFigure(reason);
+        if (measures.Weighted)
+            measures.Weighted->CohenKappa = measures.Weighted->CongerKappa =
+                UndefinedFigure(reason);
         return;
     }
     const std::vector<int32_t> rows = SetRows(data, set);
@@ -551,10 +597,17 @@ void ComputeRaterMeasures(const TAgreementData &data, TCodingSet set, double con
     if (data.Raters == 2) {
         ComputeCohen(data, rows, confidence, measures);
         measures.CongerKappa = measures.Cohen(TAgreementWeights::aw_Unweighted);
+        if (chosen)
+            measures.Weighted->CongerKappa = measures.Weighted->CohenKappa;
     } else {
         measures.CohenKappa.fill(UndefinedFigure(TReason::ar_NotTwoRaters));
         TRaterView view(data, rows);
         measures.CongerKappa = GwetFigure(view.Compute(), student);
+        if (chosen) {
+            measures.Weighted->CohenKappa = UndefinedFigure(TReason::ar_NotTwoRaters);
+            TRaterView weighted(data, rows, &data.Chosen);
+            measures.Weighted->CongerKappa = GwetFigure(weighted.Compute(), student);
+        }
     }
     if (data.Raters > MaxPairwiseRaters) {
         measures.LightKappa = UndefinedFigure(TReason::ar_TooManyRaters);

@@ -195,4 +195,93 @@ TEST_F(TCliTest, JsonAgreementOfTwoRatersAndOfMeasurements)
               "more than 1,000 distinct values; the scores are no categories");
 }
 
+// The chosen weights add the weighted figures beside the fixed ones, which keep their values; on
+// scores 1, 2 and 4 weights by value differ from weights by rank.
+TEST_F(TCliTest, ChosenWeightsAddTheirFiguresToTextAndJson)
+{
+    // Two raters on scores 1, 2 and 4, with gaps.
+    const std::string table = "4\t2\n2\t2\n4\t1\n2\t2\n1\t4\n1\t1\n\t1\n2\t4\n2\t2\n4\t1\n"
+                              "2\t2\n1\t1\n2\t\n2\t\n4\t\n4\t4\n1\t1\n1\t\n4\t\n\t1\n"
+                              "2\t\n2\t2\n\t4\n2\t4\n";
+    const QJsonObject plain =
+        ParseJson(ExpectSuccess(Run(FromStdin({"--format", "json"}, table))).Out)
+            .value("agreement")
+            .toObject();
+    EXPECT_TRUE(plain.contains("weights") && plain.value("weights").isNull());
+    EXPECT_TRUE(plain.contains("weighted") && plain.value("weighted").isNull());
+
+    const QJsonObject byValue =
+        ParseJson(
+            ExpectSuccess(Run(FromStdin({"--format", "json", "--weights", "quadratic"}, table)))
+                .Out)
+            .value("agreement")
+            .toObject();
+    EXPECT_EQ(byValue.value("weights").toObject(),
+              (QJsonObject{{"name", "quadratic"}, {"by", "value"}}));
+    const QJsonObject weighted = byValue.value("weighted").toObject();
+    EXPECT_EQ(weighted.keys(),
+              (QStringList{"brennanPrediger", "cohenKappa", "congerKappa", "fleissKappa", "gwetAC2",
+                           "pairwisePercentAgreement", "reasons"}));
+    // irrCAC's conger.kappa.raw with quadratic weights of the values 1, 2 and 4.
+    EXPECT_NEAR(weighted.value("cohenKappa").toObject().value("value").toDouble(),
+                0.0613180515759312, 1e-12);
+    EXPECT_EQ(byValue.value("cohenKappa"), plain.value("cohenKappa"));
+    EXPECT_EQ(byValue.value("listwise").toObject().value("cohenKappa"),
+              plain.value("listwise").toObject().value("cohenKappa"));
+    EXPECT_TRUE(byValue.value("listwise").toObject().value("weighted").isObject());
+
+    // By rank, quadratic weights are the fixed quadratic figures.
+    const QJsonObject byRank =
+        ParseJson(ExpectSuccess(
+                      Run(FromStdin({"--format=json", "--weights=quadratic", "--weights-by=rank"},
+                                    table)))
+                      .Out)
+            .value("agreement")
+            .toObject();
+    EXPECT_EQ(byRank.value("weights").toObject().value("by").toString(), "rank");
+    EXPECT_EQ(byRank.value("weighted").toObject().value("cohenKappa"),
+              plain.value("cohenKappa").toObject().value("quadratic"));
+
+    const TCliResult german = ExpectSuccess(Run(FromStdin(
+        {"--format", "agreement", "--lang", "de", "--weights", "bipolar"}, table, GermanLocale)));
+    EXPECT_TRUE(HasLineStartingWith(german.Out, "Mit den gewählten Gewichten: bipolar (Gwet 2014), "
+                                                "Abstände nach den Werten der Kategorien\n"))
+        << german.Out;
+    const TCliResult english = ExpectSuccess(Run(FromStdin(
+        {"--format", "agreement", "--weights", "radical", "--weights-by", "rank"}, table)));
+    EXPECT_TRUE(HasLineStartingWith(english.Out, "With the chosen weights: radical (Gwet 2014), "
+                                                 "distances by the categories' ranks\n"))
+        << english.Out;
+    EXPECT_TRUE(HasLineStartingWith(english.Out, "Gwet's AC2 ")) << english.Out;
+}
+
+// A bad name is refused in the language asked for, wherever --lang stands.
+TEST_F(TCliTest, BadWeightsAreRefusedInTheLanguageAskedFor)
+{
+    struct TCase
+    {
+        std::vector<std::string> Args;
+        std::string Err;
+    };
+    const TCase cases[] = {
+        {{"--weights", "cubic"},
+         "raterix-cli: invalid value 'cubic' for '--weights' (expected identity, linear, "
+         "quadratic, ordinal, radical, ratio, circular or bipolar)\n"},
+        {{"--weights=Linear", "--lang", "de"},
+         "raterix-cli: ung\u00fcltiger Wert 'Linear' f\u00fcr '--weights' (erwartet: identity, "
+         "linear, quadratic, ordinal, radical, ratio, circular oder bipolar)\n"},
+        {{"--weights", "linear", "--weights-by", "ranks"},
+         "raterix-cli: invalid value 'ranks' for '--weights-by' (expected value or rank)\n"},
+        {{"--lang=de", "--weights-by", "rank"},
+         "raterix-cli: '--weights-by' braucht '--weights'\n"},
+        {{"--weights"}, "raterix-cli: option '--weights' needs a value\n"},
+    };
+    for (const TCase &c : cases) {
+        const TCliResult result = Run(FromStdin(c.Args, FleissTable()));
+        EXPECT_EQ(result.ExitStatus, 2);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err, c.Err);
+    }
+}
+
 } // namespace

@@ -213,7 +213,8 @@ TEST_F(TCliTest, HelpGoesToStdout)
     const TCliResult help = Run({{"--help"}, EnglishC});
     EXPECT_EQ(help.ExitStatus, 0);
     EXPECT_TRUE(help.Out.starts_with("Usage: raterix-cli [OPTION]... [FILE]\n")) << help.Out;
-    for (const char *option : {"--format details", "--confidence LEVEL"})
+    for (const char *option :
+         {"--format details", "--confidence LEVEL", "--weights NAME", "--weights-by value|rank"})
         EXPECT_NE(help.Out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.Err, "");
 }

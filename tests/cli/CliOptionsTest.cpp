@@ -137,6 +137,26 @@ TEST(TCliOptionsConfidence, TakesLevelsStrictlyBetweenZeroAndOne)
     }
 }
 
+TEST(TCliOptionsWeights, TakeIrrCACsNamesAndABasis)
+{
+    const std::vector<std::string_view> none;
+    EXPECT_FALSE(ParseCliOptions(none).Weights.has_value());
+    const std::vector<std::string_view> args{"--weights-by", "rank", "--weights=circular"};
+    const TCliOptions options = ParseCliOptions(args);
+    EXPECT_EQ(options.Weights, TWeightKind::wk_Circular);
+    EXPECT_EQ(options.WeightsBy, TWeightBasis::wb_Rank);
+    const std::vector<std::string_view> byValue{"--weights", "ratio"};
+    EXPECT_FALSE(ParseCliOptions(byValue).WeightsBy.has_value());
+    for (const std::vector<std::string_view> &bad :
+         {std::vector<std::string_view>{"--weights", ""},
+          {"--weights", "QUADRATIC"},
+          {"--weights", "linear", "--weights-by", "values"},
+          {"--weights-by", "value"}}) {
+        SCOPED_TRACE(bad[1]);
+        EXPECT_THROW(ParseCliOptions(bad), TCliError);
+    }
+}
+
 TEST(TCliOptionsFlags, HelpAndVersion)
 {
     const std::vector<std::string_view> args{"--version", "-h"};

@@ -118,6 +118,42 @@ TEST(AgreementDetailsTest, MeasuresInBothLanguages)
               (TDetailsRow{"Rater 1", "", "71.429%"}));
 }
 
+// The chosen weights' figures follow each set's measures under a line naming the weights and
+// their basis in the language asked for.
+TEST(AgreementDetailsTest, ChosenWeightsHeadTheirFigures)
+{
+    const std::pair<TWeightKind, const char *> german[] = {
+        {TWeightKind::wk_Identity, "Identität"},    {TWeightKind::wk_Linear, "linear"},
+        {TWeightKind::wk_Quadratic, "quadratisch"}, {TWeightKind::wk_Ordinal, "ordinal"},
+        {TWeightKind::wk_Radical, "Wurzel"},        {TWeightKind::wk_Ratio, "Verhältnis"},
+        {TWeightKind::wk_Circular, "zirkulär"},     {TWeightKind::wk_Bipolar, "bipolar"}};
+    for (const auto &[kind, name] : german) {
+        TAgreementOptions options;
+        options.Weights = kind;
+        options.WeightsBy = TWeightBasis::wb_Rank;
+        const TAgreementStatistics statistics = Compute(TwoRaters, options);
+        const TDetailsTable english = BuildAgreementDetails(statistics, defaultLang, EnglishFormat);
+        const TDetailsTable deutsch = BuildAgreementDetails(statistics, deutschLang, GermanFormat);
+        const std::string heading =
+            "With the chosen weights: " + std::string(WeightKindName(kind)) +
+            " (Gwet 2014), distances by the categories' ranks";
+        // Once for every coding with a score, once listwise.
+        EXPECT_EQ(std::count(english.begin(), english.end(), TDetailsRow{heading}), 2) << heading;
+        EXPECT_TRUE(HasLine(deutsch, "Mit den gewählten Gewichten: " + std::string(name) +
+                                         " (Gwet 2014), Abstände nach den Rängen der Kategorien"));
+        const TDetailsRow cohen = RowStartingWith(RowsAfter(english, heading), "Cohen's kappa");
+        ASSERT_GE(cohen.size(), 2u);
+        EXPECT_EQ(cohen[1],
+                  FormatICCValue(statistics.Weighted->CohenKappa.Estimate.Value, EnglishFormat));
+    }
+    const TDetailsTable plain =
+        BuildAgreementDetails(Compute(TwoRaters), defaultLang, EnglishFormat);
+    EXPECT_TRUE(RowsAfter(plain, "With the chosen weights").empty());
+    EXPECT_TRUE(HasLine(plain, "The fixed linear and quadratic weights of Cohen's kappa and AC2 "
+                               "weigh categories by their ranks; Krippendorff's interval and "
+                               "ratio alphas take the values themselves."));
+}
+
 TEST(AgreementDetailsTest, UndefinedFiguresNameTheirReasonOnce)
 {
     const TRows threeRaters{{1, 1, 2}, {2, 2, 2}, {1, 2, 1}};

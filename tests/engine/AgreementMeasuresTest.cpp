@@ -318,6 +318,338 @@ TRows CompleteRows(const TRows &rows)
     return complete;
 }
 
+// Scores recoded to categories 1, 2, 4 and 7 (1, 2 and 4), whose distances by value differ from
+// those by rank.
+TRows Recoded(const TRows &rows, const std::vector<double> &values)
+{
+    TRows recoded = rows;
+    for (auto &row : recoded)
+        for (double &x : row)
+            if (x != M)
+                x = values[static_cast<std::size_t>(x) - 1];
+    return recoded;
+}
+
+const TRows UnevenThree = Recoded(DrawnThree, {1, 2, 4, 7});
+const TRows UnevenTwo = Recoded(DrawnTwo, {1, 2, 4});
+
+// The weighted coefficients of the chosen weights, in the order of their cases' figures.
+enum TWeightedMeasure
+{
+    wm_Pairwise,
+    wm_Fleiss,
+    wm_Conger,
+    wm_BrennanPrediger,
+    wm_AC2,
+    wm_Count
+};
+
+const TAgreementFigure &WeightedFigure(const TWeightedMeasures &w, int measure)
+{
+    const TAgreementFigure *figures[] = {&w.PairwisePercentAgreement, &w.FleissKappa,
+                                         &w.CongerKappa, &w.BrennanPrediger, &w.GwetAC2};
+    return *figures[measure];
+}
+
+struct TWeightedCase
+{
+    const char *Name;
+    const TRows *Rows;
+    TWeightKind Kind;
+    TWeightBasis By;
+    std::array<TEstimate, wm_Count> Figures;
+};
+
+// Unrounded figures of irrCAC (N = Inf) with its weights: pa.coeff.raw, fleiss.kappa.raw,
+// conger.kappa.raw, bp.coeff.raw and gwet.ac1.raw, weights by name for the values; by rank the
+// weights functions on 1 to q as a matrix. cac.raw5obser's categories 0 to 3 take the ratio
+// weights with 1 on the diagonal, where irrCAC's ratio.weights divides 0 by 0 at 0.
+const TWeightedCase WeightedCases[] = {
+    {"cac.raw5obser",
+     &GwetObservers,
+     TWeightKind::wk_Ordinal,
+     TWeightBasis::wb_Value,
+     {{{0.924814814814815, 0.0210040914988099},
+       {0.701221117632533, 0.102969361789832},
+       {0.713119042280698, 0.098489098658965},
+       {0.759407407407407, 0.0672130927961916},
+       {0.785341793553322, 0.0681875708290483}}}},
+    {"cac.raw5obser",
+     &GwetObservers,
+     TWeightKind::wk_Radical,
+     TWeightBasis::wb_Value,
+     {{{0.770069352786941, 0.0560512801403716},
+       {0.534035753643123, 0.114541743305059},
+       {0.546135875295933, 0.110828109232427},
+       {0.578596414929799, 0.102727542783976},
+       {0.597025099297267, 0.104719226329677}}}},
+    {"cac.raw5obser",
+     &GwetObservers,
+     TWeightKind::wk_Ratio,
+     TWeightBasis::wb_Value,
+     {{{0.824227160493827, 0.0699403340111936},
+       {0.645456132689137, 0.146357051104334},
+       {0.64120802642563, 0.147411277279046},
+       {0.586551961958692, 0.164511729787845},
+       {0.615131197092713, 0.150771282531749}}}},
+    {"cac.raw5obser",
+     &GwetObservers,
+     TWeightKind::wk_Circular,
+     TWeightBasis::wb_Value,
+     {{{0.791111111111111, 0.0535478490141182},
+       {0.557593854424323, 0.113729836637373},
+       {0.566010199381822, 0.111022058441528},
+       {0.582222222222222, 0.107095698028236},
+       {0.603970901691784, 0.108578044817491}}}},
+    {"cac.raw5obser",
+     &GwetObservers,
+     TWeightKind::wk_Bipolar,
+     TWeightBasis::wb_Value,
+     {{{0.926938271604938, 0.0209136926882822},
+       {0.710290669914886, 0.0979705857245138},
+       {0.721512056972492, 0.0935325983901724},
+       {0.767236971484759, 0.066627693520191},
+       {0.792183203201481, 0.0678366815115709}}}},
+    {"uneven",
+     &UnevenThree,
+     TWeightKind::wk_Linear,
+     TWeightBasis::wb_Value,
+     {{{0.85042735042735, 0.164109475600443},
+       {0.629859743281293, 0.223648789636404},
+       {0.601016458071104, 0.231922584499944},
+       {0.641025641025641, 0.220713589048345},
+       {0.646072386623783, 0.2191959331118}}}},
+    {"uneven",
+     &UnevenThree,
+     TWeightKind::wk_Ratio,
+     TWeightBasis::wb_Value,
+     {{{0.843456790123457, 0.165170420902632},
+       {0.537929529284004, 0.259245728118044},
+       {0.490531462814463, 0.275130123713772},
+       {0.5388990058886, 0.264575912327954},
+       {0.547858404550909, 0.261810983205119}}}},
+    {"uneven",
+     &UnevenThree,
+     TWeightKind::wk_Circular,
+     TWeightBasis::wb_Value,
+     {{{0.854547586831238, 0.16376002062714},
+       {0.649140826689939, 0.222132517096377},
+       {0.667292888535984, 0.211534546443157},
+       {0.683999418062747, 0.205314747859757},
+       {0.687728716232419, 0.204447417328423}}}},
+    {"uneven",
+     &UnevenThree,
+     TWeightKind::wk_Bipolar,
+     TWeightBasis::wb_Value,
+     {{{0.881701631701632, 0.167056944304222},
+       {0.628823405167232, 0.257719275767088},
+       {0.576875723993213, 0.280429357740791},
+       {0.635565101703881, 0.259264166645848},
+       {0.64312783737828, 0.25626397999017}}}},
+    {"uneven",
+     &UnevenThree,
+     TWeightKind::wk_Linear,
+     TWeightBasis::wb_Rank,
+     {{{0.820512820512821, 0.162452341420087},
+       {0.566097025526237, 0.224829460663574},
+       {0.538186649562469, 0.231571463073545},
+       {0.569230769230769, 0.226482909864079},
+       {0.57528686394854, 0.224550929743658}}}},
+    {"uneven",
+     &UnevenThree,
+     TWeightKind::wk_Ratio,
+     TWeightBasis::wb_Rank,
+     {{{0.832304526748971, 0.164769266984376},
+       {0.467172342595442, 0.279215280431233},
+       {0.405462227390507, 0.300260797760829},
+       {0.458944070451755, 0.290203678742056},
+       {0.470941267607386, 0.286145221111552}}}},
+    {"uneven",
+     &UnevenThree,
+     TWeightKind::wk_Circular,
+     TWeightBasis::wb_Rank,
+     {{{0.807692307692308, 0.159234257102236},
+       {0.609912555397835, 0.198304412880354},
+       {0.616450031962497, 0.193943968389783},
+       {0.615384615384615, 0.195453354820315},
+       {0.61926249735599, 0.194296430214022}}}},
+    {"uneven",
+     &UnevenThree,
+     TWeightKind::wk_Bipolar,
+     TWeightBasis::wb_Rank,
+     {{{0.858404558404558, 0.165228863327766},
+       {0.548099654482633, 0.265198942582837},
+       {0.488900577065013, 0.287578790500817},
+       {0.548899478103018, 0.27143712759413},
+       {0.558723697329146, 0.26794251089472}}}},
+};
+
+TEST(AgreementMeasuresTest, ChosenWeightsAsIrrCAC)
+{
+    for (const TWeightedCase &c : WeightedCases) {
+        TAgreementOptions options;
+        options.BootstrapReplicates = 0;
+        options.Weights = c.Kind;
+        options.WeightsBy = c.By;
+        const TAgreementStatistics s = Compute(*c.Rows, options);
+        ASSERT_TRUE(s.Weighted.has_value());
+        ASSERT_TRUE(s.Weighting.has_value());
+        EXPECT_EQ(s.Weighting->By, c.By);
+        for (int m = 0; m < wm_Count; ++m) {
+            const std::string what =
+                std::string(c.Name) + " " + std::string(WeightKindName(c.Kind)) + " by " +
+                std::string(WeightBasisName(c.By)) + " measure " + std::to_string(m);
+            const TAgreementFigure &figure = WeightedFigure(*s.Weighted, m);
+            ExpectNear(c.Figures[m].Value, figure.Estimate, 1e-9, what);
+            ExpectNear(c.Figures[m].SE, figure.SE, 1e-9, what);
+            if (m != wm_Pairwise)
+                ExpectNear(c.Figures[m].Value / c.Figures[m].SE, figure.Z, 1e-9, what);
+        }
+        EXPECT_EQ(s.Weighted->CohenKappa.Estimate.Reason, TReason::ar_NotTwoRaters);
+    }
+}
+
+struct TWeightedCohenCase
+{
+    const char *Name;
+    TRows Rows;
+    TWeightKind Kind;
+    TEstimate Kappa;
+};
+
+// Two raters, weights of the values: irrCAC's kappa2.table on the table of the complete codings
+// (Fleiss, Cohen & Everitt's variance), conger.kappa.raw on the codings with gaps.
+const TWeightedCohenCase WeightedCohenCases[] = {
+    {"complete",
+     CompleteRows(UnevenTwo),
+     TWeightKind::wk_Quadratic,
+     {0.0101522842639593, 0.283201266088989}},
+    {"complete",
+     CompleteRows(UnevenTwo),
+     TWeightKind::wk_Bipolar,
+     {0.0853658536585363, 0.257432474875512}},
+    {"complete",
+     CompleteRows(UnevenTwo),
+     TWeightKind::wk_Radical,
+     {0.273540125277635, 0.202135393945767}},
+    {"gaps", UnevenTwo, TWeightKind::wk_Quadratic, {0.0613180515759312, 0.288163402612302}},
+    {"gaps", UnevenTwo, TWeightKind::wk_Bipolar, {0.127692307692308, 0.263352484891509}},
+    {"gaps", UnevenTwo, TWeightKind::wk_Radical, {0.295591115438924, 0.211445978396984}},
+    {"gerry", BenGerry, TWeightKind::wk_Ordinal, {0.577464788732394, 0.27857421527411}},
+    {"gerry", BenGerry, TWeightKind::wk_Radical, {0.628870063429484, 0.199451500577117}},
+};
+
+TEST(AgreementMeasuresTest, ChosenWeightsOfCohensKappaAsIrrCAC)
+{
+    for (const TWeightedCohenCase &c : WeightedCohenCases) {
+        TAgreementOptions options;
+        options.BootstrapReplicates = 0;
+        options.Weights = c.Kind;
+        const TAgreementStatistics s = Compute(c.Rows, options);
+        const std::string what = std::string(c.Name) + " " + std::string(WeightKindName(c.Kind));
+        ASSERT_TRUE(s.Weighted.has_value());
+        ExpectNear(c.Kappa.Value, s.Weighted->CohenKappa.Estimate, 1e-9, what);
+        ExpectNear(c.Kappa.SE, s.Weighted->CohenKappa.SE, 1e-9, what);
+        // Conger's kappa of two raters is Cohen's.
+        EXPECT_EQ(s.Weighted->CongerKappa.Estimate.Value, s.Weighted->CohenKappa.Estimate.Value);
+    }
+}
+
+// The weighted figures take the fixed figures' path: identity weights give the unweighted
+// figures and linear and quadratic weights by rank the fixed ones, bootstrap bounds included, to
+// the last digit. z differs only where the fixed figure tests with an error under chance.
+TEST(AgreementMeasuresTest, WeightsThatMatchAFixedFigureGiveIt)
+{
+    const auto same = [](const TAgreementFigure &expected, const TAgreementFigure &actual,
+                         bool test, const std::string &what) {
+        const TAgreementValue *pairs[][2] = {{&expected.Estimate, &actual.Estimate},
+                                             {&expected.SE, &actual.SE},
+                                             {&expected.Lower, &actual.Lower},
+                                             {&expected.Upper, &actual.Upper},
+                                             {&expected.Z, &actual.Z}};
+        for (std::size_t i = 0; i < (test ? 5u : 4u); ++i) {
+            EXPECT_EQ(pairs[i][0]->Defined, pairs[i][1]->Defined) << what << " " << i;
+            EXPECT_EQ(pairs[i][0]->Value, pairs[i][1]->Value) << what << " " << i;
+        }
+    };
+    const TRows completeTwo = CompleteRows(DrawnTwo);
+    for (const TRows *rows : {&DrawnThree, &DrawnTwo, &GwetObservers, &completeTwo}) {
+        TAgreementOptions identity;
+        identity.Weights = TWeightKind::wk_Identity;
+        const TAgreementStatistics s = Compute(*rows, identity);
+        ASSERT_TRUE(s.Weighted.has_value());
+        const TWeightedMeasures &w = *s.Weighted;
+        same(s.PairwisePercentAgreement, w.PairwisePercentAgreement, false, "percent");
+        same(s.FleissKappa, w.FleissKappa, false, "Fleiss");
+        same(s.CongerKappa, w.CongerKappa, true, "Conger");
+        same(s.BrennanPrediger, w.BrennanPrediger, true, "Brennan-Prediger");
+        same(s.GwetAC1, w.GwetAC2, true, "AC1");
+        same(s.CohenKappa[0], w.CohenKappa, s.Raters == 2, "Cohen");
+        EXPECT_EQ(w.CongerBootstrapped, s.RaterIntervalsBootstrapped);
+        for (const auto &[kind, fixed] :
+             {std::pair{TWeightKind::wk_Linear, 1}, std::pair{TWeightKind::wk_Quadratic, 2}}) {
+            TAgreementOptions byRank;
+            byRank.Weights = kind;
+            byRank.WeightsBy = TWeightBasis::wb_Rank;
+            const TAgreementStatistics r = Compute(*rows, byRank);
+            same(r.GwetAC2[static_cast<std::size_t>(fixed - 1)], r.Weighted->GwetAC2, true, "AC2");
+            same(r.CohenKappa[static_cast<std::size_t>(fixed)], r.Weighted->CohenKappa, true,
+                 "Cohen");
+        }
+    }
+}
+
+// The fixed figures, their bootstrap bounds and the listwise ones stay as they are when weights
+// are chosen; weights that do not fit the values, or Cohen's kappa of more than 2 raters, say why.
+TEST(AgreementMeasuresTest, ChosenWeightsLeaveTheFixedFiguresAndSayWhyTheyFail)
+{
+    TAgreementOptions bipolar;
+    bipolar.Weights = TWeightKind::wk_Bipolar;
+    for (const TRows *rows : {&DrawnThree, &DrawnTwo}) {
+        const TAgreementStatistics plain = Compute(*rows);
+        const TAgreementStatistics weighted = Compute(*rows, bipolar);
+        EXPECT_FALSE(plain.Weighting.has_value());
+        EXPECT_FALSE(plain.Weighted.has_value());
+        ASSERT_TRUE(weighted.Listwise.has_value());
+        EXPECT_TRUE(weighted.Listwise->Weighted.has_value());
+        const TAgreementMeasures *sets[][2] = {{&plain, &weighted},
+                                               {&*plain.Listwise, &*weighted.Listwise}};
+        for (const auto &[before, after] : sets) {
+            const auto expected = Values(*before);
+            const auto actual = Values(*after);
+            ASSERT_EQ(expected.size(), actual.size());
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(expected[i]->Value, actual[i]->Value) << i;
+        }
+    }
+
+    TAgreementOptions ratio;
+    ratio.Weights = TWeightKind::wk_Ratio;
+    const TAgreementStatistics negative = Compute({{-1, -1, 2}, {2, 2, 2}, {-1, 2, -1}}, ratio);
+    ASSERT_TRUE(negative.Weighted.has_value());
+    EXPECT_EQ(negative.Weighted->FleissKappa.Estimate.Reason, TReason::ar_NegativeScores);
+    EXPECT_EQ(negative.Weighted->PairwisePercentAgreement.Upper.Reason, TReason::ar_NegativeScores);
+    EXPECT_TRUE(negative.FleissKappa.Estimate.Defined);
+    ratio.WeightsBy = TWeightBasis::wb_Rank;
+    EXPECT_TRUE(Compute({{-1, -1, 2}, {2, 2, 2}, {-1, 2, -1}}, ratio)
+                    .Weighted->FleissKappa.Estimate.Defined);
+
+    // A labelled category's value is a code: the weights take the ranks unless told otherwise.
+    TAgreementOptions labelled;
+    labelled.Weights = TWeightKind::wk_Linear;
+    labelled.CategoryLabels = {{1.0, "low"}};
+    EXPECT_EQ(Compute(DrawnThree, labelled).Weighting->By, TWeightBasis::wb_Rank);
+    labelled.WeightsBy = TWeightBasis::wb_Value;
+    EXPECT_EQ(Compute(DrawnThree, labelled).Weighting->By, TWeightBasis::wb_Value);
+    labelled.CategoryLabels.clear();
+    labelled.WeightsBy.reset();
+    EXPECT_EQ(Compute(DrawnThree, labelled).Weighting->By, TWeightBasis::wb_Value);
+
+    const TAgreementStatistics few = Compute({{1, 2}, {M, 1}}, bipolar);
+    EXPECT_EQ(few.Weighted->CohenKappa.Estimate.Reason, TReason::ar_TooFewPairable);
+    EXPECT_EQ(few.Weighted->GwetAC2.Estimate.Reason, TReason::ar_TooFewPairable);
+}
+
 // Where the complete codings hold every category, the listwise figures are those of the
 // complete codings as a table of their own, bootstrap intervals included; a table without gaps
 // has none.

@@ -1,6 +1,7 @@
 #include "AgreementOutput.h"
 
 #include "AgreementDetails.h"
+#include "CliError.h"
 #include "ICCDetails.h"
 
 #include <cstddef>
@@ -312,12 +313,27 @@ void WriteSizes(TJsonWriter &json, const TAgreementStatistics &statistics)
 
 } // namespace
 
-TAgreementOptions CliAgreementOptions(const TCliOptions &options)
+TAgreementOptions CliAgreementOptions(const TCliOptions &options,
+                                      const TICCCalculation &calculation)
 {
     TAgreementOptions agreement;
     agreement.Confidence = options.Confidence;
     agreement.Weights = options.Weights;
     agreement.WeightsBy = options.WeightsBy;
+    agreement.Population = options.Population;
+    if (options.Population) {
+        const int32_t codings = ScoredCodingsOf(calculation);
+        if (*options.Population < codings) {
+            const std::string population =
+                std::to_string(static_cast<int64_t>(*options.Population));
+            const std::string scored = std::to_string(codings);
+            throw TCliError(options.Language == deutschLang
+                                ? "'--population " + population + "' ist kleiner als die " +
+                                      scored + " Kodierungen mit einem Wert"
+                                : "'--population " + population + "' is smaller than the " +
+                                      scored + " codings with a score");
+        }
+    }
     return agreement;
 }
 
@@ -341,6 +357,12 @@ void WriteAgreementJson(TJsonWriter &json, const TAgreementStatistics &statistic
     std::vector<std::pair<std::string, TReason>> reasons;
     json.BeginObject();
     WriteSizes(json, statistics);
+    // The population the codings were sampled from; null for an infinite one.
+    json.Key("population");
+    if (statistics.Population)
+        json.Number(*statistics.Population);
+    else
+        json.Null();
     WriteWeights(json, statistics);
     WriteCategories(json, statistics);
     WriteMeasures(json, statistics, statistics, reasons);

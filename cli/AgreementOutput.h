@@ -10,8 +10,11 @@
 
 class TICCCalculation;
 
-// What the options ask of the agreement: the level, the chosen weights.
-TAgreementOptions CliAgreementOptions(const TCliOptions &options);
+// What the options ask of the agreement on this table: the level, the chosen weights, the
+// population. Throws TCliError, in the options' language, for a population smaller than the
+// table's codings with a score.
+TAgreementOptions CliAgreementOptions(const TCliOptions &options,
+                                      const TICCCalculation &calculation);
 
 // The agreement on the table's categories as aligned text for a terminal.
 std::string AgreementText(const TICCCalculation &calculation, const TAgreementOptions &options,

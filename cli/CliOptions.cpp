@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -297,7 +298,20 @@ struct TAgreementArguments
 {
     std::optional<std::string> Weights;
     std::optional<std::string> WeightsBy;
+    std::optional<std::string> Population;
 };
+
+// A population's size: a whole number of codings, with no separator, up to 10^15.
+std::optional<double> ParsePopulation(std::string_view value)
+{
+    double population = 0.0;
+    const char *end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, population);
+    if (error != std::errc() || stop != end || !(population >= 1.0 && population <= 1e15) ||
+        population != static_cast<double>(static_cast<int64_t>(population)))
+        return std::nullopt;
+    return population;
+}
 
 std::string WeightNames(bool german)
 {
@@ -335,6 +349,13 @@ void SetAgreementOptions(const TAgreementArguments &given, TCliOptions &options)
         if (!options.WeightsBy)
             throw TCliError(InvalidValue(german, *given.WeightsBy, "--weights-by",
                                          german ? "value oder rank" : "value or rank"));
+    }
+    if (given.Population) {
+        options.Population = ParsePopulation(*given.Population);
+        if (!options.Population)
+            throw TCliError(InvalidValue(german, *given.Population, "--population",
+                                         german ? "eine ganze Zahl von Kodierungen ab 1"
+                                                : "a whole number of codings from 1"));
     }
 }
 
@@ -407,6 +428,8 @@ TCliOptions ParseCliOptions(std::span<const std::string_view> args)
             agreement.Weights = std::string(reader.ValueOf("--weights", arg));
         else if (IsOption(arg, "--weights-by"))
             agreement.WeightsBy = std::string(reader.ValueOf("--weights-by", arg));
+        else if (IsOption(arg, "--population"))
+            agreement.Population = std::string(reader.ValueOf("--population", arg));
         else if (arg == "--plan")
             options.Plan = true;
         else if (arg == "--measurement-error")
@@ -468,6 +491,9 @@ std::string CliUsageText()
            "                          ordinal, radical, ratio, circular or bipolar\n"
            "  --weights-by value|rank distances of the chosen weights between the categories'\n"
            "                          values (default) or their ranks\n"
+           "  --population N          agreement: the codings are a sample of N codings, at\n"
+           "                          least as many as have a score; standard errors and\n"
+           "                          intervals take the finite population correction\n"
            "  --format data           the table as tab-separated text, lines ended by CR LF\n"
            "  --format json           every result as one JSON object, the details and the\n"
            "                          agreement included\n"

@@ -49,6 +49,8 @@ struct TCliOptions
     std::optional<TWeightKind> Weights;
     // Unset: the categories' values.
     std::optional<TWeightBasis> WeightsBy;
+    // The codings the agreement's codings were sampled from; unset for an infinite population.
+    std::optional<double> Population;
     // "-" reads standard input.
     std::string InputPath = "-";
     // Every FILE given, in order; several make each file an item.

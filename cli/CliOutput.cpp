@@ -256,7 +256,8 @@ std::string FormatTable(const TCliOptions &options, TImportedTable table, TCliRe
     case TOutputFormat::of_Details:
         return DetailsText(calculation, options.Confidence, options.Language, format);
     case TOutputFormat::of_Agreement:
-        return AgreementText(calculation, CliAgreementOptions(options), options.Language, format);
+        return AgreementText(calculation, CliAgreementOptions(options, calculation),
+                             options.Language, format);
     case TOutputFormat::of_Methods:
     case TOutputFormat::of_Markdown:
     case TOutputFormat::of_Html:
@@ -362,7 +363,8 @@ std::string ResultsAsJson(const TICCCalculation &calculation, const TCliOptions 
     WriteMethod(json, calculation);
     json.Key("details");
     WriteDetailsJson(json, ComputeICCAnalysis(calculation, options.Confidence));
-    WriteAgreementJson(json, ComputeAgreementStatistics(calculation, CliAgreementOptions(options)));
+    WriteAgreementJson(
+        json, ComputeAgreementStatistics(calculation, CliAgreementOptions(options, calculation)));
     json.EndObject();
     std::string text = json.TakeText();
     text += '\n';

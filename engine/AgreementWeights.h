@@ -29,8 +29,8 @@ enum class TWeightBasis
 };
 
 inline constexpr std::array<TWeightKind, 8> WeightKinds{
-    TWeightKind::wk_Identity, TWeightKind::wk_Linear,   TWeightKind::wk_Quadratic,
-    TWeightKind::wk_Ordinal,  TWeightKind::wk_Radical,  TWeightKind::wk_Ratio,
+    TWeightKind::wk_Identity, TWeightKind::wk_Linear,  TWeightKind::wk_Quadratic,
+    TWeightKind::wk_Ordinal,  TWeightKind::wk_Radical, TWeightKind::wk_Ratio,
     TWeightKind::wk_Circular, TWeightKind::wk_Bipolar};
 
 // The names options and JSON use, irrCAC's: "identity", "linear", ..., and "value" or "rank".

@@ -60,6 +60,7 @@ struct TAgreementTexts
     const char *AC2Chosen;
     const char *ChosenTests;
     const char *ChosenCongerWald;
+    const char *Population[4];
 };
 
 const TAgreementTexts EnglishTexts{
@@ -153,6 +154,11 @@ const TAgreementTexts EnglishTexts{
     "With the chosen weights the interval of Conger's kappa is the estimate -/+ SE times "
     "Student's t on n - 1 df: a bootstrap of rows would weigh every pair of categories for "
     "every rater in every sample.",
+    {"Finite population correction: the codings are a sample of N = ",
+     " codings; every variance is times 1 - n/N = ", ", listwise ",
+     ", the bootstrap bounds are drawn towards the estimate by its square root and the tests "
+     "divide by the smaller SE (Gwet 2014). Kendall's W and the pairs of raters are as for an "
+     "infinite population."},
 };
 
 const TAgreementTexts GermanTexts{
@@ -251,6 +257,11 @@ const TAgreementTexts GermanTexts{
     "Mit den gewählten Gewichten ist das Intervall von Congers Kappa Schätzwert -/+ SE mal "
     "Students t auf n - 1 df: Ein Bootstrap der Zeilen müsste in jeder Stichprobe jedes Paar von "
     "Kategorien für jeden Rater gewichten.",
+    {"Endlichkeitskorrektur: Die Kodierungen sind eine Stichprobe aus N = ",
+     " Kodierungen; jede Varianz ist mal 1 - n/N = ", ", listenweise ",
+     ", die Bootstrap-Grenzen rücken um ihre Quadratwurzel zum Schätzwert und die Tests teilen "
+     "durch den kleineren SE (Gwet 2014). Kendalls W und die Rater-Paare sind wie für eine "
+     "unendliche Grundgesamtheit."},
 };
 
 static_assert(std::size(EnglishTexts.Reasons) ==
@@ -588,6 +599,16 @@ void AddNotes(TDetailsTable &table, const TAgreementStatistics &statistics,
     table.push_back({texts.Errors});
     if (statistics.Weighted)
         table.push_back({texts.ChosenTests});
+    if (statistics.Population) {
+        const auto share = [&](const TAgreementMeasures &set) {
+            return FormatICCValue(1.0 - set.MeasureCodings / *statistics.Population, format);
+        };
+        std::string note = texts.Population[0] + FormatGeneral(*statistics.Population, format) +
+                           texts.Population[1] + share(statistics);
+        if (statistics.Listwise)
+            note += texts.Population[2] + share(*statistics.Listwise);
+        table.push_back({note + texts.Population[3]});
+    }
     if (statistics.BootstrapReplicates > 0) {
         table.push_back({texts.KappaBootstrap[0] + std::to_string(statistics.BootstrapReplicates) +
                          texts.KappaBootstrap[1] + std::to_string(statistics.BootstrapSeed) +

@@ -291,6 +291,7 @@ void BootstrapCohenKappas(const TAgreementData &data, const std::vector<int32_t>
     for (std::size_t w = 0; w < Kappas; ++w) {
         if (defined(w))
             SetBootstrapBounds(replicates[w], jackknife[w], table.Codings, options.Confidence,
+                               PopulationCorrection(options, static_cast<int32_t>(rows.size())),
                                *figure(w));
     }
 }
@@ -298,7 +299,7 @@ void BootstrapCohenKappas(const TAgreementData &data, const std::vector<int32_t>
 } // namespace
 
 void SetBootstrapBounds(std::vector<double> &replicates, const std::vector<double> &jackknife,
-                        const std::vector<int64_t> &weights, double confidence,
+                        const std::vector<int64_t> &weights, double confidence, double correction,
                         TAgreementFigure &figure)
 {
     if (replicates.size() < 2) {
@@ -308,8 +309,9 @@ void SetBootstrapBounds(std::vector<double> &replicates, const std::vector<doubl
     const TJackknife moments = Jackknife(jackknife, weights);
     const TBcaBounds bounds = BcaBounds(replicates, figure.Estimate.Value, moments.Acceleration,
                                         StudentQuantile(confidence, moments.Degrees));
-    figure.Lower = TAgreementValue::Of(bounds.Lower);
-    figure.Upper = TAgreementValue::Of(bounds.Upper);
+    const double estimate = figure.Estimate.Value;
+    figure.Lower = TAgreementValue::Of(TowardsEstimate(bounds.Lower, estimate, correction));
+    figure.Upper = TAgreementValue::Of(TowardsEstimate(bounds.Upper, estimate, correction));
 }
 
 TProfiles GroupSetProfiles(const TAgreementData &data, TCodingSet set)
@@ -412,7 +414,7 @@ void TProfileReplicates::Add(const std::vector<int64_t> &counts)
             FReplicates[c].push_back(sample[c]);
 }
 
-void TProfileReplicates::SetIntervals(double confidence)
+void TProfileReplicates::SetIntervals(double confidence, double correction)
 {
     const std::vector<TProfileValues> jackknife = LeaveOneOut();
     std::vector<double> values(jackknife.size());
@@ -421,7 +423,8 @@ void TProfileReplicates::SetIntervals(double confidence)
             continue;
         for (std::size_t p = 0; p < jackknife.size(); ++p)
             values[p] = jackknife[p][c];
-        SetBootstrapBounds(FReplicates[c], values, FProfiles.Codings, confidence, *FFigures[c]);
+        SetBootstrapBounds(FReplicates[c], values, FProfiles.Codings, confidence, correction,
+                           *FFigures[c]);
     }
 }
 
@@ -552,5 +555,6 @@ void BootstrapMeasures(const TAgreementData &data, TCodingSet set, bool profiles
         sampler.Draw(random, counts);
         replicates.Add(counts);
     }
-    replicates.SetIntervals(options.Confidence);
+    replicates.SetIntervals(options.Confidence,
+                            PopulationCorrection(options, SetCodings(data, set)));
 }

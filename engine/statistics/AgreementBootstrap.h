@@ -33,7 +33,7 @@ public:
     bool Wanted() const;
     void Add(const std::vector<int64_t> &counts);
     // BCa bounds with the acceleration and degrees of freedom of the jackknife over codings.
-    void SetIntervals(double confidence);
+    void SetIntervals(double confidence, double correction);
 
 private:
     // The fixed weightings, then the chosen weights.
@@ -90,7 +90,8 @@ void BootstrapMeasures(const TAgreementData &data, TCodingSet set, bool profiles
 bool BootstrapRaterKappas(const TAgreementData &data, TCodingSet set,
                           const TAgreementOptions &options, TAgreementMeasures &measures);
 
-// BCa bounds of a figure from its replicates at Student's t on the jackknife's degrees of freedom.
+// BCa bounds of a figure from its replicates at Student's t on the jackknife's degrees of freedom,
+// drawn towards the estimate by a finite population's correction.
 void SetBootstrapBounds(std::vector<double> &replicates, const std::vector<double> &jackknife,
-                        const std::vector<int64_t> &weights, double confidence,
+                        const std::vector<int64_t> &weights, double confidence, double correction,
                         TAgreementFigure &figure);

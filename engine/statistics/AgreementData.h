@@ -119,6 +119,17 @@ private:
     int32_t FCategories;
 };
 
+// sqrt(1 - n/N), by which the finite population correction multiplies the standard errors of n
+// codings drawn from the options' population of N; 1 without one.
+double PopulationCorrection(const TAgreementOptions &options, int32_t codings);
+
+// A bootstrap bound drawn towards the estimate by a population's correction, the rescaled
+// bootstrap of sampling without replacement; unchanged without a population.
+inline double TowardsEstimate(double bound, double estimate, double correction)
+{
+    return correction == 1.0 ? bound : estimate + correction * (bound - estimate);
+}
+
 // Every member undefined for reason; without a test, z and p are not applicable.
 TAgreementFigure UndefinedFigure(TAgreementUndefinedReason reason, bool hasTest = true);
 // The estimate with a Wald interval from se and a z test from seNull, the standard error under

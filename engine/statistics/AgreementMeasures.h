@@ -8,10 +8,10 @@
 // the agreement units.
 
 // Percent agreement, Fleiss' kappa, Brennan-Prediger, AC1 and AC2: what the codings' profiles
-// (their categories with counts) tell.
+// (their categories with counts) tell. correction: the set's PopulationCorrection.
 void ComputeProfileMeasures(const TAgreementData &data, TCodingSet set, double confidence,
-                            TAgreementMeasures &measures);
+                            double correction, TAgreementMeasures &measures);
 
 // Cohen's, Conger's and Light's kappas and the pairs of raters: what each rater's own scores tell.
 void ComputeRaterMeasures(const TAgreementData &data, TCodingSet set, double confidence,
-                          TAgreementMeasures &measures);
+                          double correction, TAgreementMeasures &measures);

@@ -252,8 +252,8 @@ void SetAllUndefined(TAgreementStatistics &statistics, TReason reason)
 }
 
 // The measures of one set with the codings and scores they read, Wald intervals for now.
-void ComputeMeasures(const TAgreementData &data, TCodingSet set, double confidence, bool weighted,
-                     TAgreementMeasures &measures)
+void ComputeMeasures(const TAgreementData &data, TCodingSet set, const TAgreementOptions &options,
+                     bool weighted, TAgreementMeasures &measures)
 {
     if (weighted) {
         // Weights that do not fit the values leave their figures undefined.
@@ -264,8 +264,9 @@ void ComputeMeasures(const TAgreementData &data, TCodingSet set, double confiden
     for (const int32_t row : SetRows(data, set))
         for (const int16_t code : data.Coding(row))
             measures.MeasureScores += code >= 0 ? 1 : 0;
-    ComputeProfileMeasures(data, set, confidence, measures);
-    ComputeRaterMeasures(data, set, confidence, measures);
+    const double correction = PopulationCorrection(options, measures.MeasureCodings);
+    ComputeProfileMeasures(data, set, options.Confidence, correction, measures);
+    ComputeRaterMeasures(data, set, options.Confidence, correction, measures);
 }
 
 } // namespace
@@ -331,6 +332,24 @@ TAgreementUndefinedReason SetReason(const TAgreementData &data, TCodingSet set)
     return TReason::ar_None;
 }
 
+double PopulationCorrection(const TAgreementOptions &options, int32_t codings)
+{
+    if (!options.Population)
+        return 1.0;
+    return std::sqrt(std::max(1.0 - codings / *options.Population, 0.0));
+}
+
+int32_t ScoredCodingsOf(const TICCCalculation &table)
+{
+    std::vector<bool> scored(static_cast<std::size_t>(std::max(table.maxcoding(), 0)), false);
+    for (int32_t r = 0; r < table.maxrater(); ++r) {
+        const auto column = DeclaredColumn(table, r);
+        for (std::size_t i = 0; i < column.size(); ++i)
+            scored[i] = scored[i] || IsScore(column[i]);
+    }
+    return static_cast<int32_t>(std::count(scored.begin(), scored.end(), true));
+}
+
 TAgreementValue TAgreementValue::Of(double value)
 {
     if (!std::isfinite(value))
@@ -360,6 +379,8 @@ TAgreementStatistics ComputeAgreementStatistics(const TICCCalculation &table,
         throw std::invalid_argument("the confidence level must lie between 0 and 1");
     if (options.BootstrapReplicates < 0)
         throw std::invalid_argument("the number of bootstrap replicates must not be negative");
+    if (options.Population && !(*options.Population >= 1.0 && std::isfinite(*options.Population)))
+        throw std::invalid_argument("the population must be a finite number of codings");
 
     TAgreementStatistics statistics;
     statistics.Confidence = options.Confidence;
@@ -367,6 +388,7 @@ TAgreementStatistics ComputeAgreementStatistics(const TICCCalculation &table,
     statistics.DeclaredCodings = std::max(table.maxcoding(), 0);
     statistics.BootstrapReplicates = options.BootstrapReplicates;
     statistics.BootstrapSeed = options.BootstrapSeed;
+    statistics.Population = options.Population;
     std::vector<std::span<const double>> columns;
     SelectRaters(table, statistics, columns);
     statistics.Raters = static_cast<int32_t>(columns.size());
@@ -405,11 +427,12 @@ TAgreementStatistics ComputeAgreementStatistics(const TICCCalculation &table,
     statistics.LeftOutCodings = statistics.DeclaredCodings - statistics.Codings;
 
     const bool weighted = statistics.Weighting.has_value();
-    ComputeMeasures(data, TCodingSet::cs_Scored, options.Confidence, weighted, statistics);
+    if (options.Population && *options.Population < data.ScoredCodings())
+        throw std::invalid_argument("the population must hold at least the codings with a score");
+    ComputeMeasures(data, TCodingSet::cs_Scored, options, weighted, statistics);
     if (data.CompleteCodings < data.ScoredCodings()) {
         statistics.Listwise.emplace();
-        ComputeMeasures(data, TCodingSet::cs_Complete, options.Confidence, weighted,
-                        *statistics.Listwise);
+        ComputeMeasures(data, TCodingSet::cs_Complete, options, weighted, *statistics.Listwise);
     }
     ComputeKendallW(data, statistics);
     ComputeKrippendorffAlphas(data, options, statistics);

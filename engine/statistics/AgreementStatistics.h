@@ -118,6 +118,9 @@ struct TAgreementOptions
     // Unset: the categories' values, or their ranks where a category carries a label (its value
     // is then a code).
     std::optional<TWeightBasis> WeightsBy;
+    // The codings in the population the codings with a score were drawn from, at least as many;
+    // unset for an infinite one. Standard errors then take the finite population correction.
+    std::optional<double> Population;
 };
 
 // The chosen weights as the statistics took them.
@@ -197,6 +200,8 @@ struct TAgreementStatistics : TAgreementMeasures
     std::vector<std::string> RaterNames; // per rater with a score; empty where none is set
     int32_t BootstrapReplicates = 0;
     uint64_t BootstrapSeed = 0;
+    // As the options gave it; each set's variances are times 1 - its codings / Population.
+    std::optional<double> Population;
 
     // False only when the table has too many distinct values to be taken as categories.
     bool Defined = false;
@@ -223,8 +228,11 @@ struct TAgreementStatistics : TAgreementMeasures
     }
 };
 
-// Reads the declared cells only. Throws std::invalid_argument unless 0 < confidence < 1 and
-// the replicates are not negative; every other problem ends as an undefined figure with its
-// reason, never as NaN or infinity.
+// Reads the declared cells only. Throws std::invalid_argument unless 0 < confidence < 1, the
+// replicates are not negative and a population holds at least the codings with a score; every
+// other problem ends as an undefined figure with its reason, never as NaN or infinity.
 TAgreementStatistics ComputeAgreementStatistics(const TICCCalculation &table,
                                                 const TAgreementOptions &options = {});
+
+// The codings with at least one score, which a population must hold at least.
+int32_t ScoredCodingsOf(const TICCCalculation &table);

@@ -20,7 +20,7 @@ constexpr std::size_t Metrics = KrippendorffMetrics.size();
 // codings they held alpha closer to their level than plain percentiles, which fell short by up
 // to 6 points where the percentiles' distribution is skewed.
 void SetInterval(std::vector<double> &alphas, double estimate, double acceleration, double quantile,
-                 const TAgreementOptions &options, TAgreementFigure &figure)
+                 const TAgreementOptions &options, double correction, TAgreementFigure &figure)
 {
     if (alphas.size() < 2) {
         const TReason reason =
@@ -37,11 +37,11 @@ void SetInterval(std::vector<double> &alphas, double estimate, double accelerati
     double squares = 0.0;
     for (const double alpha : alphas)
         squares += (alpha - mean) * (alpha - mean);
-    figure.SE = TAgreementValue::Of(std::sqrt(squares / (replicates - 1.0)));
+    figure.SE = TAgreementValue::Of(std::sqrt(squares / (replicates - 1.0)) * correction);
 
     const TBcaBounds bounds = BcaBounds(alphas, estimate, acceleration, quantile);
-    figure.Lower = TAgreementValue::Of(bounds.Lower);
-    figure.Upper = TAgreementValue::Of(bounds.Upper);
+    figure.Lower = TAgreementValue::Of(TowardsEstimate(bounds.Lower, estimate, correction));
+    figure.Upper = TAgreementValue::Of(TowardsEstimate(bounds.Upper, estimate, correction));
 }
 
 // The interval metric's squared distances let the few codings of a rare far category carry
@@ -92,8 +92,9 @@ void BootstrapKrippendorffAlphas(const TAgreementData &data, const TSquare &o,
         if (alsoChanceCorrected)
             chanceCorrected.Add(counts);
     }
+    const double correction = PopulationCorrection(options, data.ScoredCodings());
     if (alsoChanceCorrected)
-        chanceCorrected.SetIntervals(options.Confidence);
+        chanceCorrected.SetIntervals(options.Confidence, correction);
     std::array<std::vector<double>, Metrics> alphas = replicates.Take();
     const std::vector<TAlphas> jackknife = replicates.LeaveOneOut();
     for (std::size_t m = 0; m < Metrics; ++m) {
@@ -102,6 +103,6 @@ void BootstrapKrippendorffAlphas(const TAgreementData &data, const TSquare &o,
             continue;
         const TJackknife moments = Jackknife(Metric(jackknife, m), profiles.Codings);
         SetInterval(alphas[m], figure.Estimate.Value, moments.Acceleration,
-                    Quantile(m, moments, options.Confidence), options, figure);
+                    Quantile(m, moments, options.Confidence), options, correction, figure);
     }
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -11,8 +12,8 @@
 // over the codings with two scores or more of the share of their pairs of scores that agree; the
 // chance agreement takes each category's share of every coding's scores, averaged over all
 // codings with a score, so that a coding with one score still tells what raters choose. The
-// variance is that of each coding's linearised share of the estimate, for a sampling fraction
-// of 0.
+// variance is that of each coding's linearised share of the estimate, times 1 minus the
+// sampling fraction where the population is finite.
 
 namespace {
 
@@ -91,6 +92,7 @@ struct TProfileSums
     std::vector<double> Disagree; // per category, its disagreeing pairs over DisagreeScale
     double DisagreeScale = 0.0;
     std::vector<TByWeights> PerProfile; // each profile's pair agreement, in the order visited
+    double Correction = 1.0;            // of the standard errors, for a finite population
 };
 
 TProfileSums Sum(const TAgreementData &data, TCodingSet set)
@@ -155,7 +157,7 @@ struct TCoefficient
 
     double SE(const TProfileSums &sums) const
     {
-        return std::sqrt(Squares / (sums.Codings * (sums.Codings - 1.0)));
+        return std::sqrt(Squares / (sums.Codings * (sums.Codings - 1.0))) * sums.Correction;
     }
 };
 
@@ -223,10 +225,13 @@ TAgreementFigure PercentFigure(double estimate, double se, double quantile)
 }
 
 // The share of codings on which every score agrees, with Wilson's interval, which stays within
-// 0 and 1 also where every coding agrees.
-TAgreementFigure AllAgreeFigure(double agreeing, double n, double quantile)
+// 0 and 1 also where every coding agrees. For a finite population n is taken as large as gives
+// the corrected variance; a census leaves no interval around p.
+TAgreementFigure AllAgreeFigure(double agreeing, double codings, double quantile, double correction)
 {
-    const double p = agreeing / n;
+    const double p = agreeing / codings;
+    const double n = correction > 0.0 ? codings / (correction * correction)
+                                      : std::numeric_limits<double>::infinity();
     const double z2 = quantile * quantile;
     const double centre = (p + z2 / (2.0 * n)) / (1.0 + z2 / n);
     const double half =
@@ -260,7 +265,7 @@ double FleissPerCategory(const TAgreementData &data, TCodingSet set, const TProf
         sumPQQP += p * (1.0 - p) * (1.0 - 2.0 * p);
     }
     const double nullVariance = NullPairVariance(sums);
-    const double seCategory = std::sqrt(nullVariance);
+    const double seCategory = std::sqrt(nullVariance) * sums.Correction;
     const TReason unused =
         set == TCodingSet::cs_Complete ? TReason::ar_CategoryUnused : TReason::ar_CategoryUnpaired;
     measures.FleissKappaPerCategory.assign(q, UndefinedFigure(unused));
@@ -280,7 +285,7 @@ double FleissPerCategory(const TAgreementData &data, TCodingSet set, const TProf
         const double kappa = 1.0 - sums.Disagree[c] / (sums.DisagreeScale * pc * (1.0 - pc));
         measures.FleissKappaPerCategory[c] = WaldFigure(kappa, seCategory, seCategory, quantile);
     }
-    return std::sqrt(nullVariance) * std::sqrt(std::max(sumPQ * sumPQ - sumPQQP, 0.0)) / sumPQ;
+    return seCategory * std::sqrt(std::max(sumPQ * sumPQ - sumPQQP, 0.0)) / sumPQ;
 }
 
 // The sum of the weights over the number of pairs of different categories, which AC1's and
@@ -321,7 +326,7 @@ bool Chance(TCoefficient &coefficient, const TProfileSums &sums, double pe)
 } // namespace
 
 void ComputeProfileMeasures(const TAgreementData &data, TCodingSet set, double confidence,
-                            TAgreementMeasures &measures)
+                            double correction, TAgreementMeasures &measures)
 {
     const auto q = static_cast<std::size_t>(data.Categories());
     if (const TReason reason = SetReason(data, set); reason != TReason::ar_None) {
@@ -339,9 +344,10 @@ void ComputeProfileMeasures(const TAgreementData &data, TCodingSet set, double c
         }
         return;
     }
-    const TProfileSums sums = Sum(data, set);
+    TProfileSums sums = Sum(data, set);
+    sums.Correction = correction;
     measures.PercentAgreement =
-        AllAgreeFigure(sums.AllAgree, sums.Pairable, NormalQuantile(confidence));
+        AllAgreeFigure(sums.AllAgree, sums.Pairable, NormalQuantile(confidence), correction);
     // Gwet, and irrCAC after him, bound these with Student's t on n - 1 df: with few codings the
     // normal quantile holds the level too rarely.
     const double student = StudentQuantile(confidence, sums.Codings - 1.0);

@@ -339,7 +339,8 @@ bool BootstrapRaterKappas(const TAgreementData &data, TCodingSet set,
             continue;
         for (std::size_t g = 0; g < jackknife.size(); ++g)
             values[g] = jackknife[g][k];
-        SetBootstrapBounds(samples[k], values, replicates.Codings, options.Confidence, *figures[k]);
+        SetBootstrapBounds(samples[k], values, replicates.Codings, options.Confidence,
+                           PopulationCorrection(options, SetCodings(data, set)), *figures[k]);
     }
     if (weighted != nullptr)
         measures.Weighted->CongerBootstrapped = true;

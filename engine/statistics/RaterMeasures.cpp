@@ -383,18 +383,19 @@ private:
     double FAllParts = 0.0;
 };
 
-TAgreementFigure GwetFigure(const TRaterKappa &kappa, double quantile)
+TAgreementFigure GwetFigure(const TRaterKappa &kappa, double quantile, double correction)
 {
     if (kappa.Reason != TReason::ar_None)
         return UndefinedFigure(kappa.Reason);
-    return WaldFigure(kappa.Estimate, kappa.SE, kappa.SE, quantile);
+    const double se = kappa.SE * correction;
+    return WaldFigure(kappa.Estimate, se, se, quantile);
 }
 
 // Weighted kappa with the large-sample variances of Fleiss, Cohen and Everitt (1969), as irrCAC's
 // kappa2.table: the interval uses the variance at the estimate, the test the variance under
 // independence. Gwet's variance of a table without gaps is this one times n / (n - 1).
 TAgreementFigure CompleteCohenKappa(const TAgreementData &data, const std::vector<int32_t> &rows,
-                                    const TWeighting &weighting, double quantile)
+                                    const TWeighting &weighting, double quantile, double correction)
 {
     const auto q = static_cast<std::size_t>(data.Categories());
     const double n = static_cast<double>(rows.size());
@@ -443,13 +444,14 @@ TAgreementFigure CompleteCohenKappa(const TAgreementData &data, const std::vecto
     // Rounding can take a variance of exactly 0 (perfect agreement) just below it.
     const double variance = std::max(atEstimate - bias * bias, 0.0) / scale;
     const double varianceNull = std::max(atNull - chance * chance, 0.0) / scale;
-    return WaldFigure(kappa, std::sqrt(variance), std::sqrt(varianceNull), quantile);
+    return WaldFigure(kappa, std::sqrt(variance) * correction, std::sqrt(varianceNull) * correction,
+                      quantile);
 }
 
 // Without gaps, Fleiss, Cohen and Everitt's figures, unchanged; with gaps Gwet's, whose test
 // takes the same standard error as the interval.
 void ComputeCohen(const TAgreementData &data, const std::vector<int32_t> &rows, double confidence,
-                  TAgreementMeasures &measures)
+                  double correction, TAgreementMeasures &measures)
 {
     const auto side = static_cast<std::size_t>(data.Categories()) + 1;
     std::vector<int32_t> index(side * side, -1);
@@ -457,9 +459,10 @@ void ComputeCohen(const TAgreementData &data, const std::vector<int32_t> &rows, 
     const bool gaps = table.Gaps();
     const auto kappa = [&](const TWeighting &weighting) {
         if (!gaps)
-            return CompleteCohenKappa(data, rows, weighting, NormalQuantile(confidence));
+            return CompleteCohenKappa(data, rows, weighting, NormalQuantile(confidence),
+                                      correction);
         const TRaterKappa gwet = table.Kappa(weighting);
-        return GwetFigure(gwet, StudentQuantile(confidence, gwet.Codings - 1.0));
+        return GwetFigure(gwet, StudentQuantile(confidence, gwet.Codings - 1.0), correction);
     };
     for (const TAgreementWeights weights : AgreementWeightKinds)
         measures.CohenKappa[static_cast<std::size_t>(weights)] =
@@ -498,7 +501,7 @@ void ForEachPairCell(const TAgreementData &data, const std::vector<int32_t> &row
 // Cohen's kappa and percent agreement of every pair of raters; Light's (1971) kappa is their
 // mean, its variance that of the mean of the pairs' linearised shares.
 void ComputePairs(const TAgreementData &data, const std::vector<int32_t> &rows, double quantile,
-                  TAgreementMeasures &measures)
+                  double correction, TAgreementMeasures &measures)
 {
     const auto r = static_cast<std::size_t>(data.Raters);
     measures.PairwiseCohen.assign(r * r, TAgreementValue::Undefined(TReason::ar_NotApplicable));
@@ -572,14 +575,14 @@ void ComputePairs(const TAgreementData &data, const std::vector<int32_t> &rows, 
     double squares = 0.0;
     for (const double share : influence)
         squares += share * share;
-    const double se = std::sqrt(squares / (n * (n - 1.0)));
+    const double se = std::sqrt(squares / (n * (n - 1.0))) * correction;
     measures.LightKappa = WaldFigure(sum / pairs, se, se, quantile);
 }
 
 } // namespace
 
 void ComputeRaterMeasures(const TAgreementData &data, TCodingSet set, double confidence,
-                          TAgreementMeasures &measures)
+                          double correction, TAgreementMeasures &measures)
 {
     const TReason reason = SetReason(data, set);
     measures.PairwiseReason = data.Raters > MaxPairwiseRaters ? TReason::ar_TooManyRaters : reason;
@@ -595,23 +598,23 @@ void ComputeRaterMeasures(const TAgreementData &data, TCodingSet set, double con
     const std::vector<int32_t> rows = SetRows(data, set);
     const double student = StudentQuantile(confidence, static_cast<double>(rows.size()) - 1.0);
     if (data.Raters == 2) {
-        ComputeCohen(data, rows, confidence, measures);
+        ComputeCohen(data, rows, confidence, correction, measures);
         measures.CongerKappa = measures.Cohen(TAgreementWeights::aw_Unweighted);
         if (chosen)
             measures.Weighted->CongerKappa = measures.Weighted->CohenKappa;
     } else {
         measures.CohenKappa.fill(UndefinedFigure(TReason::ar_NotTwoRaters));
         TRaterView view(data, rows);
-        measures.CongerKappa = GwetFigure(view.Compute(), student);
+        measures.CongerKappa = GwetFigure(view.Compute(), student, correction);
         if (chosen) {
             measures.Weighted->CohenKappa = UndefinedFigure(TReason::ar_NotTwoRaters);
             TRaterView weighted(data, rows, &data.Chosen);
-            measures.Weighted->CongerKappa = GwetFigure(weighted.Compute(), student);
+            measures.Weighted->CongerKappa = GwetFigure(weighted.Compute(), student, correction);
         }
     }
     if (data.Raters > MaxPairwiseRaters) {
         measures.LightKappa = UndefinedFigure(TReason::ar_TooManyRaters);
         return;
     }
-    ComputePairs(data, rows, student, measures);
+    ComputePairs(data, rows, student, correction, measures);
 }

@@ -157,6 +157,22 @@ TEST(TCliOptionsWeights, TakeIrrCACsNamesAndABasis)
     }
 }
 
+TEST(TCliOptionsPopulation, TakesWholeNumbersFromOne)
+{
+    const std::vector<std::string_view> none;
+    EXPECT_FALSE(ParseCliOptions(none).Population.has_value());
+    for (const auto &[text, population] :
+         {std::pair{"1", 1.0}, std::pair{"250", 250.0}, std::pair{"1e6", 1e6}}) {
+        const std::vector<std::string_view> args{"--population", text};
+        EXPECT_EQ(ParseCliOptions(args).Population, population) << text;
+    }
+    for (const std::string_view bad : {"0", "-5", "2.5", "inf", "nan", "", "1,000", "1e16", "x"}) {
+        SCOPED_TRACE(bad);
+        const std::vector<std::string_view> args{"--population", bad};
+        EXPECT_THROW(ParseCliOptions(args), TCliError);
+    }
+}
+
 TEST(TCliOptionsFlags, HelpAndVersion)
 {
     const std::vector<std::string_view> args{"--version", "-h"};

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -648,6 +649,133 @@ TEST(AgreementMeasuresTest, ChosenWeightsLeaveTheFixedFiguresAndSayWhyTheyFail)
     const TAgreementStatistics few = Compute({{1, 2}, {M, 1}}, bipolar);
     EXPECT_EQ(few.Weighted->CohenKappa.Estimate.Reason, TReason::ar_TooFewPairable);
     EXPECT_EQ(few.Weighted->GwetAC2.Estimate.Reason, TReason::ar_TooFewPairable);
+}
+
+struct TPopulationCase
+{
+    const char *Name;
+    TRows Rows;
+    double Population;
+    std::vector<std::pair<const TAgreementFigure &(*)(const TAgreementMeasures &), double>> SEs;
+};
+
+const TAgreementFigure &PairwiseOf(const TAgreementMeasures &m)
+{
+    return m.PairwisePercentAgreement;
+}
+const TAgreementFigure &AC1Of(const TAgreementMeasures &m)
+{
+    return m.GwetAC1;
+}
+const TAgreementFigure &FleissOf(const TAgreementMeasures &m)
+{
+    return m.FleissKappa;
+}
+const TAgreementFigure &CongerOf(const TAgreementMeasures &m)
+{
+    return m.CongerKappa;
+}
+const TAgreementFigure &BrennanPredigerOf(const TAgreementMeasures &m)
+{
+    return m.BrennanPrediger;
+}
+const TAgreementFigure &QuadraticAC2Of(const TAgreementMeasures &m)
+{
+    return m.GwetAC2[1];
+}
+const TAgreementFigure &CohenOf(const TAgreementMeasures &m)
+{
+    return m.CohenKappa[0];
+}
+const TAgreementFigure &QuadraticCohenOf(const TAgreementMeasures &m)
+{
+    return m.CohenKappa[2];
+}
+
+// irrCAC's standard errors with its N: pa.coeff.raw, gwet.ac1.raw (also with quadratic weights),
+// fleiss.kappa.raw, conger.kappa.raw and bp.coeff.raw on cac.raw4raters; conger.kappa.raw on
+// Ben and Gerry with their gap, kappa2.table on their 11 complete codings.
+const TPopulationCase PopulationCases[] = {
+    {"cac.raw4raters",
+     GwetFourRaters,
+     20,
+     {{PairwiseOf, 0.0794420815913912},
+      {AC1Of, 0.0904094870866929},
+      {FleissOf, 0.0967778417416671},
+      {CongerOf, 0.0943422232393288},
+      {BrennanPredigerOf, 0.0915268268326428},
+      {QuadraticAC2Of, 0.0657514967484066}}},
+    {"cac.raw4raters",
+     GwetFourRaters,
+     100,
+     {{PairwiseOf, 0.117831649061961},
+      {AC1Of, 0.134098940270285},
+      {FleissOf, 0.143544736701787},
+      {CongerOf, 0.13993213065135},
+      {BrennanPredigerOf, 0.135756222936983},
+      {QuadraticAC2Of, 0.0975252301419616}}},
+    {"gerry", BenGerry, 30, {{CohenOf, 0.138986154659396}}},
+    {"gerry complete",
+     CompleteRows(BenGerry),
+     30,
+     {{CohenOf, 0.128207197417165}, {QuadraticCohenOf, 0.226152618302616}}},
+};
+
+// Sampled from a finite population, every variance is times 1 - n/N: Wald intervals and tests
+// follow the standard errors, bootstrap bounds are drawn towards the estimate by sqrt(1 - n/N).
+TEST(AgreementMeasuresTest, FinitePopulationAsIrrCAC)
+{
+    for (const TPopulationCase &c : PopulationCases) {
+        TAgreementOptions wald;
+        wald.BootstrapReplicates = 0;
+        const TAgreementStatistics infinite = Compute(c.Rows, wald);
+        wald.Population = c.Population;
+        const TAgreementStatistics finite = Compute(c.Rows, wald);
+        const double correction = std::sqrt(1.0 - finite.ScoredCodings / c.Population);
+        const double t =
+            boost::math::quantile(boost::math::students_t(finite.ScoredCodings - 1.0), 0.975);
+        for (const auto &[figureOf, se] : c.SEs) {
+            const TAgreementFigure &figure = figureOf(finite);
+            ExpectNear(se, figure.SE, 1e-9, c.Name);
+            const TAgreementFigure &before = figureOf(infinite);
+            if (figureOf != PairwiseOf)
+                ExpectNear(before.Z.Value / correction, figure.Z, 1e-12, c.Name);
+            // Cohen's kappa without gaps keeps its normal quantile.
+            const double quantile = finite.Raters == 2 && !finite.Listwise ? 1.959963984540054 : t;
+            ExpectNear(std::min(figure.Estimate.Value + quantile * se, 1.0), figure.Upper, 1e-9,
+                       c.Name);
+        }
+    }
+
+    TAgreementOptions sample;
+    sample.Population = 30;
+    const TAgreementStatistics infinite = Compute(DrawnThree);
+    const TAgreementStatistics finite = Compute(DrawnThree, sample);
+    const double scored = std::sqrt(1.0 - 20.0 / 30.0);
+    ASSERT_EQ(finite.Listwise->MeasureCodings, 5);
+    const double listwise = std::sqrt(1.0 - 5.0 / 30.0);
+    const auto drawn = [](const TAgreementFigure &figure, const TAgreementFigure &from, double c) {
+        return std::fabs(figure.Lower.Value -
+                         (from.Estimate.Value + c * (from.Lower.Value - from.Estimate.Value))) <
+               1e-12;
+    };
+    EXPECT_TRUE(drawn(finite.FleissKappa, infinite.FleissKappa, scored));
+    EXPECT_TRUE(drawn(finite.CongerKappa, infinite.CongerKappa, scored));
+    EXPECT_TRUE(drawn(finite.Alpha(TKrippendorffMetric::km_Ordinal),
+                      infinite.Alpha(TKrippendorffMetric::km_Ordinal), scored));
+    EXPECT_TRUE(drawn(finite.Listwise->GwetAC1, infinite.Listwise->GwetAC1, listwise));
+    ExpectNear(infinite.Listwise->GwetAC1.SE.Value * listwise, finite.Listwise->GwetAC1.SE, 1e-12,
+               "listwise");
+
+    // A census leaves nothing to estimate: no error, no interval around the estimate, no test.
+    sample.Population = 20;
+    const TAgreementStatistics census = Compute(DrawnThree, sample);
+    EXPECT_EQ(census.FleissKappa.SE.Value, 0.0);
+    EXPECT_EQ(census.FleissKappa.Lower.Value, census.FleissKappa.Estimate.Value);
+    EXPECT_EQ(census.PercentAgreement.Upper.Value, census.PercentAgreement.Estimate.Value);
+    EXPECT_EQ(census.GwetAC1.Z.Reason, TReason::ar_ZeroError);
+    sample.Population = 19;
+    EXPECT_THROW(Compute(DrawnThree, sample), std::invalid_argument);
 }
 
 // Where the complete codings hold every category, the listwise figures are those of the

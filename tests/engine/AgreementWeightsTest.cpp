@@ -86,10 +86,10 @@ TEST(AgreementWeightsTest, ByRankTheValuesOneToQ)
     EXPECT_EQ(ratio(0, 0), 1.0);
     EXPECT_EQ(ratio(0, 2), 0.0);
     EXPECT_TRUE(WeightsFit(TWeightKind::wk_Ratio, TWeightBasis::wb_Value, values));
-    EXPECT_FALSE(WeightsFit(TWeightKind::wk_Ratio, TWeightBasis::wb_Value,
-                            std::vector<double>{-1, 2}));
-    EXPECT_TRUE(WeightsFit(TWeightKind::wk_Ratio, TWeightBasis::wb_Rank,
-                           std::vector<double>{-1, 2}));
+    EXPECT_FALSE(
+        WeightsFit(TWeightKind::wk_Ratio, TWeightBasis::wb_Value, std::vector<double>{-1, 2}));
+    EXPECT_TRUE(
+        WeightsFit(TWeightKind::wk_Ratio, TWeightBasis::wb_Rank, std::vector<double>{-1, 2}));
     EXPECT_FALSE(WeightKindFromName("cubic").has_value());
     EXPECT_EQ(WeightBasisFromName("rank"), TWeightBasis::wb_Rank);
     EXPECT_FALSE(WeightBasisFromName("ranks").has_value());

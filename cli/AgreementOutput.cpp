@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +43,45 @@ void WriteReasons(TJsonWriter &json, const std::vector<std::pair<TKey, TReason>>
     json.EndObject();
 }
 
+constexpr const char *ScaleKeys[] = {"landisKoch", "fleiss", "altman"};
+static_assert(std::size(ScaleKeys) == BenchmarkScales.size());
+
+void WriteNumbers(TJsonWriter &json, const char *key, std::span<const double> values)
+{
+    json.Key(key);
+    json.BeginArray();
+    for (const double value : values)
+        json.Number(value);
+    json.EndArray();
+}
+
+// "benchmark" of a chance-corrected coefficient: per scale the bands' probabilities and running
+// sums from the highest band down and the band taken; null with its reason where undefined.
+void WriteBenchmark(TJsonWriter &json, const TAgreementFigure &figure, TReasons &reasons)
+{
+    if (figure.BenchmarkReason == TReason::ar_NotApplicable)
+        return;
+    json.Key("benchmark");
+    if (figure.BenchmarkReason != TReason::ar_None) {
+        json.Null();
+        reasons.emplace_back("benchmark", figure.BenchmarkReason);
+        return;
+    }
+    json.BeginObject();
+    for (std::size_t s = 0; s < BenchmarkScales.size(); ++s) {
+        const TScaleBenchmark &scale = figure.Benchmark[s];
+        const std::size_t bands = BenchmarkBands(BenchmarkScales[s]).size();
+        json.Key(ScaleKeys[s]);
+        json.BeginObject();
+        WriteNumbers(json, "probabilities", std::span(scale.Probability).first(bands));
+        WriteNumbers(json, "cumulative", std::span(scale.Cumulative).first(bands));
+        json.Key("band");
+        json.String(BenchmarkBandText(BenchmarkScales[s], scale.Band, defaultLang));
+        json.EndObject();
+    }
+    json.EndObject();
+}
+
 void WriteFigureMembers(TJsonWriter &json, const TAgreementFigure &figure, TReasons &reasons)
 {
     WriteValue(json, "value", figure.Estimate, reasons);
@@ -49,6 +90,31 @@ void WriteFigureMembers(TJsonWriter &json, const TAgreementFigure &figure, TReas
     WriteValue(json, "upper", figure.Upper, reasons);
     WriteValue(json, "z", figure.Z, reasons);
     WriteValue(json, "p", figure.P, reasons);
+    WriteBenchmark(json, figure, reasons);
+}
+
+// "benchmarkScales": every scale's bands from the highest down, as the benchmarks list them.
+void WriteBenchmarkScales(TJsonWriter &json)
+{
+    json.Key("benchmarkScales");
+    json.BeginObject();
+    for (std::size_t s = 0; s < BenchmarkScales.size(); ++s) {
+        const std::span<const TBenchmarkBand> bands = BenchmarkBands(BenchmarkScales[s]);
+        json.Key(ScaleKeys[s]);
+        json.BeginArray();
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            json.BeginObject();
+            json.Key("band");
+            json.String(BenchmarkBandText(BenchmarkScales[s], b, defaultLang));
+            json.Key("lower");
+            json.Number(bands[b].Lower);
+            json.Key("upper");
+            json.Number(bands[b].Upper);
+            json.EndObject();
+        }
+        json.EndArray();
+    }
+    json.EndObject();
 }
 
 void WriteFigure(TJsonWriter &json, const TAgreementFigure &figure)
@@ -364,6 +430,7 @@ void WriteAgreementJson(TJsonWriter &json, const TAgreementStatistics &statistic
     else
         json.Null();
     WriteWeights(json, statistics);
+    WriteBenchmarkScales(json);
     WriteCategories(json, statistics);
     WriteMeasures(json, statistics, statistics, reasons);
     WriteFigures(json, "krippendorffAlpha", statistics.KrippendorffAlpha, Metrics);

@@ -61,6 +61,12 @@ struct TAgreementTexts
     const char *ChosenTests;
     const char *ChosenCongerWald;
     const char *Population[4];
+    const char *BenchmarkColumn;
+    const char *BenchmarkNote;
+    const char *Scales[3];
+    const char *FleissBands[3];
+    const char *AltmanBands[5];
+    const char *BandColumn;
 };
 
 const TAgreementTexts EnglishTexts{
@@ -159,6 +165,14 @@ const TAgreementTexts EnglishTexts{
      ", the bootstrap bounds are drawn towards the estimate by its square root and the tests "
      "divide by the smaller SE (Gwet 2014). Kendall's W and the pairs of raters are as for an "
      "infinite population."},
+    "Benchmark, 95% (Gwet 2014)",
+    "Benchmarking after Gwet (2014): the probability of each band from the estimate and its SE "
+    "(normal, truncated to -1 to 1); the band taken is the highest whose probability from the top "
+    "band down reaches 95%.",
+    {"Landis & Koch (1977)", "Fleiss (1981)", "Altman (1991)"},
+    {"excellent", "intermediate to good", "poor"},
+    {"very good", "good", "moderate", "fair", "poor"},
+    "95% band",
 };
 
 const TAgreementTexts GermanTexts{
@@ -262,6 +276,14 @@ const TAgreementTexts GermanTexts{
      ", die Bootstrap-Grenzen rücken um ihre Quadratwurzel zum Schätzwert und die Tests teilen "
      "durch den kleineren SE (Gwet 2014). Kendalls W und die Rater-Paare sind wie für eine "
      "unendliche Grundgesamtheit."},
+    "Benchmark, 95% (Gwet 2014)",
+    "Benchmarking nach Gwet (2014): die Wahrscheinlichkeit jedes Bereichs aus Schätzwert und SE "
+    "(normalverteilt, auf -1 bis 1 gestutzt); genommen wird der höchste Bereich, bei dem die "
+    "Wahrscheinlichkeit vom obersten Bereich abwärts 95 % erreicht.",
+    {"Landis & Koch (1977)", "Fleiss (1981)", "Altman (1991)"},
+    {"ausgezeichnet", "mittel bis gut", "schlecht"},
+    {"sehr gut", "gut", "mittelmäßig", "ausreichend", "schlecht"},
+    "95%-Bereich",
 };
 
 static_assert(std::size(EnglishTexts.Reasons) ==
@@ -407,6 +429,7 @@ void AddMeasureRows(TDetailsTable &table, const std::vector<TMeasureRow> &rows, 
     header.emplace_back("z");
     header.emplace_back("p");
     header.emplace_back(texts.Interpretation);
+    header.emplace_back(texts.BenchmarkColumn);
     table.push_back(std::move(header));
 
     for (const TMeasureRow &measure : rows) {
@@ -422,6 +445,11 @@ void AddMeasureRows(TDetailsTable &table, const std::vector<TMeasureRow> &rows, 
             row.Plain(figure.Z);
             row.P(figure.P);
             row.Text(Interpretation(figure, measure.Kind, confidence, language, format));
+            if (figure.BenchmarkReason == TReason::ar_None)
+                row.Text(BenchmarkBandText(TBenchmarkScale::bs_LandisKoch, figure.Benchmark[0].Band,
+                                           language));
+            else
+                row.Value(TAgreementValue::Undefined(figure.BenchmarkReason));
         }
         table.push_back(row.Take());
     }
@@ -475,6 +503,65 @@ void AddWeighted(TDetailsTable &table, const TAgreementStatistics &statistics,
         {texts.BrennanPrediger, &weighted.BrennanPrediger, kappa},
         {texts.AC2Chosen, &weighted.GwetAC2, kappa}};
     AddMeasureRows(table, rows, statistics.Confidence, language, format);
+}
+
+// Every scale's bands with their probabilities for each coefficient with an estimate, among them
+// those with the chosen weights, named after them.
+void AddBenchmarks(TDetailsTable &table, const TAgreementStatistics &statistics,
+                   TSelectedLang language, const TNumberFormat &format)
+{
+    const TAgreementTexts &texts = Texts(language);
+    std::vector<std::pair<std::string, const TAgreementFigure *>> rows;
+    for (std::size_t w = 0; w < statistics.CohenKappa.size(); ++w)
+        rows.emplace_back(texts.Cohen[w], &statistics.CohenKappa[w]);
+    rows.emplace_back(texts.Fleiss, &statistics.FleissKappa);
+    rows.emplace_back(texts.Conger, &statistics.CongerKappa);
+    rows.emplace_back(texts.Light, &statistics.LightKappa);
+    rows.emplace_back(texts.BrennanPrediger, &statistics.BrennanPrediger);
+    rows.emplace_back(texts.AC1, &statistics.GwetAC1);
+    for (std::size_t w = 0; w < statistics.GwetAC2.size(); ++w)
+        rows.emplace_back(texts.AC2[w], &statistics.GwetAC2[w]);
+    if (statistics.Weighting && statistics.Weighted) {
+        const std::string weights =
+            std::string(" (") +
+            texts.WeightNames[static_cast<std::size_t>(statistics.Weighting->Kind)] + ")";
+        const TWeightedMeasures &weighted = *statistics.Weighted;
+        rows.emplace_back(texts.CohenChosen + weights, &weighted.CohenKappa);
+        rows.emplace_back(texts.Fleiss + weights, &weighted.FleissKappa);
+        rows.emplace_back(texts.Conger + weights, &weighted.CongerKappa);
+        rows.emplace_back(texts.BrennanPrediger + weights, &weighted.BrennanPrediger);
+        rows.emplace_back(texts.AC2Chosen + weights, &weighted.GwetAC2);
+    }
+    std::erase_if(rows, [](const auto &row) { return !row.second->Estimate.Defined; });
+    if (rows.empty())
+        return;
+    table.emplace_back();
+    table.push_back({texts.BenchmarkNote});
+    for (std::size_t s = 0; s < BenchmarkScales.size(); ++s) {
+        const TBenchmarkScale scale = BenchmarkScales[s];
+        const std::size_t bands = BenchmarkBands(scale).size();
+        TDetailsRow header{texts.Scales[s]};
+        for (std::size_t b = 0; b < bands; ++b)
+            header.push_back(BenchmarkBandText(scale, b, language));
+        header.emplace_back(texts.BandColumn);
+        table.push_back(std::move(header));
+        for (const auto &[name, figure] : rows) {
+            TRowBuilder row(language, format);
+            row.Text(name);
+            if (figure->BenchmarkReason != TReason::ar_None) {
+                row.Value(TAgreementValue::Undefined(figure->BenchmarkReason));
+                table.push_back(row.Take());
+                continue;
+            }
+            const TScaleBenchmark &benchmark = figure->Benchmark[s];
+            for (std::size_t b = 0; b < bands; ++b)
+                row.Text(FormatICCValue(benchmark.Probability[b], format));
+            row.Text(BenchmarkBandText(scale, benchmark.Band, language));
+            table.push_back(row.Take());
+        }
+        if (s + 1 < BenchmarkScales.size())
+            table.emplace_back();
+    }
 }
 
 std::string SetHeading(const char *const (&heading)[3], const TAgreementMeasures &measures)
@@ -678,6 +765,21 @@ std::string KrippendorffBandText(TAlphaBand band, TSelectedLang language)
     return Texts(language).Alpha[static_cast<std::size_t>(band)];
 }
 
+std::string BenchmarkBandText(TBenchmarkScale scale, std::size_t band, TSelectedLang language)
+{
+    const TAgreementTexts &texts = Texts(language);
+    switch (scale) {
+    case TBenchmarkScale::bs_Fleiss:
+        return texts.FleissBands[band];
+    case TBenchmarkScale::bs_Altman:
+        return texts.AltmanBands[band];
+    case TBenchmarkScale::bs_LandisKoch:
+        break;
+    }
+    // Landis and Koch's bands as the plain reading names them, from the lowest up.
+    return texts.LandisKoch[std::size(texts.LandisKoch) - 1 - band];
+}
+
 std::string AgreementReasonText(TAgreementUndefinedReason reason, TSelectedLang language)
 {
     return Texts(language).Reasons[static_cast<std::size_t>(reason)];
@@ -708,6 +810,7 @@ TDetailsTable BuildAgreementDetails(const TAgreementStatistics &statistics, TSel
     AddMeasures(table, statistics, &statistics.KrippendorffAlpha, statistics.Confidence, language,
                 format);
     AddWeighted(table, statistics, statistics, language, format);
+    AddBenchmarks(table, statistics, language, format);
     table.emplace_back();
     if (statistics.Listwise) {
         table.push_back({SetHeading(texts.ListwiseHeader, *statistics.Listwise)});

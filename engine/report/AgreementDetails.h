@@ -34,6 +34,8 @@ TAlphaBand KrippendorffBand(double alpha);
 // German for deutschLang, English for any other value, as everywhere below.
 std::string LandisKochBandText(TLandisKochBand band, TSelectedLang language);
 std::string KrippendorffBandText(TAlphaBand band, TSelectedLang language);
+// A band of a benchmark scale by its place from the highest down.
+std::string BenchmarkBandText(TBenchmarkScale scale, std::size_t band, TSelectedLang language);
 std::string AgreementReasonText(TAgreementUndefinedReason reason, TSelectedLang language);
 
 // A category as the user knows it: its label where it has one, otherwise its value.
@@ -43,7 +45,8 @@ std::string CategoryText(const TAgreementCategory &category, const TNumberFormat
 inline constexpr std::size_t MaxRatersInCountTable = 50;
 
 // The agreement as a table of text cells for the window and raterix-cli, blocks separated by an
-// empty row: header, measures (with gaps: of every coding with a score, then listwise), Kendall's
-// W, Fleiss' kappa per category, the pairs of raters, counts, notes.
+// empty row: header, measures (with the chosen weights' figures after them and, for every coding
+// with a score, the coefficients' benchmarking; with gaps: of every coding with a score, then
+// listwise), Kendall's W, Fleiss' kappa per category, the pairs of raters, counts, notes.
 TDetailsTable BuildAgreementDetails(const TAgreementStatistics &statistics, TSelectedLang language,
                                     const TNumberFormat &format);

@@ -269,6 +269,40 @@ void ComputeMeasures(const TAgreementData &data, TCodingSet set, const TAgreemen
     ComputeRaterMeasures(data, set, options.Confidence, correction, measures);
 }
 
+// Gwet's (2014) benchmarking of a coefficient, which needs an estimate and an SE above 0.
+void Benchmark(TAgreementFigure &figure)
+{
+    if (!figure.Estimate.Defined)
+        figure.BenchmarkReason = figure.Estimate.Reason;
+    else if (!figure.SE.Defined)
+        figure.BenchmarkReason = figure.SE.Reason;
+    else if (!(figure.SE.Value > 0.0))
+        figure.BenchmarkReason = TReason::ar_ZeroError;
+    else
+        figure.BenchmarkReason = TReason::ar_None;
+    if (figure.BenchmarkReason == TReason::ar_None)
+        figure.Benchmark = BenchmarkCoefficient(figure.Estimate.Value, figure.SE.Value);
+}
+
+// The chance-corrected coefficients of a set; the percent agreements and the figures per
+// category are no such coefficients, and alpha has a scale of its own.
+void BenchmarkCoefficients(TAgreementMeasures &measures)
+{
+    for (TAgreementFigure &figure : measures.CohenKappa)
+        Benchmark(figure);
+    for (TAgreementFigure *figure :
+         {&measures.FleissKappa, &measures.CongerKappa, &measures.LightKappa,
+          &measures.BrennanPrediger, &measures.GwetAC1, &measures.GwetAC2[0], &measures.GwetAC2[1]})
+        Benchmark(*figure);
+    if (!measures.Weighted)
+        return;
+    TWeightedMeasures &weighted = *measures.Weighted;
+    for (TAgreementFigure *figure :
+         {&weighted.CohenKappa, &weighted.FleissKappa, &weighted.CongerKappa,
+          &weighted.BrennanPrediger, &weighted.GwetAC2})
+        Benchmark(*figure);
+}
+
 } // namespace
 
 TAgreementFigure UndefinedFigure(TReason reason, bool hasTest)
@@ -440,5 +474,8 @@ TAgreementStatistics ComputeAgreementStatistics(const TICCCalculation &table,
                       statistics);
     if (statistics.Listwise)
         BootstrapMeasures(data, TCodingSet::cs_Complete, false, options, *statistics.Listwise);
+    BenchmarkCoefficients(statistics);
+    if (statistics.Listwise)
+        BenchmarkCoefficients(*statistics.Listwise);
     return statistics;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgreementBenchmark.h"
 #include "AgreementWeights.h"
 #include "ICCStatistics.h"
 
@@ -56,6 +57,10 @@ struct TAgreementFigure
     TAgreementValue Upper;
     TAgreementValue Z;
     TAgreementValue P;
+    // Gwet's (2014) benchmarking of a chance-corrected coefficient from its estimate and SE:
+    // ar_None where Benchmark holds it, ar_NotApplicable for the other measures.
+    TAgreementUndefinedReason BenchmarkReason = TAgreementUndefinedReason::ar_NotApplicable;
+    TBenchmarks Benchmark{};
 };
 
 // Kendall's coefficient of concordance with its chi-square test; df is n' - 1.

@@ -112,12 +112,20 @@ TEST_F(TCliTest, JsonAgreementHoldsEveryMeasure)
     for (const char *key : {"value", "chi2", "df", "p"})
         EXPECT_TRUE(kendall.value(key).isDouble()) << key;
     EXPECT_EQ(agreement.value("bootstrapReplicates").toInt(), 1000);
-    // Without gaps no listwise figures; the new measures are figures like the others.
+    // Without gaps no listwise figures; the new measures are figures like the others, the
+    // chance-corrected ones with their benchmarking.
     EXPECT_TRUE(agreement.value("listwise").isNull());
     EXPECT_TRUE(agreement.contains("listwise"));
-    for (const char *key :
-         {"congerKappa", "lightKappa", "brennanPrediger", "pairwisePercentAgreement"})
-        EXPECT_EQ(agreement.value(key).toObject().keys(), percent.keys()) << key;
+    EXPECT_EQ(agreement.value("pairwisePercentAgreement").toObject().keys(), percent.keys());
+    QStringList coefficient = percent.keys();
+    coefficient.prepend("benchmark");
+    for (const char *key : {"congerKappa", "lightKappa", "brennanPrediger", "gwetAC1"})
+        EXPECT_EQ(agreement.value(key).toObject().keys(), coefficient) << key;
+    const QJsonObject benchmark = fleiss.value("benchmark").toObject();
+    EXPECT_EQ(benchmark.keys(), (QStringList{"altman", "fleiss", "landisKoch"}));
+    EXPECT_EQ(benchmark.value("fleiss").toObject().value("probabilities").toArray().size(), 3);
+    EXPECT_EQ(agreement.value("benchmarkScales").toObject().value("landisKoch").toArray()[0],
+              (QJsonObject{{"band", "almost perfect"}, {"lower", 0.8}, {"upper", 1}}));
     EXPECT_TRUE(agreement.value("congerKappa").toObject().value("z").isDouble());
     const QJsonObject pairwise = agreement.value("pairwise").toObject();
     EXPECT_EQ(pairwise.keys(), (QStringList{"cohenKappa", "percentAgreement", "raters"}));

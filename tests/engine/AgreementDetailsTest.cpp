@@ -77,7 +77,7 @@ TEST(AgreementDetailsTest, MeasuresInBothLanguages)
                     "complete n' = 7; confidence level 95%"});
     EXPECT_EQ(RowStartingWith(english, "Measure"),
               (TDetailsRow{"Measure", "Value", "SE", "95% CI lower", "95% CI upper", "z", "p",
-                           "Interpretation"}));
+                           "Interpretation", "Benchmark, 95% (Gwet 2014)"}));
     // Each set of measures is headed with what it read: 8 codings with 15 scores, 7 complete.
     EXPECT_TRUE(HasLine(english, "Every coding with a score (Gwet 2014): 8 codings, 15 scores"));
     EXPECT_TRUE(HasLine(english, "For comparison, the complete codings only (listwise): 7 "
@@ -90,7 +90,7 @@ TEST(AgreementDetailsTest, MeasuresInBothLanguages)
     ASSERT_EQ(percent.size(), 5u);
     EXPECT_EQ(percent[1], "71.429%");
     const TDetailsRow kappa = RowStartingWith(english, "Cohen's kappa, unweighted");
-    ASSERT_EQ(kappa.size(), 8u);
+    ASSERT_EQ(kappa.size(), 9u);
     EXPECT_EQ(kappa[1],
               FormatICCValue(statistics.Cohen(TAgreementWeights::aw_Unweighted).Estimate.Value,
                              EnglishFormat));
@@ -152,6 +152,42 @@ TEST(AgreementDetailsTest, ChosenWeightsHeadTheirFigures)
     EXPECT_TRUE(HasLine(plain, "The fixed linear and quadratic weights of Cohen's kappa and AC2 "
                                "weigh categories by their ranks; Krippendorff's interval and "
                                "ratio alphas take the values themselves."));
+}
+
+// Gwet's benchmarking stands beside the plain reading, the Landis & Koch band reaching 95%, and
+// below the measures every scale's bands with their probabilities, in the language asked for.
+TEST(AgreementDetailsTest, BenchmarkingBesideThePlainReading)
+{
+    const TAgreementStatistics statistics = Compute(GwetGender);
+    const TDetailsTable english = BuildAgreementDetails(statistics, defaultLang, EnglishFormat);
+    const TDetailsTable german = BuildAgreementDetails(statistics, deutschLang, GermanFormat);
+    const TAgreementFigure &ac1 = statistics.GwetAC1;
+    ASSERT_EQ(ac1.BenchmarkReason, TAgreementUndefinedReason::ar_None);
+    const TDetailsRow measure = RowStartingWith(english, "Gwet's AC1");
+    ASSERT_EQ(measure.size(), 9u);
+    EXPECT_EQ(measure[8], BenchmarkBandText(TBenchmarkScale::bs_LandisKoch, ac1.Benchmark[0].Band,
+                                            defaultLang));
+    EXPECT_EQ(RowStartingWith(german, "Fleiss (1981)"),
+              (TDetailsRow{"Fleiss (1981)", "ausgezeichnet", "mittel bis gut", "schlecht",
+                           "95%-Bereich"}));
+    EXPECT_EQ(RowStartingWith(english, "Altman (1991)"),
+              (TDetailsRow{"Altman (1991)", "very good", "good", "moderate", "fair", "poor",
+                           "95% band"}));
+    const TDetailsRow landisKoch =
+        RowStartingWith(RowsAfter(german, "Landis & Koch (1977)"), "Gwets AC1");
+    ASSERT_EQ(landisKoch.size(), 8u);
+    for (std::size_t b = 0; b < 6; ++b)
+        EXPECT_EQ(landisKoch[b + 1], FormatICCValue(ac1.Benchmark[0].Probability[b], GermanFormat));
+    EXPECT_EQ(landisKoch[7], BenchmarkBandText(TBenchmarkScale::bs_LandisKoch,
+                                               ac1.Benchmark[0].Band, deutschLang));
+    // Three raters have no Cohen's kappa to benchmark; perfect agreement has no SE to read.
+    EXPECT_TRUE(
+        RowStartingWith(RowsAfter(english, "Landis & Koch (1977)"), "Cohen's kappa, unweighted")
+            .empty());
+    const TDetailsTable perfect =
+        BuildAgreementDetails(Compute({{1, 1}, {2, 2}, {3, 3}}), defaultLang, EnglishFormat);
+    EXPECT_EQ(RowStartingWith(RowsAfter(perfect, "Fleiss (1981)"), "Gwet's AC1"),
+              (TDetailsRow{"Gwet's AC1", "undefined: standard error 0"}));
 }
 
 TEST(AgreementDetailsTest, UndefinedFiguresNameTheirReasonOnce)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -776,6 +777,99 @@ TEST(AgreementMeasuresTest, FinitePopulationAsIrrCAC)
     EXPECT_EQ(census.GwetAC1.Z.Reason, TReason::ar_ZeroError);
     sample.Population = 19;
     EXPECT_THROW(Compute(DrawnThree, sample), std::invalid_argument);
+}
+
+struct TBenchmarkCase
+{
+    const char *Name;
+    const TRows *Rows;
+    const TAgreementFigure &(*FigureOf)(const TAgreementMeasures &);
+    std::optional<double> Population;
+    // Cumulative from the highest band down: Landis & Koch, Fleiss, Altman.
+    std::array<std::vector<double>, 3> Cumulative;
+    std::array<std::size_t, 3> Band;
+};
+
+// irrCAC's landis.koch.bf, fleiss.bf and altman.bf of the unrounded coefficient and SE of
+// gwet.ac1.raw (AC1; AC2 with quadratic weights), fleiss.kappa.raw, conger.kappa.raw and
+// bp.coeff.raw (with N = 20).
+const TBenchmarkCase BenchmarkCases[] = {
+    {"AC1 cac.raw4raters",
+     &GwetFourRaters,
+     AC1Of,
+     std::nullopt,
+     {{{0.396752806807944, 0.883370241894849, 0.995419186832476, 0.999969818249894,
+        0.999999969163427, 1},
+       {0.544147814282294, 0.995419186832476, 1},
+       {0.396752806807944, 0.883370241894849, 0.995419186832476, 0.999969818249894, 1}}},
+     {2, 1, 2}},
+    {"Fleiss cac.raw5obser",
+     &GwetObservers,
+     FleissOf,
+     std::nullopt,
+     {{{0.00223477714432976, 0.118589473820225, 0.683811365575973, 0.983775044383483,
+        0.999927436696373, 1},
+       {0.00760079500642907, 0.683811365575973, 1},
+       {0.00223477714432976, 0.118589473820225, 0.683811365575973, 0.983775044383483, 1}}},
+     {3, 2, 3}},
+    {"Conger cac.raw.gender",
+     &GwetGender,
+     CongerOf,
+     std::nullopt,
+     {{{8.33560552732969e-08, 0.000169844597986848, 0.026624144641391, 0.388658176163103,
+        0.914229003737272, 1},
+       {7.15816954182423e-07, 0.026624144641391, 1},
+       {8.33560552732969e-08, 0.000169844597986848, 0.026624144641391, 0.388658176163103, 1}}},
+     {5, 2, 4}},
+    {"quadratic AC2 cac.raw4raters",
+     &GwetFourRaters,
+     QuadraticAC2Of,
+     std::nullopt,
+     {{{0.828609375312347, 0.998413856471693, 0.999999519483722, 0.999999999995907, 1, 1},
+       {0.927959711867363, 0.999999519483723, 1},
+       {0.828609375312347, 0.998413856471693, 0.999999519483722, 0.999999999995907, 1}}},
+     {1, 1, 1}},
+    {"Brennan-Prediger cac.raw4raters, N = 20",
+     &GwetFourRaters,
+     BrennanPredigerOf,
+     20,
+     {{{0.378816049922466, 0.970237899192791, 0.99997657468985, 0.999999999803094, 1, 1},
+       {0.595419237765027, 0.99997657468985, 1},
+       {0.378816049922466, 0.970237899192791, 0.99997657468985, 0.999999999803094, 1}}},
+     {1, 1, 1}},
+};
+
+TEST(AgreementMeasuresTest, BenchmarkingAsIrrCAC)
+{
+    for (const TBenchmarkCase &c : BenchmarkCases) {
+        TAgreementOptions options;
+        options.Population = c.Population;
+        const TAgreementFigure &figure = c.FigureOf(Compute(*c.Rows, options));
+        ASSERT_EQ(figure.BenchmarkReason, TReason::ar_None) << c.Name;
+        for (std::size_t s = 0; s < 3; ++s) {
+            const TScaleBenchmark &scale = figure.Benchmark[s];
+            ASSERT_EQ(BenchmarkBands(BenchmarkScales[s]).size(), c.Cumulative[s].size());
+            double below = 0.0;
+            for (std::size_t b = 0; b < c.Cumulative[s].size(); ++b) {
+                const double expected = c.Cumulative[s][b];
+                EXPECT_TRUE(NearRelative(expected, scale.Cumulative[b], 1e-9))
+                    << c.Name << " scale " << s << " band " << b;
+                EXPECT_NEAR(scale.Probability[b], expected - below, 1e-12);
+                below = expected;
+            }
+            EXPECT_EQ(scale.Band, c.Band[s]) << c.Name << " scale " << s;
+        }
+    }
+    // Without an estimate, or with an SE of 0, there is no distribution to read; the percent
+    // agreements and alpha are no chance-corrected coefficients.
+    const TAgreementStatistics three = Compute(DrawnThree);
+    EXPECT_EQ(three.CohenKappa[0].BenchmarkReason, TReason::ar_NotTwoRaters);
+    EXPECT_EQ(three.PairwisePercentAgreement.BenchmarkReason, TReason::ar_NotApplicable);
+    EXPECT_EQ(three.Alpha(TKrippendorffMetric::km_Nominal).BenchmarkReason,
+              TReason::ar_NotApplicable);
+    EXPECT_EQ(three.Listwise->FleissKappa.BenchmarkReason, TReason::ar_None);
+    const TAgreementStatistics perfect = Compute({{1, 1}, {2, 2}, {3, 3}});
+    EXPECT_EQ(perfect.GwetAC1.BenchmarkReason, TReason::ar_ZeroError);
 }
 
 // Where the complete codings hold every category, the listwise figures are those of the

@@ -58,6 +58,12 @@ public:
         return FWeights[static_cast<std::size_t>(a) * static_cast<std::size_t>(FCategories) +
                         static_cast<std::size_t>(b)];
     }
+    // The weights of category a with every category, for loops over many of them.
+    const double *Row(int32_t a) const
+    {
+        return FWeights.data() +
+               static_cast<std::size_t>(a) * static_cast<std::size_t>(FCategories);
+    }
     // Of all q x q weights, which Brennan-Prediger's and AC2's chance agreements take.
     double Sum() const { return FSum; }
     bool Identity() const { return FIdentity; }

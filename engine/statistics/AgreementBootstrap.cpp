@@ -408,14 +408,58 @@ void TProfileReplicates::Add(const std::vector<int64_t> &counts)
     const TSums sums = Sum(counts);
     if (sums.Pairable < 2.0)
         return;
+    if (FChosen == nullptr) {
+        Keep(sums);
+        return;
+    }
+    const std::size_t at = FDeferred.size();
+    FBatch.resize(FShares.size() * BatchWidth);
+    for (std::size_t k = 0; k < FShares.size(); ++k)
+        FBatch[k * BatchWidth + at] = FShares[k];
+    FDeferred.push_back(sums);
+    if (FDeferred.size() == BatchWidth)
+        FlushChosen();
+}
+
+void TProfileReplicates::Keep(const TSums &sums)
+{
     const TProfileValues sample = Coefficients(sums);
     for (std::size_t c = 0; c < ProfileFigures; ++c)
         if (std::isfinite(sample[c]))
             FReplicates[c].push_back(sample[c]);
 }
 
+// S'WS of every deferred sample, in ChosenSquares' order of sums, then their coefficients.
+void TProfileReplicates::FlushChosen()
+{
+    const std::size_t samples = FDeferred.size();
+    const auto q = static_cast<std::size_t>(FCategories);
+    std::array<double, BatchWidth> squares{};
+    std::array<double, BatchWidth> row{};
+    for (std::size_t k = 0; k < q; ++k) {
+        const double *weights = FChosen->Row(static_cast<int32_t>(k));
+        row.fill(0.0);
+        for (std::size_t l = 0; l < q; ++l) {
+            const double weight = weights[l];
+            const double *shares = FBatch.data() + l * BatchWidth;
+            for (std::size_t j = 0; j < BatchWidth; ++j)
+                row[j] += weight * shares[j];
+        }
+        const double *shares = FBatch.data() + k * BatchWidth;
+        for (std::size_t j = 0; j < BatchWidth; ++j)
+            squares[j] += shares[j] * row[j];
+    }
+    for (std::size_t j = 0; j < samples; ++j) {
+        FDeferred[j].WeightedSquares = squares[j];
+        Keep(FDeferred[j]);
+    }
+    FDeferred.clear();
+}
+
 void TProfileReplicates::SetIntervals(double confidence, double correction)
 {
+    if (!FDeferred.empty())
+        FlushChosen();
     const std::vector<TProfileValues> jackknife = LeaveOneOut();
     std::vector<double> values(jackknife.size());
     for (std::size_t c = 0; c < ProfileFigures; ++c) {
@@ -436,9 +480,10 @@ double TProfileReplicates::ChosenSquares() const
     for (std::size_t k = 0; k < q; ++k) {
         if (FShares[k] == 0.0)
             continue;
+        const double *weights = FChosen->Row(static_cast<int32_t>(k));
         double row = 0.0;
         for (std::size_t l = 0; l < q; ++l)
-            row += (*FChosen)(static_cast<int32_t>(k), static_cast<int32_t>(l)) * FShares[l];
+            row += weights[l] * FShares[l];
         squares += FShares[k] * row;
     }
     return squares;
@@ -465,14 +510,14 @@ TProfileReplicates::TSums TProfileReplicates::Sum(const std::vector<int64_t> &co
     }
     for (const double share : FShares)
         sums.Squares += share * share;
-    if (FChosen != nullptr)
-        sums.WeightedSquares = ChosenSquares();
     return sums;
 }
 
 std::vector<TProfileValues> TProfileReplicates::LeaveOneOut()
 {
-    const TSums all = Sum(FProfiles.Codings);
+    TSums all = Sum(FProfiles.Codings);
+    if (FChosen != nullptr)
+        all.WeightedSquares = ChosenSquares();
     const std::size_t weightings = FChosen != nullptr ? Weightings : Fixed;
     // The chosen weights' sum over the summed shares, per category: taking a coding's shares e
     // away takes 2 e'WS - e'We from S'WS.

@@ -48,11 +48,17 @@ private:
         double WeightedSquares = 0.0; // the same through the chosen weights
     };
 
+    // The chosen weights' sum over every pair of categories is taken for this many samples at a
+    // time, each weight read once for all of them.
+    static constexpr std::size_t BatchWidth = 64;
+
     TSums Sum(const std::vector<int64_t> &counts);
     std::vector<TProfileValues> LeaveOneOut();
     TProfileValues Coefficients(const TSums &sums) const;
+    void Keep(const TSums &sums);
 
     double ChosenSquares() const;
+    void FlushChosen();
 
     const TProfiles &FProfiles;
     int32_t FCategories;
@@ -65,6 +71,8 @@ private:
     double FRaters;
     std::vector<double> FEntryShare; // per entry of a profile, its count in those scores
     std::array<std::vector<double>, ProfileFigures> FReplicates;
+    std::vector<TSums> FDeferred; // samples waiting for their chosen weights' sum
+    std::vector<double> FBatch;   // their shares, category by category, BatchWidth each
 };
 
 // Where no coding holds a single score, the samples that bound Krippendorff's alpha are samples

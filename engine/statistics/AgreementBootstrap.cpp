@@ -213,19 +213,24 @@ private:
         }
     }
 
+    // sum_j d_ij other_j = sum_j other_j - sum_j w_ij other_j; the weights being symmetric, each
+    // category the margin holds adds its row of them, read in order.
     void ChosenDisagreements(const std::vector<double> &other, std::vector<double> &result) const
     {
-        FHeld.clear();
-        for (std::size_t j = 0; j < other.size(); ++j)
-            if (other[j] != 0.0)
-                FHeld.push_back(j);
-        for (std::size_t i = 0; i < other.size(); ++i) {
-            double apart = 0.0;
-            for (const std::size_t j : FHeld)
-                apart +=
-                    (1.0 - (*FChosen)(static_cast<int32_t>(i), static_cast<int32_t>(j))) * other[j];
-            result[i] = apart;
+        const std::size_t q = other.size();
+        std::fill(result.begin(), result.end(), 0.0);
+        double total = 0.0;
+        for (std::size_t j = 0; j < q; ++j) {
+            const double count = other[j];
+            if (count == 0.0)
+                continue;
+            total += count;
+            const double *weights = FChosen->Row(static_cast<int32_t>(j));
+            for (std::size_t i = 0; i < q; ++i)
+                result[i] += count * weights[i];
         }
+        for (double &apart : result)
+            apart = total - apart;
     }
 
     // sum_ij d_ij r_i c_j of the current margins, per weighting.
@@ -258,7 +263,6 @@ private:
     std::vector<double> FRows;
     std::vector<double> FColumns;
     std::vector<double> FApart;
-    mutable std::vector<std::size_t> FHeld; // the categories a margin holds
 };
 
 // Cohen's kappas of samples of the set's codings; replaces the intervals of the defined ones.

@@ -116,7 +116,22 @@ const std::vector<std::string> CategoricalIntervalNames{
     "Conger's kappa",
     "Light's kappa",
     "Brennan-Prediger",
+    "Percent agreement, pairs of raters, ordinal weights",
+    "Cohen's kappa, ordinal weights",
+    "Fleiss' kappa, ordinal weights",
+    "Conger's kappa, ordinal weights",
+    "Brennan-Prediger, ordinal weights",
+    "Gwet's AC2, ordinal weights",
 };
+
+// The chosen weights whose figures are counted beside the fixed ones: by rank, as the categories
+// 1 to q are, but neither of the fixed linear and quadratic weights.
+TAgreementOptions WithChosenWeights()
+{
+    TAgreementOptions options;
+    options.Weights = TWeightKind::wk_Ordinal;
+    return options;
+}
 
 // Population values in the order of ICCFormKinds; ICC(1) and ICC(k) take ICC(A,1)'s and
 // ICC(A,k)'s, their values under the two-way model.
@@ -226,7 +241,13 @@ std::vector<const TAgreementFigure *> Figures(const TAgreementStatistics &s)
             &s.PairwisePercentAgreement,
             &s.CongerKappa,
             &s.LightKappa,
-            &s.BrennanPrediger};
+            &s.BrennanPrediger,
+            &s.Weighted->PairwisePercentAgreement,
+            &s.Weighted->CohenKappa,
+            &s.Weighted->FleissKappa,
+            &s.Weighted->CongerKappa,
+            &s.Weighted->BrennanPrediger,
+            &s.Weighted->GwetAC2};
 }
 
 // What a truth depends on: not the number of codings.
@@ -242,7 +263,7 @@ TTruths ComputeCategoricalTruths(const TCoverageCell &cell)
     TRandom random(NameSeed("truth " + TruthKey(cell)));
     TICCCalculation table;
     DrawCategoricalTable(cell, TruthCodings, random, table);
-    TAgreementOptions options;
+    TAgreementOptions options = WithChosenWeights();
     options.BootstrapReplicates = 0; // estimates only
     const TAgreementStatistics s = ComputeAgreementStatistics(table, options);
     TTruths truths;
@@ -275,7 +296,7 @@ void RunCategoricalStudy(const TCoverageCell &cell, uint64_t seed, const TTruths
     TRandom random(seed);
     TICCCalculation table;
     DrawCategoricalTable(cell, cell.Codings, random, table);
-    TAgreementOptions options;
+    TAgreementOptions options = WithChosenWeights();
     options.Confidence = CoverageLevel;
     const TAgreementStatistics s = ComputeAgreementStatistics(table, options);
     const std::vector<const TAgreementFigure *> figures = Figures(s);

@@ -60,6 +60,7 @@ struct TAgreementTexts
     const char *AC2Chosen;
     const char *ChosenTests;
     const char *ChosenCongerWald;
+    const char *ChosenApproximate;
     const char *Population[4];
     const char *BenchmarkColumn;
     const char *BenchmarkNote;
@@ -160,6 +161,9 @@ const TAgreementTexts EnglishTexts{
     "With the chosen weights the interval of Conger's kappa is the estimate -/+ SE times "
     "Student's t on n - 1 df: a bootstrap of rows would weigh every pair of categories for "
     "every rater in every sample.",
+    "Approximate: in simulations with ordinal weights the intervals of the weighted Fleiss' and "
+    "Conger's kappa held their level in as few as 92% of studies of 50 codings with five skewed "
+    "categories; other weights were not simulated.",
     {"Finite population correction: the codings are a sample of N = ",
      " codings; every variance is times 1 - n/N = ", ", listwise ",
      ", the bootstrap bounds are drawn towards the estimate by its square root and the tests "
@@ -271,6 +275,9 @@ const TAgreementTexts GermanTexts{
     "Mit den gewählten Gewichten ist das Intervall von Congers Kappa Schätzwert -/+ SE mal "
     "Students t auf n - 1 df: Ein Bootstrap der Zeilen müsste in jeder Stichprobe jedes Paar von "
     "Kategorien für jeden Rater gewichten.",
+    "Näherungsweise: In Simulationen mit ordinalen Gewichten hielten die Intervalle des "
+    "gewichteten Fleiss' und Congers Kappa ihr Niveau in nur 92 % der Studien mit 50 Kodierungen "
+    "und fünf schiefen Kategorien; andere Gewichte wurden nicht simuliert.",
     {"Endlichkeitskorrektur: Die Kodierungen sind eine Stichprobe aus N = ",
      " Kodierungen; jede Varianz ist mal 1 - n/N = ", ", listenweise ",
      ", die Bootstrap-Grenzen rücken um ihre Quadratwurzel zum Schätzwert und die Tests teilen "
@@ -719,6 +726,8 @@ void AddNotes(TDetailsTable &table, const TAgreementStatistics &statistics,
         table.push_back({texts.KappaWald});
     }
     table.push_back({texts.Approximate});
+    if (statistics.Weighted)
+        table.push_back({texts.ChosenApproximate});
     if (statistics.LeftOutCodings > 0)
         table.push_back({texts.LeftOut[0] + std::to_string(statistics.LeftOutCodings) +
                          texts.LeftOut[1] + std::to_string(statistics.DeclaredCodings) +

@@ -146,8 +146,18 @@ TEST(AgreementDetailsTest, ChosenWeightsHeadTheirFigures)
         EXPECT_EQ(cohen[1],
                   FormatICCValue(statistics.Weighted->CohenKappa.Estimate.Value, EnglishFormat));
     }
+    // Only ordinal weights were simulated, which the notes say where weights are chosen.
+    const std::string simulated =
+        "Approximate: in simulations with ordinal weights the intervals of the weighted Fleiss' "
+        "and Conger's kappa held their level in as few as 92% of studies of 50 codings with five "
+        "skewed categories; other weights were not simulated.";
+    TAgreementOptions bipolar;
+    bipolar.Weights = TWeightKind::wk_Bipolar;
+    EXPECT_TRUE(HasLine(
+        BuildAgreementDetails(Compute(TwoRaters, bipolar), defaultLang, EnglishFormat), simulated));
     const TDetailsTable plain =
         BuildAgreementDetails(Compute(TwoRaters), defaultLang, EnglishFormat);
+    EXPECT_FALSE(HasLine(plain, simulated));
     EXPECT_TRUE(RowsAfter(plain, "With the chosen weights").empty());
     EXPECT_TRUE(HasLine(plain, "The fixed linear and quadratic weights of Cohen's kappa and AC2 "
                                "weigh categories by their ranks; Krippendorff's interval and "

@@ -108,7 +108,15 @@ TICCDetailsView::TICCDetailsView(QWidget *parent)
     LabelConfidence->setBuddy(SpinEditConfidence);
     levelBar->addWidget(LabelConfidence);
     levelBar->addWidget(SpinEditConfidence);
-    levelBar->addStretch(1);
+    // A tab's own controls may be cut off in a narrow window rather than widen it beyond the
+    // size it was given.
+    auto *controls = new QWidget(this);
+    controls->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    FControlsBar = new QHBoxLayout(controls);
+    FControlsBar->setContentsMargins(0, 0, 0, 0);
+    FControlsBar->setSizeConstraint(QLayout::SetNoConstraint);
+    FControlsBar->addStretch(1);
+    levelBar->addWidget(controls, 1);
     layout->addLayout(levelBar);
 
     ScrollBoxDetails = new QScrollArea(this);
@@ -136,6 +144,12 @@ double TICCDetailsView::Confidence() const
 void TICCDetailsView::SetConfidence(double confidence)
 {
     SpinEditConfidence->setValue(confidence * 100.0);
+}
+
+void TICCDetailsView::AddControl(QWidget *control)
+{
+    // Before the stretch that closes the bar.
+    FControlsBar->insertWidget(FControlsBar->count() - 1, control);
 }
 
 void TICCDetailsView::SetConfidenceCaption(const QString &caption)

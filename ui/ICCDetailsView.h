@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QDoubleSpinBox;
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -22,6 +23,8 @@ public:
     double Confidence() const;
     void SetConfidence(double confidence);
     void SetConfidenceCaption(const QString &caption);
+    // Puts a control of the tab's own in the bar beside the level, after those put there before.
+    void AddControl(QWidget *control);
 
     void ShowDetails(TDetailsTable table);
     // Shows a line of text where the details would be; there are no details then.
@@ -53,6 +56,7 @@ private:
     std::string FEmphasised;
     int FGridCount = 0;
 
+    QHBoxLayout *FControlsBar = nullptr;
     QLabel *LabelConfidence = nullptr;
     QDoubleSpinBox *SpinEditConfidence = nullptr;
     QScrollArea *ScrollBoxDetails = nullptr;

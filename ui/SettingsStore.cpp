@@ -293,3 +293,35 @@ void TSettingsStore::WriteImportChoices(const QString &path,
     FSettings->setValue(ImportChoicesKey, entries.mid(0, MaxImportChoices));
     FSettings->sync();
 }
+
+void TSettingsStore::ReadAgreementChoices(TAgreementOptions &options)
+{
+    if (!Readable())
+        return;
+    const QByteArray weights = FSettings->value(AgreementWeightsKey).toString().toUtf8();
+    if (const auto kind = WeightKindFromName(std::string_view(weights.data(), weights.size())))
+        options.Weights = kind;
+    const QByteArray by = FSettings->value(AgreementWeightsByKey).toString().toUtf8();
+    if (const auto basis = WeightBasisFromName(std::string_view(by.data(), by.size())))
+        options.WeightsBy = basis;
+    const auto population = NumberFromValue(FSettings->value(AgreementPopulationKey));
+    // Beyond 10^15 a count of codings is no longer a whole double.
+    if (population && *population >= 1 && *population <= 1'000'000'000'000'000)
+        options.Population = static_cast<double>(*population);
+}
+
+void TSettingsStore::WriteAgreementChoices(const TAgreementOptions &options)
+{
+    if (!Readable())
+        return;
+    const auto name = [](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    FSettings->setValue(AgreementWeightsKey,
+                        options.Weights ? name(WeightKindName(*options.Weights)) : QString());
+    FSettings->setValue(AgreementWeightsByKey,
+                        options.WeightsBy ? name(WeightBasisName(*options.WeightsBy)) : QString());
+    FSettings->setValue(AgreementPopulationKey,
+                        options.Population ? static_cast<qlonglong>(*options.Population) : 0);
+    FSettings->sync();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgreementStatistics.h"
 #include "RatingFileReader.h"
 #include "SelectedLang.h"
 
@@ -34,6 +35,9 @@ public:
     static constexpr int MaxRecentFiles = 8;
     static inline const QString ImportChoicesKey = QStringLiteral("Files/ImportChoices");
     static constexpr int MaxImportChoices = 32;
+    static inline const QString AgreementWeightsKey = QStringLiteral("Agreement/Weights");
+    static inline const QString AgreementWeightsByKey = QStringLiteral("Agreement/WeightsBy");
+    static inline const QString AgreementPopulationKey = QStringLiteral("Agreement/Population");
     static constexpr int FirstLangIndex = -1;
     static constexpr int LastLangIndex = 1;
 
@@ -71,6 +75,11 @@ public:
     std::optional<TReadOptions> ReadImportChoices(const QString &path);
     // No choices forget those stored for path; the files chosen for last are kept.
     void WriteImportChoices(const QString &path, const std::optional<TReadOptions> &choices);
+
+    // The Agreement tab's weights and population into options; what is absent or cannot be read
+    // stays as options has it.
+    void ReadAgreementChoices(TAgreementOptions &options);
+    void WriteAgreementChoices(const TAgreementOptions &options);
 
     // -1 (none), 0 (English) or 1 (Deutsch); other values are clamped into that range.
     static int ClampLangIndex(qlonglong index);

@@ -5,6 +5,7 @@
 #include "ICCDetails.h"
 #include "ICCDetailsView.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -28,6 +29,13 @@ QTabWidget *Tabs(const TMainWindowFixture &f)
 void ShowAgreement(const TMainWindowFixture &f)
 {
     Tabs(f)->setCurrentWidget(AgreementView(f));
+}
+
+TDetailsTable EngineTable(const TMainWindowFixture &f, TAgreementOptions options,
+                          TSelectedLang language = defaultLang)
+{
+    return BuildAgreementDetails(ComputeAgreementStatistics(f.Form->ICCCalculation(), options),
+                                 language, TFormMain::WindowNumberFormat());
 }
 
 TDetailsTable EngineTable(const TMainWindowFixture &f, double confidence, TSelectedLang language)
@@ -59,6 +67,7 @@ private slots:
     void levelIsSharedWithTheDetails();
     void copyAgreementPutsTabText();
     void followsTheLanguage();
+    void weightsAndPopulationAreChosenAndRemembered();
 };
 
 void TestAgreementTab::computedOnlyWhenShown()
@@ -150,10 +159,55 @@ void TestAgreementTab::followsTheLanguage()
         QCOMPARE(AgreementView(f)->Table(), EngineTable(f, 0.95, language));
         QCOMPARE(Tabs(f)->tabText(2),
                  german ? QStringLiteral("\u00dcbereinstimmung") : QStringLiteral("Agreement"));
+        QCOMPARE(
+            f.Form->findChild<QComboBox *>(QStringLiteral("ComboAgreementWeights"))->itemText(3),
+            german ? QStringLiteral("quadratisch") : QStringLiteral("quadratic"));
         QCOMPARE(f.Action("ActCopyAgreementToClipboard")->text(),
                  german ? QStringLiteral("\u00dcbereinstimmung in Zwischenablage kopieren")
                         : QStringLiteral("Copy agreement to clipboard"));
     }
+}
+
+void TestAgreementTab::weightsAndPopulationAreChosenAndRemembered()
+{
+    TMainWindowFixture f;
+    f.Paste(Grades);
+    ShowAgreement(f);
+    auto *weights = f.Form->findChild<QComboBox *>(QStringLiteral("ComboAgreementWeights"));
+    auto *by = f.Form->findChild<QComboBox *>(QStringLiteral("ComboAgreementWeightsBy"));
+    auto *population =
+        f.Form->findChild<QDoubleSpinBox *>(QStringLiteral("SpinEditAgreementPopulation"));
+    QVERIFY(weights && by && population);
+    QCOMPARE(weights->currentIndex(), 0);
+    QVERIFY(!by->isEnabled());
+    QCOMPARE(population->text(), QStringLiteral("infinite"));
+
+    TAgreementOptions options;
+    options.Weights = TWeightKind::wk_Ordinal;
+    options.WeightsBy = TWeightBasis::wb_Rank;
+    weights->setCurrentIndex(static_cast<int>(TWeightKind::wk_Ordinal) + 1);
+    by->setCurrentIndex(static_cast<int>(TWeightBasis::wb_Rank));
+    QVERIFY(by->isEnabled());
+    QCOMPARE(AgreementView(f)->Table(), EngineTable(f, options));
+    options.Population = 100;
+    population->setValue(100);
+    QCOMPARE(AgreementView(f)->Table(), EngineTable(f, options));
+
+    // Fewer than the 8 codings with a score: said in the tab, no figures.
+    population->setValue(3);
+    QVERIFY(!AgreementView(f)->HasDetails());
+    QVERIFY(!f.Action("ActCopyAgreementToClipboard")->isEnabled());
+    QVERIFY(TModalSeam::Messages().isEmpty());
+
+    // The next window starts on the same choices.
+    TFormMain next;
+    QCOMPARE(next.findChild<QComboBox *>(QStringLiteral("ComboAgreementWeights"))->currentIndex(),
+             weights->currentIndex());
+    QCOMPARE(next.findChild<QComboBox *>(QStringLiteral("ComboAgreementWeightsBy"))->currentIndex(),
+             by->currentIndex());
+    QCOMPARE(
+        next.findChild<QDoubleSpinBox *>(QStringLiteral("SpinEditAgreementPopulation"))->value(),
+        3.0);
 }
 
 QTEST_MAIN(TestAgreementTab)

@@ -2,16 +2,49 @@
 
 #include "AgreementDetails.h"
 #include "AgreementStatistics.h"
+#include "AgreementWeights.h"
 #include "ICCDetailsView.h"
+#include "NumberSpinBox.h"
 #include "QV_ICCCalculationUnit.h"
+#include "SettingsStore.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include <array>
 #include <new>
+#include <stdexcept>
 #include <utility>
+
+namespace {
+
+// The weights' names in the order of WeightKinds, after "none" (the fixed figures only).
+constexpr std::array<std::pair<const char16_t *, const char16_t *>, 9> WeightTexts{{
+    {u"none", u"keine"},
+    {u"identity", u"Identit\u00e4t"},
+    {u"linear", u"linear"},
+    {u"quadratic", u"quadratisch"},
+    {u"ordinal", u"ordinal"},
+    {u"radical", u"radikal"},
+    {u"ratio", u"Verh\u00e4ltnis"},
+    {u"circular", u"zirkul\u00e4r"},
+    {u"bipolar", u"bipolar"},
+}};
+
+// In the order of TWeightBasis.
+constexpr std::array<std::pair<const char16_t *, const char16_t *>, 2> BasisTexts{{
+    {u"by the scores' values", u"nach den Werten"},
+    {u"by their ranks", u"nach ihren R\u00e4ngen"},
+}};
+
+// Beyond this a count of codings is no longer a whole double.
+constexpr double LargestPopulation = 1e15;
+
+} // namespace
 
 // The agreement beside the details: computed only when its tab is shown, so that a table of
 // millions of scores costs nothing more until someone asks for it.
@@ -27,6 +60,57 @@ void TFormMain::CreateAgreementTab()
     for (const auto &[name, rename] : names)
         TabSheetAgreement->findChild<QWidget *>(QLatin1String(name))->setObjectName(rename);
     TabResults->addTab(TabSheetAgreement, QStringLiteral("Agreement"));
+
+    // The weights of the weighted coefficients' extra figures and the population the codings
+    // were drawn from, both remembered for the next start.
+    LabelAgreementWeights = new QLabel(TabSheetAgreement);
+    LabelAgreementWeights->setObjectName(QStringLiteral("LabelAgreementWeights"));
+    ComboAgreementWeights = new QComboBox(TabSheetAgreement);
+    ComboAgreementWeights->setObjectName(QStringLiteral("ComboAgreementWeights"));
+    ComboAgreementWeightsBy = new QComboBox(TabSheetAgreement);
+    ComboAgreementWeightsBy->setObjectName(QStringLiteral("ComboAgreementWeightsBy"));
+    for (std::size_t i = 0; i < WeightTexts.size(); ++i)
+        ComboAgreementWeights->addItem(QString());
+    for (std::size_t i = 0; i < BasisTexts.size(); ++i)
+        ComboAgreementWeightsBy->addItem(QString());
+    LabelAgreementWeights->setBuddy(ComboAgreementWeights);
+    LabelAgreementPopulation = new QLabel(TabSheetAgreement);
+    LabelAgreementPopulation->setObjectName(QStringLiteral("LabelAgreementPopulation"));
+    SpinEditAgreementPopulation = new TNumberSpinBox(TabSheetAgreement);
+    SpinEditAgreementPopulation->setObjectName(QStringLiteral("SpinEditAgreementPopulation"));
+    SpinEditAgreementPopulation->setDecimals(0);
+    SpinEditAgreementPopulation->setRange(0, LargestPopulation);
+    SpinEditAgreementPopulation->setKeyboardTracking(false);
+    LabelAgreementPopulation->setBuddy(SpinEditAgreementPopulation);
+    // Room for ten digits; the field's range alone would ask for fifteen.
+    SpinEditAgreementPopulation->setMaximumWidth(
+        SpinEditAgreementPopulation->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) +
+        40);
+    for (QLabel *label : {LabelAgreementWeights, LabelAgreementPopulation})
+        label->setContentsMargins(12, 0, 0, 0);
+    for (QWidget *control : {static_cast<QWidget *>(LabelAgreementWeights),
+                             static_cast<QWidget *>(ComboAgreementWeights),
+                             static_cast<QWidget *>(ComboAgreementWeightsBy),
+                             static_cast<QWidget *>(LabelAgreementPopulation),
+                             static_cast<QWidget *>(SpinEditAgreementPopulation)})
+        TabSheetAgreement->AddControl(control);
+
+    TAgreementOptions remembered;
+    TSettingsStore::Instance().ReadAgreementChoices(remembered);
+    ComboAgreementWeights->setCurrentIndex(
+        remembered.Weights ? static_cast<int>(*remembered.Weights) + 1 : 0);
+    ComboAgreementWeightsBy->setCurrentIndex(
+        static_cast<int>(remembered.WeightsBy.value_or(TWeightBasis::wb_Value)));
+    ComboAgreementWeightsBy->setEnabled(remembered.Weights.has_value());
+    SpinEditAgreementPopulation->setValue(remembered.Population.value_or(0.0));
+    connect(ComboAgreementWeights, &QComboBox::currentIndexChanged, this,
+            [this] { AgreementChoiceChanged(); });
+    connect(ComboAgreementWeightsBy, &QComboBox::currentIndexChanged, this,
+            [this] { AgreementChoiceChanged(); });
+    connect(SpinEditAgreementPopulation, &QDoubleSpinBox::valueChanged, this,
+            [this] { AgreementChoiceChanged(); });
+    // The window starts in English; the language in force replaces the texts when it differs.
+    ApplyAgreementLanguage(false);
 
     PopupMenuAgreement = new QMenu(this);
     PopupMenuAgreement->setObjectName(QStringLiteral("PopupMenuAgreement"));
@@ -63,6 +147,41 @@ void TFormMain::ApplyAgreementLanguage(bool german)
         Pick(german, u"Confidence level:", u"Konfidenzniveau:"));
     ActCopyAgreementToClipboard->setText(Pick(german, u"Copy agreement to clipboard",
                                               u"\u00dcbereinstimmung in Zwischenablage kopieren"));
+    LabelAgreementWeights->setText(Pick(german, u"&Weights:", u"&Gewichte:"));
+    for (std::size_t i = 0; i < WeightTexts.size(); ++i)
+        ComboAgreementWeights->setItemText(
+            static_cast<int>(i), Pick(german, WeightTexts[i].first, WeightTexts[i].second));
+    for (std::size_t i = 0; i < BasisTexts.size(); ++i)
+        ComboAgreementWeightsBy->setItemText(
+            static_cast<int>(i), Pick(german, BasisTexts[i].first, BasisTexts[i].second));
+    LabelAgreementPopulation->setText(Pick(german, u"&Population:", u"&Grundgesamtheit:"));
+    SpinEditAgreementPopulation->setSpecialValueText(Pick(german, u"infinite", u"unendlich"));
+    SpinEditAgreementPopulation->setToolTip(
+        Pick(german, u"The number of codings the table's codings were drawn from",
+             u"Die Zahl der Kodierungen, aus denen die der Tabelle gezogen wurden"));
+}
+
+TAgreementOptions TFormMain::AgreementOptions() const
+{
+    TAgreementOptions options;
+    options.Confidence = TabSheetAgreement->Confidence();
+    if (const int weights = ComboAgreementWeights->currentIndex(); weights > 0) {
+        options.Weights = WeightKinds[static_cast<std::size_t>(weights - 1)];
+        options.WeightsBy = static_cast<TWeightBasis>(ComboAgreementWeightsBy->currentIndex());
+    }
+    if (const double population = SpinEditAgreementPopulation->value(); population >= 1.0)
+        options.Population = population;
+    return options;
+}
+
+void TFormMain::AgreementChoiceChanged()
+{
+    const TAgreementOptions options = AgreementOptions();
+    ComboAgreementWeightsBy->setEnabled(options.Weights.has_value());
+    TSettingsStore::Instance().WriteAgreementChoices(options);
+    if (FAgreementState == TAgreementState::as_Shown)
+        FAgreementState = TAgreementState::as_Stale;
+    RunGuarded([this] { RefreshAgreementIfShown(); });
 }
 
 void TFormMain::RefreshAgreementIfShown()
@@ -72,12 +191,20 @@ void TFormMain::RefreshAgreementIfShown()
         return;
     // Shown before computing, so that a failure is not retried on every change of tab.
     FAgreementState = TAgreementState::as_Shown;
-    TAgreementOptions options;
-    options.Confidence = TabSheetAgreement->Confidence();
+    const TAgreementOptions options = AgreementOptions();
+    const bool german = SettingsLanguage() == deutschLang;
     try {
         TabSheetAgreement->ShowDetails(
             BuildAgreementDetails(ComputeAgreementStatistics(FDocument->Table(), options),
                                   SettingsLanguage(), WindowNumberFormat()));
+    } catch (const std::invalid_argument &) {
+        // The only choice the table can refuse: a population smaller than its codings.
+        TabSheetAgreement->ShowMessage(
+            Pick(german,
+                 u"The population holds fewer codings than the table has with a score: raise it, "
+                 u"or set it to infinite.",
+                 u"Die Grundgesamtheit hat weniger Kodierungen, als die Tabelle mit Werten hat: "
+                 u"erh\u00f6hen Sie sie oder setzen Sie sie auf unendlich."));
     } catch (const std::bad_alloc &) {
         TabSheetAgreement->ShowMessage(SettingsLanguage() == deutschLang
                                            ? QStringLiteral("F\u00fcr die \u00dcbereinstimmung "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgreementStatistics.h"
 #include "ICCMethods.h"
 #include "ICCReportDocument.h"
 #include "ICCStatistics.h"
@@ -36,6 +37,7 @@ class QToolButton;
 class TICCCalculation;
 class TICCDetailsView;
 class TNoticeBar;
+class TNumberSpinBox;
 class TICCPlotsView;
 class QComboBox;
 class QVBoxLayout;
@@ -209,6 +211,9 @@ private:
     // computation's errors reach the caller.
     void RefreshAgreementIfShown();
     void ClearAgreement();
+    // The weights and population chosen in the Agreement tab, at its level.
+    TAgreementOptions AgreementOptions() const;
+    void AgreementChoiceChanged();
     void CreateReportTabs();
     void ApplyReportLanguage(bool german);
     // The methods paragraph and the plots of the statistics in force.
@@ -333,6 +338,11 @@ private:
     QPlainTextEdit *MemoMes = nullptr;
     TICCDetailsView *TabSheetDetails = nullptr;
     TICCDetailsView *TabSheetAgreement = nullptr;
+    QLabel *LabelAgreementWeights = nullptr;
+    QComboBox *ComboAgreementWeights = nullptr;
+    QComboBox *ComboAgreementWeightsBy = nullptr;
+    QLabel *LabelAgreementPopulation = nullptr;
+    TNumberSpinBox *SpinEditAgreementPopulation = nullptr;
     TICCPlotsView *TabSheetPlots = nullptr;
     QWidget *PanelItems = nullptr;
     QLabel *LabelItems = nullptr;

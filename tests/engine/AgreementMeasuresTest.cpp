@@ -844,7 +844,8 @@ TEST(AgreementMeasuresTest, BenchmarkingAsIrrCAC)
     for (const TBenchmarkCase &c : BenchmarkCases) {
         TAgreementOptions options;
         options.Population = c.Population;
-        const TAgreementFigure &figure = c.FigureOf(Compute(*c.Rows, options));
+        const TAgreementStatistics statistics = Compute(*c.Rows, options);
+        const TAgreementFigure &figure = c.FigureOf(statistics);
         ASSERT_EQ(figure.BenchmarkReason, TReason::ar_None) << c.Name;
         for (std::size_t s = 0; s < 3; ++s) {
             const TScaleBenchmark &scale = figure.Benchmark[s];

@@ -108,16 +108,18 @@ TICCDetailsView::TICCDetailsView(QWidget *parent)
     LabelConfidence->setBuddy(SpinEditConfidence);
     levelBar->addWidget(LabelConfidence);
     levelBar->addWidget(SpinEditConfidence);
-    // A tab's own controls may be cut off in a narrow window rather than widen it beyond the
-    // size it was given.
-    auto *controls = new QWidget(this);
-    controls->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    FControlsBar = new QHBoxLayout(controls);
-    FControlsBar->setContentsMargins(0, 0, 0, 0);
+    levelBar->addStretch(1);
+    layout->addLayout(levelBar);
+    // A tab's own controls take a row below the level; in a window narrower than they are they
+    // are cut off rather than widen it beyond the size it was given.
+    FControls = new QWidget(this);
+    FControls->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    FControls->hide();
+    FControlsBar = new QHBoxLayout(FControls);
+    FControlsBar->setContentsMargins(6, 0, 6, 4);
     FControlsBar->setSizeConstraint(QLayout::SetNoConstraint);
     FControlsBar->addStretch(1);
-    levelBar->addWidget(controls, 1);
-    layout->addLayout(levelBar);
+    layout->addWidget(FControls);
 
     ScrollBoxDetails = new QScrollArea(this);
     ScrollBoxDetails->setObjectName(QStringLiteral("ScrollBoxDetails"));
@@ -150,6 +152,7 @@ void TICCDetailsView::AddControl(QWidget *control)
 {
     // Before the stretch that closes the bar.
     FControlsBar->insertWidget(FControlsBar->count() - 1, control);
+    FControls->show();
 }
 
 void TICCDetailsView::SetConfidenceCaption(const QString &caption)

@@ -23,7 +23,7 @@ public:
     double Confidence() const;
     void SetConfidence(double confidence);
     void SetConfidenceCaption(const QString &caption);
-    // Puts a control of the tab's own in the bar beside the level, after those put there before.
+    // Puts a control of the tab's own in a row below the level, after those put there before.
     void AddControl(QWidget *control);
 
     void ShowDetails(TDetailsTable table);
@@ -56,6 +56,7 @@ private:
     std::string FEmphasised;
     int FGridCount = 0;
 
+    QWidget *FControls = nullptr;
     QHBoxLayout *FControlsBar = nullptr;
     QLabel *LabelConfidence = nullptr;
     QDoubleSpinBox *SpinEditConfidence = nullptr;

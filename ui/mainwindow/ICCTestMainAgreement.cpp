@@ -37,8 +37,8 @@ constexpr std::array<std::pair<const char16_t *, const char16_t *>, 9> WeightTex
 
 // In the order of TWeightBasis.
 constexpr std::array<std::pair<const char16_t *, const char16_t *>, 2> BasisTexts{{
-    {u"by the scores' values", u"nach den Werten"},
-    {u"by their ranks", u"nach ihren R\u00e4ngen"},
+    {u"by value", u"nach Wert"},
+    {u"by rank", u"nach Rang"},
 }};
 
 // Beyond this a count of codings is no longer a whole double.
@@ -86,8 +86,7 @@ void TFormMain::CreateAgreementTab()
     SpinEditAgreementPopulation->setMaximumWidth(
         SpinEditAgreementPopulation->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) +
         40);
-    for (QLabel *label : {LabelAgreementWeights, LabelAgreementPopulation})
-        label->setContentsMargins(12, 0, 0, 0);
+    LabelAgreementPopulation->setContentsMargins(12, 0, 0, 0);
     for (QWidget *control : {static_cast<QWidget *>(LabelAgreementWeights),
                              static_cast<QWidget *>(ComboAgreementWeights),
                              static_cast<QWidget *>(ComboAgreementWeightsBy),

@@ -205,11 +205,9 @@ void TFormMain::RefreshAgreementIfShown()
                  u"Die Grundgesamtheit hat weniger Kodierungen, als die Tabelle mit Werten hat: "
                  u"erh\u00f6hen Sie sie oder setzen Sie sie auf unendlich."));
     } catch (const std::bad_alloc &) {
-        TabSheetAgreement->ShowMessage(SettingsLanguage() == deutschLang
-                                           ? QStringLiteral("F\u00fcr die \u00dcbereinstimmung "
-                                                            "reicht der Speicher nicht.")
-                                           : QStringLiteral("There is not enough memory for the "
-                                                            "agreement."));
+        TabSheetAgreement->ShowMessage(
+            Pick(german, u"There is not enough memory for the agreement.",
+                 u"F\u00fcr die \u00dcbereinstimmung reicht der Speicher nicht."));
     }
     ActCopyAgreementToClipboard->setEnabled(TabSheetAgreement->HasDetails());
 }

@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 
+#include "AgreementStatistics.h"
 #include "CliError.h"
 
 #include <algorithm>
@@ -307,7 +308,8 @@ std::optional<double> ParsePopulation(std::string_view value)
     double population = 0.0;
     const char *end = value.data() + value.size();
     const auto [stop, error] = std::from_chars(value.data(), end, population);
-    if (error != std::errc() || stop != end || !(population >= 1.0 && population <= 1e15) ||
+    if (error != std::errc() || stop != end ||
+        !(population >= 1.0 && population <= LargestPopulation) ||
         population != static_cast<double>(static_cast<int64_t>(population)))
         return std::nullopt;
     return population;

@@ -305,8 +305,7 @@ void TSettingsStore::ReadAgreementChoices(TAgreementOptions &options)
     if (const auto basis = WeightBasisFromName(std::string_view(by.data(), by.size())))
         options.WeightsBy = basis;
     const auto population = NumberFromValue(FSettings->value(AgreementPopulationKey));
-    // Beyond 10^15 a count of codings is no longer a whole double.
-    if (population && *population >= 1 && *population <= 1'000'000'000'000'000)
+    if (population && *population >= 1 && static_cast<double>(*population) <= LargestPopulation)
         options.Population = static_cast<double>(*population);
 }
 

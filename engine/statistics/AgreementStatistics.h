@@ -107,6 +107,8 @@ inline constexpr int32_t MaxAgreementCategories = 1000;
 // Beyond this many raters their pairs are not compared one by one (Light's kappa, the matrices).
 inline constexpr int32_t MaxPairwiseRaters = 50;
 inline constexpr int32_t DefaultBootstrapReplicates = 1000;
+// The largest population of codings taken: beyond it a count is no longer a whole double.
+inline constexpr double LargestPopulation = 1e15;
 // The seed of the alpha bootstrap, fixed so that every run gives the same interval.
 inline constexpr uint64_t DefaultBootstrapSeed = 20070101;
 

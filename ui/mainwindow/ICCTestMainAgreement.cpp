@@ -41,9 +41,6 @@ constexpr std::array<std::pair<const char16_t *, const char16_t *>, 2> BasisText
     {u"by rank", u"nach Rang"},
 }};
 
-// Beyond this a count of codings is no longer a whole double.
-constexpr double LargestPopulation = 1e15;
-
 } // namespace
 
 // The agreement beside the details: computed only when its tab is shown, so that a table of

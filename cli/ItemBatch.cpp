@@ -95,7 +95,7 @@ TCliItemResult RunItem(TItemJob &job, const TCliOptions &options)
 {
     TCliItemResult result;
     if (const std::optional<TBilingual> &failure = job.Item.Failure) {
-        result.Error = options.Language == deutschLang ? failure->German : failure->English;
+        result.Error = failure->In(options.Language);
         return result;
     }
     TICCCalculation calculation;

@@ -13,6 +13,15 @@
 
 namespace {
 
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("DelimitedReader", english);
+}
+
+} // namespace
+
+namespace {
+
 // What the guesses look at: enough lines to see the pattern, never the whole of a large file.
 constexpr std::size_t SampleBytes = std::size_t{1} << 16;
 constexpr std::size_t SampleLines = 50;
@@ -108,8 +117,7 @@ private:
         if (++FCells > FOptions.MaxCells) {
             const std::string limit = std::to_string(FOptions.MaxCells);
             ThrowFileError(FOptions.FileName, LinePlace(FLine),
-                           {"the file holds more than " + limit + " cells",
-                            "die Datei enth\u00e4lt mehr als " + limit + " Zellen"});
+                           Text("the file holds more than %1 cells").Arg({limit}));
         }
     }
 
@@ -212,8 +220,7 @@ private:
         }
         if (!closed && FOptions.Quoting == TQuoting::qt_Rfc4180)
             ThrowFileError(FOptions.FileName, LinePlace(openedAt),
-                           {"a quoted field is not closed",
-                            "ein Feld in Anf\u00fchrungszeichen wird nicht geschlossen"});
+                           Text("a quoted field is not closed"));
         if (closed && FP < FEnd && !IsFieldEnd(*FP)) {
             if (FOptions.Quoting == TQuoting::qt_Clipboard) {
                 AddQuoted(FQuoted);

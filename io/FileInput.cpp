@@ -24,6 +24,15 @@
 
 namespace {
 
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("FileInput", english);
+}
+
+} // namespace
+
+namespace {
+
 class TInputStream
 {
 public:
@@ -49,9 +58,7 @@ private:
 [[noreturn]] void ThrowCannotRead(const std::string &name, int error)
 {
     const std::string reason = std::strerror(error);
-    throw TFileReadError(FileErrorText(name, {},
-                                       {"cannot be read (" + reason + ")",
-                                        "kann nicht gelesen werden (" + reason + ")"}),
+    throw TFileReadError(FileErrorText(name, {}, Text("cannot be read (%1)").Arg({reason})),
                          TFileReadFailure::fr_System, error);
 }
 
@@ -59,9 +66,7 @@ private:
 {
     const std::string megabytes = std::to_string(limit >> 20);
     throw TFileReadError(
-        FileErrorText(name, {},
-                      {"is larger than " + megabytes + " MB and is not read",
-                       "ist gr\u00f6\u00dfer als " + megabytes + " MB und wird nicht gelesen"}),
+        FileErrorText(name, {}, Text("is larger than %1 MB and is not read").Arg({megabytes})),
         TFileReadFailure::fr_TooLarge);
 }
 
@@ -98,7 +103,7 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian, const std::strin
     };
     std::string out;
     out.reserve(bytes.size() / 2 + bytes.size() / 8);
-    const TBilingual invalid{"the UTF-16 text is not valid", "der UTF-16-Text ist ung\u00fcltig"};
+    const TBilingual invalid = Text("the UTF-16 text is not valid");
     std::size_t at = 0;
     for (; at + 1 < bytes.size(); at += 2) {
         char32_t c = unit(at);
@@ -262,10 +267,8 @@ std::string_view TFileBytes::View() const
 void TFileBytes::CheckIntact() const
 {
     if (FGuard.PagesLost())
-        throw TFileReadError(
-            FileErrorText(FName, {},
-                          {"changed while it was read", "hat sich beim Lesen ge\u00e4ndert"}),
-            TFileReadFailure::fr_Changed);
+        throw TFileReadError(FileErrorText(FName, {}, Text("changed while it was read")),
+                             TFileReadFailure::fr_Changed);
 }
 
 void TFileBytes::Release()

@@ -192,7 +192,7 @@ std::vector<TNamedItemTable> ArrangeItems(const std::vector<TItemSource> &source
                 throw TCalculationCancelled();
             item.Table = ArrangeItem(sources[i], options);
         } catch (const TRatingFileError &error) {
-            item.Failure = TBilingual{error.Message(defaultLang), error.Message(deutschLang)};
+            item.Failure = error.Text();
         } catch (...) {
             // Memory ran out, or the reading was cancelled: no item is worth the others' wait.
             if (!stopped.exchange(true))

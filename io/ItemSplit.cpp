@@ -19,6 +19,15 @@
 
 namespace {
 
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("ItemSplit", english);
+}
+
+} // namespace
+
+namespace {
+
 std::string Lower(std::string_view text)
 {
     std::string lower(text);
@@ -269,8 +278,7 @@ TItemSplit SplitByItem(const TLongContent &content, const TReadOptions &options,
         }
         if (!found)
             ThrowFileError(first.FileName, {},
-                           {"has no column '" + itemColumn + "' in its header row",
-                            "hat keine Spalte '" + itemColumn + "' in ihrer Kopfzeile"});
+                           Text("has no column '%1' in its header row").Arg({itemColumn}));
     }
     std::vector<TPartItems> parts(content.Parts.size());
     std::vector<std::size_t> columns(content.Parts.size(), 0);

@@ -8,6 +8,15 @@
 
 namespace {
 
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("OdsReader", english);
+}
+
+} // namespace
+
+namespace {
+
 constexpr std::string_view TableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 constexpr std::string_view OfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
 constexpr std::string_view TextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
@@ -184,7 +193,7 @@ private:
         }
         if (FCells.size() + FPendingEmpty + FColumnRepeat > MaxRepeat)
             ThrowFileError(FFileName, CellPlace(FBuilder->SheetName(), FCells.size(), FRow),
-                           {"the row is too long", "die Zeile ist zu lang"});
+                           Text("the row is too long"));
         FCells.resize(FCells.size() + static_cast<std::size_t>(FPendingEmpty));
         FPendingEmpty = 0;
         for (uint64_t copy = 0; copy < FColumnRepeat; ++copy)

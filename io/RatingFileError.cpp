@@ -1,5 +1,14 @@
 #include "RatingFileError.h"
 
+namespace {
+
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("RatingFileError", english);
+}
+
+} // namespace
+
 std::string ColumnLetters(uint64_t column)
 {
     std::string letters;
@@ -11,23 +20,21 @@ std::string ColumnLetters(uint64_t column)
 TBilingual CellPlace(const std::string &sheet, uint64_t column, uint64_t row)
 {
     const std::string cell = ColumnLetters(column) + std::to_string(row + 1);
-    return {"sheet '" + sheet + "', cell " + cell, "Blatt '" + sheet + "', Zelle " + cell};
+    return Text("sheet '%1', cell %2").Arg({sheet, cell});
 }
 
 TBilingual SheetRowsPlace(const std::string &sheet, uint64_t first, uint64_t second)
 {
     const std::string a = std::to_string(first);
     const std::string b = std::to_string(second);
-    return {"sheet '" + sheet + "', rows " + a + " and " + b,
-            "Blatt '" + sheet + "', Zeilen " + a + " und " + b};
+    return Text("sheet '%1', rows %2 and %3").Arg({sheet, a, b});
 }
 
 TBilingual FileErrorText(const std::string &file, const TBilingual &place, const TBilingual &what)
 {
-    const TBilingual head = place.English.empty() ? TBilingual{file + ": ", file + ": "}
-                                                  : TBilingual{file + ", ", file + ", "} + place +
-                                                        TBilingual{": ", ": "};
-    return head + what;
+    if (place.Empty())
+        return TBilingual::Verbatim(file + ": ") + what;
+    return TBilingual::Verbatim(file + ", ") + place + TBilingual::Verbatim(": ") + what;
 }
 
 void ThrowFileError(const std::string &file, const TBilingual &place, const TBilingual &what)

@@ -9,6 +9,15 @@
 
 namespace {
 
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("RatingFileOpen", english);
+}
+
+} // namespace
+
+namespace {
+
 void StopIfCancelled(const TOpenRequest &request)
 {
     if (request.Cancel != nullptr && request.Cancel->load())
@@ -82,7 +91,7 @@ TOpenedFile OpenDetected(TFileBytes &bytes, const std::string &fileName,
 } // namespace
 
 TNoScoresError::TNoScoresError(const std::string &fileName)
-    : TRatingFileError(FileErrorText(fileName, {}, {"holds no scores", "enth\u00e4lt keine Werte"}))
+    : TRatingFileError(FileErrorText(fileName, {}, ::Text("holds no scores")))
 {
 }
 

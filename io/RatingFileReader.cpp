@@ -12,6 +12,15 @@
 
 namespace {
 
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("RatingFileReader", english);
+}
+
+} // namespace
+
+namespace {
+
 constexpr std::string_view ZipMagic = "PK\x03\x04";
 constexpr std::string_view OleMagic = "\xD0\xCF\x11\xE0";
 constexpr std::string_view OdsMimeType = "application/vnd.oasis.opendocument.spreadsheet";
@@ -46,8 +55,7 @@ TInputFormat WorkbookFormat(TZipArchive &archive, TInputFormat format, const std
         format = ArchiveFormat(archive);
     if (format != TInputFormat::if_Xlsx && format != TInputFormat::if_Ods)
         ThrowFileError(fileName, {},
-                       {"is a zip archive but neither an XLSX nor an ODS workbook",
-                        "ist ein Zip-Archiv, aber weder eine XLSX- noch eine ODS-Arbeitsmappe"});
+                       Text("is a zip archive but neither an XLSX nor an ODS workbook"));
     return format;
 }
 
@@ -83,17 +91,13 @@ bool LooksLikeText(std::string_view bytes)
                                   TInputFormat format)
 {
     const bool xlsx = format == TInputFormat::if_Xlsx;
-    const TBilingual expected = xlsx ? TBilingual{"an XLSX workbook", "eine XLSX-Arbeitsmappe"}
-                                     : TBilingual{"an ODS spreadsheet", "eine ODS-Tabelle"};
-    const TBilingual none = xlsx ? TBilingual{"not an XLSX workbook", "keine XLSX-Arbeitsmappe"}
-                                 : TBilingual{"not an ODS spreadsheet", "keine ODS-Tabelle"};
+    const TBilingual expected = xlsx ? Text("an XLSX workbook") : Text("an ODS spreadsheet");
+    const TBilingual none = xlsx ? Text("not an XLSX workbook") : Text("not an ODS spreadsheet");
     if (bytes.empty())
-        ThrowFileError(fileName, {}, TBilingual{"is empty, ", "ist leer, "} + none);
+        ThrowFileError(fileName, {}, Text("is empty, ") + none);
     if (LooksLikeText(bytes))
-        ThrowFileError(fileName, {}, TBilingual{"is a text file, ", "ist eine Textdatei, "} + none);
-    ThrowFileError(fileName, {},
-                   TBilingual{"is neither a text file nor ", "ist weder eine Textdatei noch "} +
-                       expected);
+        ThrowFileError(fileName, {}, Text("is a text file, ") + none);
+    ThrowFileError(fileName, {}, Text("is neither a text file nor ") + expected);
 }
 
 bool IsWorkbook(std::string_view bytes, TInputFormat format)
@@ -245,9 +249,7 @@ TFileContent ReadFileContent(std::string_view bytes, const std::string &fileName
         options.Format == TInputFormat::if_Auto ? DetectFormat(bytes, fileName) : options.Format;
     if (bytes.starts_with(OleMagic) && content.Format != TInputFormat::if_Text)
         ThrowFileError(fileName, {},
-                       {"is an old Excel 97-2003 workbook; save it as .xlsx, .ods or .csv",
-                        "ist eine alte Excel-97-2003-Arbeitsmappe; speichern Sie sie als .xlsx, "
-                        ".ods oder .csv"});
+                       Text("is an old Excel 97-2003 workbook; save it as .xlsx, .ods or .csv"));
     const TInputFormat promised =
         options.Format == TInputFormat::if_Auto ? WorkbookNamed(fileName) : options.Format;
     if ((promised == TInputFormat::if_Xlsx || promised == TInputFormat::if_Ods) &&

@@ -18,6 +18,15 @@
 
 namespace {
 
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("RatingFileWriter", english);
+}
+
+} // namespace
+
+namespace {
+
 std::string CodingCaption(TSelectedLang language)
 {
     return language == deutschLang ? "Kodierung" : "Coding";
@@ -257,9 +266,7 @@ std::string Workbook(TSelectedLang language)
 
 [[noreturn]] void ThrowCannotWrite(const std::string &path, const std::string &reason)
 {
-    ThrowFileError(
-        FileDisplayName(path), {},
-        {"cannot be written (" + reason + ")", "kann nicht geschrieben werden (" + reason + ")"});
+    ThrowFileError(FileDisplayName(path), {}, Text("cannot be written (%1)").Arg({reason}));
 }
 
 struct TZipDiscarder
@@ -384,8 +391,7 @@ void SaveRatingFile(const std::string &path, const TICCCalculation &table,
     const std::optional<TOutputFileFormat> format = OutputFormatFor(path);
     if (!format)
         ThrowFileError(FileDisplayName(path), {},
-                       {"has no extension of a format to write (.csv, .tsv, .xlsx)",
-                        "hat keine Endung eines schreibbaren Formats (.csv, .tsv, .xlsx)"});
+                       Text("has no extension of a format to write (.csv, .tsv, .xlsx)"));
     const std::string temporary = path + ".part";
     try {
         if (*format == TOutputFileFormat::of_Xlsx)

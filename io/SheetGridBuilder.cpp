@@ -3,6 +3,15 @@
 #include "DelimitedReader.h"
 #include "RatingFileError.h"
 
+namespace {
+
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("SheetGridBuilder", english);
+}
+
+} // namespace
+
 TSheetGridBuilder::TSheetGridBuilder(std::string fileName, std::string sheetName)
     : FFileName(std::move(fileName))
 {
@@ -16,23 +25,20 @@ void TSheetGridBuilder::Count(uint64_t cells, uint64_t row, uint64_t column)
     if (FCells > MaxFileCells) {
         const std::string limit = std::to_string(MaxFileCells);
         ThrowFileError(FFileName, CellPlace(FGrid.SheetName, column, row),
-                       {"the sheet holds more than " + limit + " cells",
-                        "das Blatt enth\u00e4lt mehr als " + limit + " Zellen"});
+                       Text("the sheet holds more than %1 cells").Arg({limit}));
     }
 }
 
 void TSheetGridBuilder::MoveTo(uint64_t row, uint64_t column)
 {
     if (row + 1 < FRows || (row + 1 == FRows && column < FWidth))
-        ThrowFileError(
-            FFileName, CellPlace(FGrid.SheetName, column, row),
-            {"the cells are not in reading order", "die Zellen stehen nicht in Lesereihenfolge"});
+        ThrowFileError(FFileName, CellPlace(FGrid.SheetName, column, row),
+                       Text("the cells are not in reading order"));
     // Empty rows cost no cells but a little memory each, so a far row is refused up front.
     if (row >= MaxSheetRows) {
         const std::string limit = std::to_string(MaxSheetRows);
         ThrowFileError(FFileName, CellPlace(FGrid.SheetName, column, row),
-                       {"the sheet has more than " + limit + " rows",
-                        "das Blatt hat mehr als " + limit + " Zeilen"});
+                       Text("the sheet has more than %1 rows").Arg({limit}));
     }
     while (FRows <= row) {
         FGrid.BeginRow(++FRows);

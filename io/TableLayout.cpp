@@ -12,6 +12,15 @@
 
 namespace {
 
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("TableLayout", english);
+}
+
+} // namespace
+
+namespace {
+
 // Columns of missing scores, each backed by memory at once: every cell is about to be written.
 std::vector<std::vector<double>> MissingColumns(size_t raters, size_t codings)
 {
@@ -74,9 +83,7 @@ TTextInterpretation Interpret(const TFileContent &content, const TReadOptions &o
 
 [[noreturn]] void ThrowTooLarge(const std::string &fileName)
 {
-    ThrowFileError(fileName, {},
-                   {"the table would have more cells than a table can hold",
-                    "die Tabelle h\u00e4tte mehr Zellen, als eine Tabelle fassen kann"});
+    ThrowFileError(fileName, {}, Text("the table would have more cells than a table can hold"));
 }
 
 void CheckSize(size_t raters, size_t codings, const std::string &fileName)
@@ -169,9 +176,7 @@ size_t FindColumn(const TCellGrid &grid, const std::string &wanted, TLongColumn 
     }
     if (wanted.empty())
         return defaultColumn;
-    ThrowFileError(fileName, {},
-                   {"has no column '" + wanted + "' in its header row",
-                    "hat keine Spalte '" + wanted + "' in ihrer Kopfzeile"});
+    ThrowFileError(fileName, {}, Text("has no column '%1' in its header row").Arg({wanted}));
 }
 
 TBilingual RowsPlace(const TCellGrid &grid, size_t first, size_t second)

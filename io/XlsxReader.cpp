@@ -9,6 +9,15 @@
 
 namespace {
 
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("XlsxReader", english);
+}
+
+} // namespace
+
+namespace {
+
 constexpr std::string_view RelationshipsMark = "relationships";
 
 void StreamPart(TZipArchive &archive, const std::string &fileName, const std::string &part,
@@ -229,7 +238,7 @@ private:
         } else {
             const std::optional<uint64_t> row = ParseRowNumber(*r);
             if (!row)
-                Fail({"the row number is not valid", "die Zeilennummer ist ung\u00fcltig"});
+                Fail(Text("the row number is not valid"));
             FRow = *row;
         }
         FRowSeen = true;
@@ -256,8 +265,7 @@ private:
         if (r) {
             const std::optional<TCellReference> reference = ParseReference(*r);
             if (!reference || (FRowSeen && reference->Row != FRow))
-                Fail({"the cell reference '" + std::string(*r) + "' is not valid",
-                      "der Zellbezug '" + std::string(*r) + "' ist ung\u00fcltig"});
+                Fail(Text("the cell reference '%1' is not valid").Arg({std::string(*r)}));
             FColumn = reference->Column;
             FRow = reference->Row;
         }
@@ -276,8 +284,7 @@ private:
                 std::from_chars(FValue.data(), FValue.data() + FValue.size(), index);
             if (error != std::errc() || stop != FValue.data() + FValue.size() ||
                 index >= FShared.size())
-                Fail({"the shared text " + FValue + " does not exist",
-                      "der gemeinsame Text " + FValue + " existiert nicht"});
+                Fail(Text("the shared text %1 does not exist").Arg({FValue}));
             FBuilder.PutText(FRow, FColumn, FShared[index]);
         } else if (FType == TCellType::ct_Inline) {
             FBuilder.PutText(FRow, FColumn, FInline);
@@ -351,7 +358,7 @@ std::size_t ChooseSheet(const std::vector<std::string> &names, const TSheetChoic
     for (const std::string &name : names)
         list += (list.empty() ? "'" : ", '") + name + "'";
     if (names.empty())
-        ThrowFileError(fileName, {}, {"holds no sheet", "enth\u00e4lt kein Blatt"});
+        ThrowFileError(fileName, {}, Text("holds no sheet"));
     const std::string &wanted = choice.NameOrNumber;
     if (wanted.empty())
         return 0;
@@ -365,9 +372,7 @@ std::size_t ChooseSheet(const std::vector<std::string> &names, const TSheetChoic
     if (error == std::errc() && stop == wanted.data() + wanted.size() && number >= 1 &&
         number <= names.size())
         return number - 1;
-    ThrowFileError(fileName, {},
-                   {"has no sheet '" + wanted + "' (its sheets: " + list + ")",
-                    "hat kein Blatt '" + wanted + "' (seine Bl\u00e4tter: " + list + ")"});
+    ThrowFileError(fileName, {}, Text("has no sheet '%1' (its sheets: %2)").Arg({wanted, list}));
 }
 
 std::vector<std::string> XlsxSheetNames(TZipArchive &archive, const std::string &fileName)
@@ -384,8 +389,7 @@ TCellGrid ReadXlsxSheet(TZipArchive &archive, const std::string &fileName,
     const auto target = workbook.Relations.Targets.find(sheet.RelationId);
     if (target == workbook.Relations.Targets.end())
         ThrowFileError(fileName, {},
-                       {"the sheet '" + sheet.Name + "' has no part in the file",
-                        "das Blatt '" + sheet.Name + "' hat keinen Teil in der Datei"});
+                       Text("the sheet '%1' has no part in the file").Arg({sheet.Name}));
 
     TSharedStringsHandler shared;
     const std::string sharedPart = workbook.Relations.SharedStrings.empty()

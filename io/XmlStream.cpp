@@ -9,6 +9,15 @@
 
 namespace {
 
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("XmlStream", english);
+}
+
+} // namespace
+
+namespace {
+
 // The short reasons the readers gave before libxml2 took over, for the faults met most often;
 // any other keeps libxml2's own words.
 std::string Reason(const xmlError &error)
@@ -163,11 +172,8 @@ TXmlStream::~TXmlStream()
 void TXmlStream::ThrowNotWellFormed(int line, const std::string &reason) const
 {
     const std::string number = std::to_string(std::max(line, 1));
-    ThrowFileError(
-        FFileName,
-        {"part '" + FPartName + "', line " + number, "Teil '" + FPartName + "', Zeile " + number},
-        {"the XML is not well-formed (" + reason + ")",
-         "das XML ist nicht wohlgeformt (" + reason + ")"});
+    ThrowFileError(FFileName, Text("part '%1', line %2").Arg({FPartName, number}),
+                   Text("the XML is not well-formed (%1)").Arg({reason}));
 }
 
 void TXmlStream::Parse(const TXmlSource &source)
@@ -196,11 +202,8 @@ void TXmlStream::Parse(const TXmlSource &source)
         const std::string line =
             std::to_string(FContext->input != nullptr ? std::max(FContext->input->line, 1) : 1);
         ThrowFileError(
-            FFileName,
-            {"part '" + FPartName + "', line " + line, "Teil '" + FPartName + "', Zeile " + line},
-            {"a document type declaration is refused (entities are never expanded)",
-             "eine Dokumenttyp-Deklaration wird abgelehnt (Entit\u00e4ten werden nie "
-             "aufgel\u00f6st)"});
+            FFileName, Text("part '%1', line %2").Arg({FPartName, line}),
+            Text("a document type declaration is refused (entities are never expanded)"));
     }
     if (FErrorKept)
         ThrowNotWellFormed(FErrorLine, FErrorReason);

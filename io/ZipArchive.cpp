@@ -15,21 +15,27 @@
 
 namespace {
 
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("ZipArchive", english);
+}
+
+} // namespace
+
+namespace {
+
 [[noreturn]] void ThrowNotAnArchive(const std::string &file, const std::string &reason)
 {
-    ThrowFileError(file, {},
-                   {"is not a readable XLSX or ODS file (" + reason + ")",
-                    "ist keine lesbare XLSX- oder ODS-Datei (" + reason + ")"});
+    ThrowFileError(file, {}, Text("is not a readable XLSX or ODS file (%1)").Arg({reason}));
 }
 
 [[noreturn]] void ThrowBomb(const std::string &file, const std::string &entry)
 {
-    ThrowFileError(file, {},
-                   {"the part '" + entry +
-                        "' unpacks to far more than its packed size; the file is refused as unsafe",
-                    "der Teil '" + entry +
-                        "' entpackt sich auf ein Vielfaches seiner Gr\u00f6\u00dfe; die Datei "
-                        "wird als unsicher abgelehnt"});
+    ThrowFileError(
+        file, {},
+        Text(
+            "the part '%1' unpacks to far more than its packed size; the file is refused as unsafe")
+            .Arg({entry}));
 }
 
 // Pieces large enough that handing one over costs little against unpacking it.

@@ -107,8 +107,7 @@ void TItemsRunner::Start(std::vector<std::unique_ptr<TICCCalculation>> tables,
     auto results = std::make_shared<std::vector<TItemResult>>(tables.size());
     for (std::size_t i = 0; i < failures.size() && i < tables.size(); ++i) {
         if (failures[i]) {
-            (*results)[i].Error =
-                language == deutschLang ? failures[i]->German : failures[i]->English;
+            (*results)[i].Error = failures[i]->In(language);
             tables[i].reset();
         }
     }

@@ -50,15 +50,21 @@ void StoreScore(TICCCalculation &table, int32_t rater, int32_t coding, double va
     table.SetEventData(rater, coding, value);
 }
 
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("RatingDocument", english);
+}
+
 TBilingual FailureOf(const std::exception &error)
 {
-    return {ErrorMessage(error, defaultLang), ErrorMessage(error, deutschLang)};
+    if (const auto *bilingual = dynamic_cast<const TBilingualError *>(&error))
+        return bilingual->Text();
+    return TBilingual::Verbatim(error.what());
 }
 
 TBilingual NotEnoughMemory()
 {
-    return {WindowText(TWindowText::wt_NotEnoughMemory, defaultLang).toStdString(),
-            WindowText(TWindowText::wt_NotEnoughMemory, deutschLang).toStdString()};
+    return Text("There is not enough memory for this table.");
 }
 
 class TFingerprint
@@ -240,8 +246,7 @@ void TRatingDocument::ComputeAnalysis(TDocumentResults &results, const TICCCalcu
     try {
         results.Analysis = ComputeICCAnalysis(table, FConfidence);
     } catch (const std::bad_alloc &) {
-        results.Failure = TBilingual{"There is not enough memory for the details.",
-                                     "F\u00fcr die Details reicht der Speicher nicht."};
+        results.Failure = Text("There is not enough memory for the details.");
     } catch (const std::exception &error) {
         results.Failure = FailureOf(error);
     }
@@ -463,10 +468,8 @@ void TRatingDocument::Save(const QString &path, TSelectedLang language, const TN
     // Opening a file without a score is refused, and a workbook of one can even read back as
     // another table: its column of coding numbers as scores.
     if (!FState.Table->HoldsAnyScore())
-        throw TRatingFileError(
-            FileErrorText(FileDisplayName(path.toStdString()), {},
-                          {"the table holds no scores to save",
-                           "die Tabelle enth\u00e4lt keine Werte zum Speichern"}));
+        throw TRatingFileError(FileErrorText(FileDisplayName(path.toStdString()), {},
+                                             Text("the table holds no scores to save")));
     TSaveContent content;
     content.Language = language;
     content.ResultsFormat = format;

@@ -14,11 +14,10 @@ void *TOnDemandLibrary::Handle() const
     if (handle == nullptr) {
         const char *const reason = ::dlerror();
         const std::string why = reason != nullptr ? std::string(": ") + reason : std::string();
-        throw TLibraryError(std::string("The library ") + FSoname +
-                                " is needed for this and cannot be loaded" + why + ".",
-                            std::string("Die Bibliothek ") + FSoname +
-                                " wird daf\u00fcr gebraucht und kann nicht geladen werden" + why +
-                                ".");
+        throw TLibraryError(
+            TBilingual::Text("OnDemandLibrary",
+                             "The library %1 is needed for this and cannot be loaded%2.")
+                .Arg({FSoname, why}));
     }
     return handle;
 }
@@ -28,8 +27,8 @@ void *TOnDemandLibrary::Symbol(const char *name) const
     // dlsym on the library's own handle finds its definition, not the forwarding one.
     void *const symbol = ::dlsym(Handle(), name);
     if (symbol == nullptr)
-        throw TLibraryError(std::string("The library ") + FSoname + " lacks " + name + ".",
-                            std::string("Der Bibliothek ") + FSoname + " fehlt " + name + ".");
+        throw TLibraryError(
+            TBilingual::Text("OnDemandLibrary", "The library %1 lacks %2.").Arg({FSoname, name}));
     return symbol;
 }
 

@@ -12,10 +12,7 @@
 class TLibraryError : public TBilingualError
 {
 public:
-    TLibraryError(const std::string &english, std::string german)
-        : TBilingualError({english, std::move(german)})
-    {
-    }
+    using TBilingualError::TBilingualError;
 };
 
 // The error's message in language where it has one in both, else its what().

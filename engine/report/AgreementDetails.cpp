@@ -1,5 +1,7 @@
 #include "AgreementDetails.h"
 
+#include "Catalogue.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -179,126 +181,34 @@ const TAgreementTexts EnglishTexts{
     "95% band",
 };
 
-const TAgreementTexts GermanTexts{
-    "nicht definiert",
-    {"", "", "mehr als 1.000 verschiedene Werte; die Werte sind keine Kategorien",
-     "weniger als 2 Rater mit Werten", "Cohens Kappa braucht genau 2 Rater",
-     "weniger als 2 vollständige Kodierungen", "weniger als 2 Kodierungen mit 2 oder mehr Werten",
-     "nur eine Kategorie kommt vor", "Kategorie in den vollständigen Kodierungen nicht benutzt",
-     "Kategorie nur in Kodierungen mit einem einzigen Wert",
-     "mehr als 50 Rater; ihre Paare werden nicht verglichen",
-     "die Verhältnis-Metrik braucht Werte von 0 oder mehr",
-     "jeder Rater gibt allen Kodierungen denselben Rang", "Standardfehler 0",
-     "keine Bootstrap-Stichproben", "Zahlen außerhalb des Wertebereichs"},
-    {"schlecht", "leicht", "ausreichend", "mittelmäßig", "beachtlich", "fast vollkommen"},
-    {"nicht reliabel", "nur vorläufige Schlüsse", "reliabel"},
-    {"Übereinstimmung für Kategorien: Rater k' = ", ", Kodierungen mit Wert n = ", " von ",
-     ", vollständig n' = ", "; Konfidenzniveau "},
-    {"Jede Kodierung mit einem Wert (Gwet 2014): ", " Kodierungen, ", " Werte"},
-    {"Zum Vergleich nur die vollständigen Kodierungen (listenweise): ", " Kodierungen, ", " Werte"},
-    "Übereinstimmung nicht berechnet: ",
-    {"Maß", "Wert", "SE"},
-    "%-KI unten",
-    "%-KI oben",
-    "Interpretation",
-    "%-KI von ",
-    " bis ",
-    "Prozentuale Übereinstimmung, alle Rater einig",
-    "Prozentuale Übereinstimmung, Rater-Paare",
-    {"Cohens Kappa, ungewichtet", "Cohens Kappa, lineare Gewichte",
-     "Cohens Kappa, quadratische Gewichte"},
-    "Fleiss' Kappa",
-    "Congers Kappa",
-    "Lights Kappa",
-    "Brennan-Prediger",
-    {"Krippendorffs Alpha, nominal", "Krippendorffs Alpha, ordinal",
-     "Krippendorffs Alpha, Intervall", "Krippendorffs Alpha, Verhältnis"},
-    "Gwets AC1",
-    {"Gwets AC2, lineare Gewichte", "Gwets AC2, quadratische Gewichte"},
-    {"Konkordanz", "W"},
-    "Kendalls W, für Bindungen korrigiert",
-    {"Kategorie", "Fleiss' Kappa"},
-    {"Cohens Kappa je Rater-Paar", "Prozentuale Übereinstimmung je Rater-Paar",
-     "Rater-Paare nicht verglichen: "},
-    "Rater ",
-    "Alle",
-    {"Kappas, Brennan-Prediger, AC1 und AC2 nach Landis & Koch (1977): unter ", " schlecht, bis ",
-     " leicht, bis ", " ausreichend, bis ", " mittelmäßig, bis ",
-     " beachtlich, darüber fast vollkommen."},
-    {"Krippendorffs Alpha nach Krippendorffs Empfehlung: ab ", " reliabel, ab ",
-     " nur vorläufige Schlüsse, darunter nicht reliabel. Intervall und SE stammen aus ",
-     (" Bootstrap-Stichproben der Kodierungen (verzerrungskorrigierte und beschleunigte "
-      "Perzentile, Efron 1987; beim Intervall-Alpha bei Students t auf den Freiheitsgraden des "
-      "Jackknife) mit dem festen Startwert "),
-     "."},
-    "Die festen linearen und quadratischen Gewichte von Cohens Kappa und AC2 gewichten die "
-    "Kategorien nach ihren Rängen; Krippendorffs Intervall- und Verhältnis-Alpha nehmen die Werte "
-    "selbst.",
-    "Bei fehlenden Werten folgt jedes Maß außer Krippendorffs Alpha und Kendalls W Gwet (2014): "
-    "Übereinstimmung aus den Kodierungen mit 2 oder mehr Werten, zufällige Übereinstimmung aus "
-    "allen Werten; Kendalls W verwendet die vollständigen Kodierungen.",
-    "Die SE sind die nach Gwet (2014), der von Lights Kappa der des Mittels der Terme der Paare, "
-    "der von Cohens Kappa ohne Lücken der nach Fleiss, Cohen & Everitt (1969). z und p teilen "
-    "durch den SE; bei Fleiss' Kappa und seinen Werten je Kategorie sowie bei Cohens Kappa ohne "
-    "Lücken durch den SE unter zufälliger Übereinstimmung (Fleiss, Nee & Landis 1979; Fleiss, "
-    "Cohen & Everitt 1969).",
-    {"Die Intervalle der Kappas, von Brennan-Prediger, AC1, AC2 und der prozentualen "
-     "Übereinstimmung der Paare stammen aus ",
-     " Bootstrap-Stichproben der Kodierungen mit ihren Lücken, listenweise der vollständigen "
-     "Kodierungen (verzerrungskorrigierte und beschleunigte Perzentile bei Students t auf den "
-     "Freiheitsgraden des Jackknife) mit dem festen Startwert ",
-     "."},
-    "Die Intervalle der Kappas, von Brennan-Prediger, AC1, AC2 und der prozentualen "
-    "Übereinstimmung der Paare sind Schätzwert -/+ SE mal Normalquantil (Cohens Kappa ohne Lücken) "
-    "bzw. Students t auf n - 1 df (die übrigen).",
-    {"Die Intervalle von Congers und Lights Kappa sind Schätzwert -/+ SE mal Students t auf "
-     "n - 1 df: Die Kodierungen haben zu viele verschiedene Zeilen von Werten für einen Bootstrap "
-     "der Zeilen.",
-     "Listenweise sind die Intervalle von Congers und Lights Kappa Schätzwert -/+ SE mal Students "
-     "t auf n - 1 df: Die vollständigen Kodierungen haben zu viele verschiedene Zeilen von Werten "
-     "für einen Bootstrap der Zeilen."},
-    "Näherungsweise: In Simulationen hielten die Intervalle des quadratisch gewichteten AC2, von "
-    "Lights Kappa und des Intervall-Alphas sowie jedes Intervall bei weniger als 50 Kodierungen "
-    "ihr Niveau in manchen Designs in weniger als 93,5 % der Studien.",
-    {"Hinweis: ", " von ",
-     " Kodierungen fehlt ein Wert; Kendalls W und die listenweisen Werte lassen sie weg."},
-    "Hinweis: Rater ohne jeden Wert weggelassen: ",
-    "Anzahlen je Rater werden für bis zu 50 Rater aufgeführt; die Tabelle zeigt die Summen.",
-    {"Identität", "linear", "quadratisch", "ordinal", "Wurzel", "Verhältnis", "zirkulär",
-     "bipolar"},
-    {"Mit den gewählten Gewichten: ", " (Gwet 2014), Abstände nach den Werten der Kategorien",
-     " (Gwet 2014), Abstände nach den Rängen der Kategorien"},
-    "Cohens Kappa",
-    "Gwets AC2",
-    "Die Werte mit den gewählten Gewichten teilen z durch ihren eigenen SE; Cohens Kappa ohne "
-    "Lücken durch den SE unter zufälliger Übereinstimmung (Fleiss, Cohen & Everitt 1969).",
-    "Mit den gewählten Gewichten ist das Intervall von Congers Kappa Schätzwert -/+ SE mal "
-    "Students t auf n - 1 df: Ein Bootstrap der Zeilen müsste in jeder Stichprobe jedes Paar von "
-    "Kategorien für jeden Rater gewichten.",
-    "Näherungsweise: In Simulationen mit ordinalen Gewichten hielten die Intervalle des "
-    "gewichteten Fleiss' und Congers Kappa ihr Niveau in nur 92 % der Studien mit 50 Kodierungen "
-    "und fünf schiefen Kategorien; andere Gewichte wurden nicht simuliert.",
-    {"Endlichkeitskorrektur: Die Kodierungen sind eine Stichprobe aus N = ",
-     " Kodierungen; jede Varianz ist mal 1 - n/N = ", ", listenweise ",
-     ", die Bootstrap-Grenzen rücken um ihre Quadratwurzel zum Schätzwert und die Tests teilen "
-     "durch den kleineren SE (Gwet 2014). Kendalls W und die Rater-Paare sind wie für eine "
-     "unendliche Grundgesamtheit."},
-    "Benchmark, 95% (Gwet 2014)",
-    "Benchmarking nach Gwet (2014): die Wahrscheinlichkeit jedes Bereichs aus Schätzwert und SE "
-    "(normalverteilt, auf -1 bis 1 gestutzt); genommen wird der höchste Bereich, bei dem die "
-    "Wahrscheinlichkeit vom obersten Bereich abwärts 95 % erreicht.",
-    {"Landis & Koch (1977)", "Fleiss (1981)", "Altman (1991)"},
-    {"ausgezeichnet", "mittel bis gut", "schlecht"},
-    {"sehr gut", "gut", "mittelmäßig", "ausreichend", "schlecht"},
-    "95%-Bereich",
-};
-
 static_assert(std::size(EnglishTexts.Reasons) ==
               static_cast<std::size_t>(TReason::ar_NotFinite) + 1);
 
 const TAgreementTexts &Texts(TSelectedLang language)
 {
-    return language == deutschLang ? GermanTexts : EnglishTexts;
+    static const std::vector<TAgreementTexts> tables = TranslatedTables(
+        EnglishTexts, "AgreementDetails", &TAgreementTexts::Undefined, &TAgreementTexts::Reasons,
+        &TAgreementTexts::LandisKoch, &TAgreementTexts::Alpha, &TAgreementTexts::Header,
+        &TAgreementTexts::ScoredHeader, &TAgreementTexts::ListwiseHeader,
+        &TAgreementTexts::NotComputed, &TAgreementTexts::MeasureHeader, &TAgreementTexts::CILower,
+        &TAgreementTexts::CIUpper, &TAgreementTexts::Interpretation, &TAgreementTexts::CI,
+        &TAgreementTexts::To, &TAgreementTexts::PercentAgreement, &TAgreementTexts::PairwisePercent,
+        &TAgreementTexts::Cohen, &TAgreementTexts::Fleiss, &TAgreementTexts::Conger,
+        &TAgreementTexts::Light, &TAgreementTexts::BrennanPrediger, &TAgreementTexts::Alphas,
+        &TAgreementTexts::AC1, &TAgreementTexts::AC2, &TAgreementTexts::KendallHeader,
+        &TAgreementTexts::KendallRow, &TAgreementTexts::CategoryHeader,
+        &TAgreementTexts::PairsHeader, &TAgreementTexts::Rater, &TAgreementTexts::All,
+        &TAgreementTexts::LandisKochKey, &TAgreementTexts::AlphaKey, &TAgreementTexts::Weights,
+        &TAgreementTexts::Gaps, &TAgreementTexts::Errors, &TAgreementTexts::KappaBootstrap,
+        &TAgreementTexts::KappaWald, &TAgreementTexts::RaterWald, &TAgreementTexts::Approximate,
+        &TAgreementTexts::LeftOut, &TAgreementTexts::EmptyRaters, &TAgreementTexts::CountsCut,
+        &TAgreementTexts::WeightNames, &TAgreementTexts::ChosenHeader,
+        &TAgreementTexts::CohenChosen, &TAgreementTexts::AC2Chosen, &TAgreementTexts::ChosenTests,
+        &TAgreementTexts::ChosenCongerWald, &TAgreementTexts::ChosenApproximate,
+        &TAgreementTexts::Population, &TAgreementTexts::BenchmarkColumn,
+        &TAgreementTexts::BenchmarkNote, &TAgreementTexts::Scales, &TAgreementTexts::FleissBands,
+        &TAgreementTexts::AltmanBands, &TAgreementTexts::BandColumn);
+    return tables[LanguageIndex(language)];
 }
 
 // The upper edges of slight, fair, moderate and substantial, and the edges of alpha's guidance.

@@ -1,5 +1,6 @@
 #include "ICCDetails.h"
 
+#include "Catalogue.h"
 #include "MeasurementErrorDetails.h"
 
 #include <algorithm>
@@ -87,57 +88,24 @@ const TDetailsTexts EnglishTexts{
     "Variance components: ",
 };
 
-const TDetailsTexts GermanTexts{
-    "nicht definiert",
-    {"schlecht", "mäßig", "gut", "ausgezeichnet"},
-    {"", "weniger als 2 Rater mit Werten", "weniger als 2 vollständige Kodierungen",
-     "alle Werte sind gleich", "keine Varianz zwischen den Kodierungen (MSC = 0)",
-     "keine Fehlervarianz (MSE = 0)", "keine Varianz innerhalb der Kodierungen (MSW = 0)",
-     "Division durch 0", "Zahlen außerhalb des Wertebereichs", "F-Quantil nicht berechenbar",
-     "ICC nicht größer als 0", "jede Kodierung hat nur einen Wert",
-     "weniger als 2 Kodierungen mit zwei Werten",
-     "zu viele Rater und Kodierungen für die Schätzung", "die Schätzung konvergierte nicht",
-     "die Tabelle enthält keine Werte"},
-    "Vollständige Daten: Rater k' = ",
-    ", Kodierungen n' = ",
-    "; Konfidenzniveau ",
-    "Varianzanalyse: ",
-    {"Quelle", "QS", "df", "MQ", "F", "p"},
-    {"Kodierungen", "Rater (Rater-Bias)", "Fehler", "Innerhalb der Kodierungen (einfaktoriell)"},
-    {"Form", "Modell", "ICC"},
-    "%-KI unten",
-    "%-KI oben",
-    "Interpretation",
-    "Intervall der Übereinstimmungsformen: modifiziertes Large-Sample-Verfahren (Cappelleri & "
-    "Ting 2003); zum Vergleich:",
-    "Intervall nach McGraw & Wong",
-    {"einfaktoriell, einzeln", "einfaktoriell, Mittelwert", "absolute Übereinstimmung, einzeln",
-     "absolute Übereinstimmung, Mittelwert", "Konsistenz, einzeln", "Konsistenz, Mittelwert"},
-    {"Benötigte Rater (kleinste ganze Zahl, die eine Reliabilität von ", " erreicht)"},
-    {"aus dem ICC", "aus der unteren Grenze"},
-    {"Interpretation nach Koo & Li (2016): unter ", " schlecht, ab ", " mäßig, ab ", " gut, ab ",
-     " ausgezeichnet"},
-    "%-KI von ",
-    " bis ",
-    {"Hinweis: ", " von ", " Kodierungen wegen eines fehlenden Werts weggelassen."},
-    {"Hinweis: Rater ohne jeden Wert weggelassen: ", ". Auch der ICC-Bericht lässt sie aus."},
-    {"REML-Schätzung aus allen ", " Werten (", " von ", " fehlen): Rater k' = "},
-    {"Varianzkomponente", "Varianz", "Anteil"},
-    {"Kodierungen", "Rater", "Fehler", "Gesamt"},
-    "Näherungsweise: F-Tests und Konfidenzintervalle verwenden die mittleren Quadrate, die aus den "
-    "Varianzkomponenten folgen (MQC = k' x Kodierungen + Fehler, MQR = n' x Rater + Fehler, "
-    "MQE = Fehler).",
-    {"Hinweis: ohne jeden Wert ausgelassen: ", "Kodierungen ", "Rater "},
-    "Zum Vergleich die listenweise Varianzanalyse (nur vollständige Kodierungen):",
-    "Varianzkomponenten: ",
-};
-
 static_assert(std::size(EnglishTexts.Reasons) ==
               static_cast<std::size_t>(TICCUndefinedReason::ur_NoScores) + 1);
 
 const TDetailsTexts &Texts(TSelectedLang language)
 {
-    return language == deutschLang ? GermanTexts : EnglishTexts;
+    static const std::vector<TDetailsTexts> tables = TranslatedTables(
+        EnglishTexts, "ICCDetails", &TDetailsTexts::Undefined, &TDetailsTexts::Bands,
+        &TDetailsTexts::Reasons, &TDetailsTexts::CompleteData, &TDetailsTexts::CodingsCount,
+        &TDetailsTexts::ConfidenceLevel, &TDetailsTexts::AnovaUndefined,
+        &TDetailsTexts::AnovaHeader, &TDetailsTexts::AnovaRows, &TDetailsTexts::FormHeader,
+        &TDetailsTexts::CILower, &TDetailsTexts::CIUpper, &TDetailsTexts::Interpretation,
+        &TDetailsTexts::AgreementInterval, &TDetailsTexts::McGrawWong, &TDetailsTexts::Models,
+        &TDetailsTexts::NeededHeader, &TDetailsTexts::NeededColumns, &TDetailsTexts::KooLiKey,
+        &TDetailsTexts::CI, &TDetailsTexts::To, &TDetailsTexts::LeftOutCodings,
+        &TDetailsTexts::EmptyRaters, &TDetailsTexts::RemlHeader, &TDetailsTexts::ComponentsHeader,
+        &TDetailsTexts::ComponentsRows, &TDetailsTexts::Approximate, &TDetailsTexts::SetAside,
+        &TDetailsTexts::ListwiseHeader, &TDetailsTexts::ComponentsUndefined);
+    return tables[LanguageIndex(language)];
 }
 
 // Below this a p is shown as "< 0.001".

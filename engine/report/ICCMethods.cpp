@@ -1,5 +1,8 @@
 #include "ICCMethods.h"
 
+#include "BilingualText.h"
+#include "Catalogue.h"
+
 #include "ICCDetails.h"
 #include "MeasurementError.h"
 #include "RaterixConfig.h"
@@ -43,7 +46,7 @@ const TMethodsTexts EnglishTexts{
     {"absolute-agreement", "consistency"},
     {"single-rater", "average-measures"},
     " intraclass correlation, ",
-    " (McGraw and Wong 1996), computed with Raterix " RATERIX_VERSION_SHORT " for ",
+    " (McGraw and Wong 1996), computed with Raterix %1 for ",
     " codings rated by ",
     " raters.",
     "% CI ",
@@ -64,46 +67,25 @@ const TMethodsTexts EnglishTexts{
     "components imply.",
 };
 
-const TMethodsTexts GermanTexts{
-    "Die Interrater-Reliabilität wurde mit einer Intraklassenkorrelation bestimmt (",
-    {"einfaktorielles Modell mit zufälligen Effekten",
-     "zweifaktorielles Modell mit zufälligen Effekten", "zweifaktorielles gemischtes Modell"},
-    {"absolute Übereinstimmung", "Konsistenz"},
-    {"Einzelmessung", "Mittelwert der Rater"},
-    "), ",
-    " (McGraw und Wong 1996), berechnet mit Raterix " RATERIX_VERSION_SHORT " für ",
-    " Kodierungen, bewertet von ",
-    " Ratern.",
-    "%-KI ",
-    " (modifiziertes Large-Sample-Verfahren, Cappelleri und Ting 2003)",
-    "; das spricht für eine ",
-    " bis ",
-    " Reliabilität (Koo und Li 2016).",
-    " ist nicht definiert: ",
-    {"Von ", " Kodierungen wurden ",
-     " mit einem fehlenden Wert ausgeschlossen (listenweiser Fallausschluss)."},
-    {"Von ", " Kodierungen wurde 1 mit einem fehlenden Wert ausgeschlossen (listenweiser "
-             "Fallausschluss)."},
-    {"Rater ", " hat keinen Wert vergeben und wurde ausgeschlossen."},
-    {"Die Rater ", " haben keine Werte vergeben und wurden ausgeschlossen."},
-    {"Von ", " Kodierungen wurden ", " ohne jeden Wert ausgeschlossen."},
-    {"Die Varianzkomponenten wurden mit Restricted Maximum Likelihood (REML) aus den ",
-     " vorhandenen Werten geschätzt; ", " Werte fehlten."},
-    " vorhandenen Werten geschätzt; 1 Wert fehlte.",
-    " Konfidenzintervall und F-Test sind Näherungen aus den mittleren Quadraten, die aus den "
-    "Varianzkomponenten folgen.",
-};
-
 const TMethodsTexts &Texts(TSelectedLang language)
 {
-    return language == deutschLang ? GermanTexts : EnglishTexts;
+    static const std::vector<TMethodsTexts> tables = TranslatedTables(
+        EnglishTexts, "ICCMethods", &TMethodsTexts::Opening, &TMethodsTexts::Models,
+        &TMethodsTexts::Types, &TMethodsTexts::Units, &TMethodsTexts::Intraclass,
+        &TMethodsTexts::Software, &TMethodsTexts::CodingsRatedBy, &TMethodsTexts::RatersEnd,
+        &TMethodsTexts::CI, &TMethodsTexts::AgreementInterval, &TMethodsTexts::Indicating,
+        &TMethodsTexts::To, &TMethodsTexts::Reliability, &TMethodsTexts::Undefined,
+        &TMethodsTexts::LeftOut, &TMethodsTexts::LeftOutOne, &TMethodsTexts::EmptyRater,
+        &TMethodsTexts::EmptyRaters, &TMethodsTexts::NoScoreCodings, &TMethodsTexts::Reml,
+        &TMethodsTexts::RemlOneMissing, &TMethodsTexts::RemlApproximate);
+    return tables[LanguageIndex(language)];
 }
 
-// A German adjective before "Reliabilität" after "eine" ends in -e.
+// The band as an adjective before "reliability", which German inflects: its own context.
 std::string BandWord(double value, TSelectedLang language)
 {
-    std::string word = KooLiBandText(KooLiBand(value), language);
-    return language == deutschLang ? word + "e" : word;
+    return Translate(language, "ICCMethods (before reliability)",
+                     KooLiBandText(KooLiBand(value), defaultLang));
 }
 
 std::string GroupThousands(const std::string &digits, const std::string &separator)
@@ -302,7 +284,11 @@ std::string BuildMethodsParagraph(const TICCStatistics &statistics, const TMetho
     text += texts.Types[IsConsistency(form) ? 1 : 0];
     text += ", ";
     text += texts.Units[IsAverage(form) ? 1 : 0];
-    text += texts.Intraclass + FormName(form) + texts.Software;
+    // The version is no part of the catalogue's text, which outlives releases.
+    std::string software = texts.Software;
+    if (const size_t version = software.find("%1"); version != std::string::npos)
+        software.replace(version, 2, RATERIX_VERSION_SHORT);
+    text += texts.Intraclass + FormName(form) + software;
     text += std::to_string(data.Codings) + texts.CodingsRatedBy + std::to_string(data.Raters) +
             texts.RatersEnd;
     const std::string setAside = MethodsDataSentence(data, language);
@@ -324,7 +310,7 @@ std::string BuildMethodsParagraph(const TICCAnalysis &analysis, const TICCFormCh
 namespace {
 
 // What the SEM of each form is the square root of, in the order of ICCFormKinds.
-const char *const EnglishSemSources[6] = {
+const char *const SemSources[6] = {
     "the within-codings mean square, as Weir 2005 recommends",
     "the within-codings mean square divided by the number of raters, for their mean",
     "the rater variance plus the error variance, after de Vet et al. 2006",
@@ -332,18 +318,6 @@ const char *const EnglishSemSources[6] = {
      "after de Vet et al. 2006"),
     "the error mean square, as Weir 2005 recommends",
     "the error mean square divided by the number of raters, for their mean",
-};
-
-const char *const GermanSemSources[6] = {
-    "Wurzel des mittleren Quadrats innerhalb der Kodierungen nach Weir 2005",
-    ("Wurzel des mittleren Quadrats innerhalb der Kodierungen geteilt durch die Zahl der Rater, "
-     "f\u00fcr ihren Mittelwert"),
-    "Wurzel aus Ratervarianz plus Fehlervarianz nach de Vet et al. 2006",
-    ("Wurzel aus Ratervarianz plus Fehlervarianz geteilt durch die Zahl der Rater, f\u00fcr ihren "
-     "Mittelwert, nach de Vet et al. 2006"),
-    "Wurzel des mittleren Fehlerquadrats nach Weir 2005",
-    ("Wurzel des mittleren Fehlerquadrats geteilt durch die Zahl der Rater, f\u00fcr ihren "
-     "Mittelwert"),
 };
 
 } // namespace
@@ -357,15 +331,12 @@ std::string MeasurementErrorSentence(const TICCStatistics &statistics, TICCFormK
     const std::string sem = ApaNumber(error.Sem.Value, 2, false, format);
     const std::string mdc = ApaNumber(error.Mdc95.Value, 2, false, format);
     const auto index = static_cast<std::size_t>(form);
-    if (language == deutschLang)
-        return std::string("Der Standardmessfehler von ") + ICCFormName(form) +
-               " betrug SEM = " + sem + " (" + GermanSemSources[index] +
-               "), die kleinste nachweisbare Ver\u00e4nderung MDC95 = " + mdc +
-               " (1,96 x Wurzel aus 2 x SEM).";
-    return std::string("The standard error of measurement of ") + ICCFormName(form) +
-           " was SEM = " + sem + " (the square root of " + EnglishSemSources[index] +
-           "), and the minimal detectable change MDC95 = " + mdc +
-           " (1.96 x square root of 2 x SEM).";
+    return TBilingual::Text("ICCMethods",
+                            "The standard error of measurement of %1 was SEM = %2 (the square root "
+                            "of %3), and the minimal detectable change MDC95 = %4 (1.96 x square "
+                            "root of 2 x SEM).")
+        .Arg({ICCFormName(form), sem, Translate(language, "ICCMethods", SemSources[index]), mdc})
+        .In(language);
 }
 
 std::vector<std::string> MethodsReferences()

@@ -1,5 +1,7 @@
 #include "ICCReport.h"
 
+#include "Catalogue.h"
+
 #include "ICCDetails.h"
 #include "ICCStatistics.h"
 #include "QV_ICCCalculationUnit.h"
@@ -37,19 +39,6 @@ const TReportTexts EnglishTexts = {
     "2) Average scorings: The estimate is computed assuming no interaction effect is present.",
 };
 
-const TReportTexts GermanTexts = {
-    "Unjustierter ICC / Strenge \u00dcbereinstimmung",
-    "Strenge Beurteilung der Kodierungen",
-    "Justierter ICC / Ausgeglichene \u00dcbereinstimmung",
-    "Der Mittelwertunterschied der Kodierungen wird aus der Fehlervarianz herausgerechnet.",
-    "Kodierungen strenger und milder Beurteiler werden einander angeglichen.",
-    "* Legende:",
-    "1) Einzelbeurteilungen: Die Sch\u00e4tzung ist dieselbe, unabh\u00e4ngig davon, ob ein "
-    "Wechselwirkungseffekt vorliegt oder nicht.",
-    "2) Durchschnittliche Beurteilungen: Es wird angenommen, dass kein Wechselwirkungseffekt "
-    "zwischen den Ratern vorliegt.",
-};
-
 struct TIncompleteTexts
 {
     const char *Start;
@@ -71,15 +60,21 @@ const TIncompleteTexts EnglishIncomplete = {
     "the ICCs cannot be estimated: ",
 };
 
-const TIncompleteTexts GermanIncomplete = {
-    "Unvollst\u00e4ndige Tabelle: ",
-    {" leere Kodierung ausgelassen", " leere Kodierungen ausgelassen"},
-    {" leerer Rater ausgelassen", " leere Rater ausgelassen"},
-    {" von ", " Wert fehlt", " Werten fehlen"},
-    {"ICCs per REML aus allen ", " Werten gesch\u00e4tzt"},
-    {"ICCs aus der Varianzanalyse der \u00fcbrigen ", " Werte"},
-    "die ICCs k\u00f6nnen nicht gesch\u00e4tzt werden: ",
-};
+std::vector<TIncompleteTexts> IncompleteTables()
+{
+    std::vector<TIncompleteTexts> tables = TranslatedTables(
+        EnglishIncomplete, "ICCReport", &TIncompleteTexts::Start, &TIncompleteTexts::Coding,
+        &TIncompleteTexts::Rater, &TIncompleteTexts::Missing, &TIncompleteTexts::Reml,
+        &TIncompleteTexts::Anova, &TIncompleteTexts::NotEstimated);
+    // Pieces that read alike in English and differ in German have contexts of their own.
+    for (const TLanguageInfo &info : Languages()) {
+        TIncompleteTexts &texts = tables[LanguageIndex(info.Language)];
+        texts.Missing[1] =
+            Translate(info.Language, "ICCReport (one score)", EnglishIncomplete.Missing[1]);
+        texts.Reml[1] = Translate(info.Language, "ICCReport (REML)", EnglishIncomplete.Reml[1]);
+    }
+    return tables;
+}
 
 // An ICC the design cannot give reads "undefined" with its reason, never a number.
 std::string ValueLine(const char *prefix, double value, const TICCCalculation &calculation,
@@ -96,7 +91,8 @@ std::string ValueLine(const char *prefix, double value, const TICCCalculation &c
 // from all 144 scores."
 std::string IncompleteLine(const TICCCalculation &calculation, TSelectedLang language)
 {
-    const TIncompleteTexts &texts = language == deutschLang ? GermanIncomplete : EnglishIncomplete;
+    static const std::vector<TIncompleteTexts> tables = IncompleteTables();
+    const TIncompleteTexts &texts = tables[LanguageIndex(language)];
     std::string line = texts.Start;
     const auto part = [&line](const std::string &text) {
         if (line.back() != ' ')
@@ -134,7 +130,11 @@ std::string RemlFailureText(TRemlFailure failure, TSelectedLang language)
 std::vector<std::string> BuildICCReport(const TICCCalculation &calculation, TSelectedLang language,
                                         const TNumberFormat &format)
 {
-    const TReportTexts &texts = language == deutschLang ? GermanTexts : EnglishTexts;
+    static const std::vector<TReportTexts> tables = TranslatedTables(
+        EnglishTexts, "ICCReport", &TReportTexts::NotAdjustedTitle, &TReportTexts::NotAdjustedNote,
+        &TReportTexts::AdjustedTitle, &TReportTexts::AdjustedNote, &TReportTexts::AdjustedQuote,
+        &TReportTexts::Legend, &TReportTexts::SingleLegend, &TReportTexts::AverageLegend);
+    const TReportTexts &texts = tables[LanguageIndex(language)];
     const std::string separator(78, '-');
     std::vector<std::string> lines;
     if (calculation.IsIncomplete())

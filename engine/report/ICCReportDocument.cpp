@@ -1,5 +1,7 @@
 #include "ICCReportDocument.h"
 
+#include "Catalogue.h"
+
 #include "ICCDetails.h"
 #include "ICCReport.h"
 #include "QV_ICCCalculationUnit.h"
@@ -49,29 +51,16 @@ const TDocumentTexts EnglishTexts{
     {"analysis of variance", "restricted maximum likelihood (REML)"},
 };
 
-const TDocumentTexts GermanTexts{
-    "Bericht zur Interrater-Reliabilität",
-    "Daten",
-    "Kodierungen",
-    "Rater",
-    "Fehlende Werte",
-    "Ausgeschlossene Kodierungen",
-    "Rater ohne Werte",
-    "Datei",
-    "keine",
-    "ICC-Bericht",
-    "Details",
-    "Diagramme",
-    "Methodenabsatz",
-    "Literatur",
-    "Gewählte Form",
-    "Schätzung",
-    {"Varianzanalyse", "Restricted Maximum Likelihood (REML)"},
-};
-
 const TDocumentTexts &Texts(TSelectedLang language)
 {
-    return language == deutschLang ? GermanTexts : EnglishTexts;
+    static const std::vector<TDocumentTexts> tables = TranslatedTables(
+        EnglishTexts, "ICCReportDocument", &TDocumentTexts::Title, &TDocumentTexts::Summary,
+        &TDocumentTexts::Codings, &TDocumentTexts::Raters, &TDocumentTexts::Missing,
+        &TDocumentTexts::SetAside, &TDocumentTexts::EmptyRaters, &TDocumentTexts::File,
+        &TDocumentTexts::None, &TDocumentTexts::Report, &TDocumentTexts::Details,
+        &TDocumentTexts::Plots, &TDocumentTexts::Methods, &TDocumentTexts::References,
+        &TDocumentTexts::Form, &TDocumentTexts::Estimation, &TDocumentTexts::EstimationMethods);
+    return tables[LanguageIndex(language)];
 }
 
 std::string RaterList(const std::vector<int32_t> &raters, const TDocumentTexts &texts)

@@ -1,5 +1,7 @@
 #include "MeasurementErrorDetails.h"
 
+#include "Catalogue.h"
+
 #include <cstddef>
 #include <string>
 
@@ -21,18 +23,12 @@ const TErrorTexts EnglishErrorTexts{
      "sqrt((rater variance + error variance) / k')", "sqrt(MSE)", "sqrt(MSE / k')"},
 };
 
-const TErrorTexts GermanErrorTexts{
-    "Messfehler: SEM aus der Varianz, die die Form als Fehler z\u00e4hlt (Konsistenz: Weir, 2005; "
-    "absolute \u00dcbereinstimmung: de Vet et al., 2006, samt Ratervarianz); MDC95 = 1,96 x "
-    "sqrt(2) x SEM",
-    {"Form", "SEM", "SEM aus", "SEM = SD x sqrt(1 - ICC)", "MDC95"},
-    {"sqrt(MQW)", "sqrt(MQW / k')", "sqrt(Ratervarianz + Fehlervarianz)",
-     "sqrt((Ratervarianz + Fehlervarianz) / k')", "sqrt(MQE)", "sqrt(MQE / k')"},
-};
-
 const TErrorTexts &ErrorTexts(TSelectedLang language)
 {
-    return language == deutschLang ? GermanErrorTexts : EnglishErrorTexts;
+    static const std::vector<TErrorTexts> tables =
+        TranslatedTables(EnglishErrorTexts, "MeasurementErrorDetails", &TErrorTexts::Header,
+                         &TErrorTexts::Columns, &TErrorTexts::Formulas);
+    return tables[LanguageIndex(language)];
 }
 
 std::string Cell(const TICCValue &value, TSelectedLang language, const TNumberFormat &format)

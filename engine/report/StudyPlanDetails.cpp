@@ -1,5 +1,7 @@
 #include "StudyPlanDetails.h"
 
+#include "Catalogue.h"
+
 #include <string>
 
 namespace {
@@ -29,22 +31,13 @@ const TPlanTexts EnglishPlanTexts{
     "undefined",
 };
 
-const TPlanTexts GermanPlanTexts{
-    "Planung: benötigte Kodierungen für das Konfidenzintervall eines ICC",
-    {"Erwarteter ICC: ", ", Rater k = ", ", Konfidenzniveau "},
-    {"Benötigte Kodierungen für eine KI-Breite von ", ": "},
-    {"Erwartete KI-Breite mit ", " Kodierungen: "},
-    {"Rater", "Benötigte Kodierungen", "Werte"},
-    "Nach Bonett (2002), Stat Med 21(9): n = 8 z^2 (1 - ICC)^2 (1 + (k - 1) ICC)^2 / "
-    "(k (k - 1) w^2) + 1, aufgerundet.",
-    "Für 2 Rater und einen erwarteten ICC ab 0,7 kommen 5 x ICC Kodierungen hinzu, wie Bonett "
-    "empfiehlt.",
-    "nicht definiert",
-};
-
 const TPlanTexts &PlanTexts(TSelectedLang language)
 {
-    return language == deutschLang ? GermanPlanTexts : EnglishPlanTexts;
+    static const std::vector<TPlanTexts> tables = TranslatedTables(
+        EnglishPlanTexts, "StudyPlanDetails", &TPlanTexts::Title, &TPlanTexts::Inputs,
+        &TPlanTexts::Needed, &TPlanTexts::WidthFor, &TPlanTexts::TableHeader, &TPlanTexts::Source,
+        &TPlanTexts::CorrectionNote, &TPlanTexts::Undefined);
+    return tables[LanguageIndex(language)];
 }
 
 std::string CountText(const TICCValue &value, const TPlanTexts &texts, TSelectedLang language,

@@ -10,6 +10,15 @@
 
 namespace {
 
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("LongTable", english);
+}
+
+} // namespace
+
+namespace {
+
 struct TColumnName
 {
     std::string_view Name;
@@ -68,15 +77,12 @@ bool TLongHeader::NamesItems() const
 
 TBilingual MissingPairText()
 {
-    return {"the coding or the rater of this score is missing",
-            "die Kodierung oder der Bewerter dieses Werts fehlt"};
+    return Text("the coding or the rater of this score is missing");
 }
 
 TBilingual RepeatedPairText(const std::string &coding, const std::string &rater)
 {
-    return {"both give a score for coding '" + coding + "' and rater '" + rater + "'",
-            "beide geben einen Wert f\u00fcr Kodierung '" + coding + "' und Bewerter '" + rater +
-                "' an"};
+    return Text("both give a score for coding '%1' and rater '%2'").Arg({coding, rater});
 }
 
 uint32_t TLongTable::TKeyIndex::IndexOf(std::string_view key)

@@ -7,6 +7,15 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+TBilingual Text(const char *english)
+{
+    return TBilingual::Text("TextInterpretation", english);
+}
+
+} // namespace
+
 TNumberFormat OtherConvention(const TNumberFormat &locale)
 {
     return DistinctSeparators(locale.DecimalSeparator == "." ? "," : ".",
@@ -362,8 +371,7 @@ TTextInterpretation ReadLongText(TICCCalculation &table, std::string_view text,
     const auto endLine = [&] {
         if (current > 0 && !(fields[0].empty() && fields[1].empty() && fields[2].empty())) {
             if (fields[0].empty() || fields[1].empty())
-                throw TBilingualError(LinePlace(current + 1) + TBilingual{": ", ": "} +
-                                      MissingPairText());
+                throw TBilingualError(LinePlace(current + 1) + Text(": ") + MissingPairText());
             // Either convention, as a file's long rows read, unless the user named one.
             const TNumberRead read = options.DetectSeparator
                                          ? ReadEitherConvention(fields[2], locale)
@@ -402,8 +410,7 @@ TTextInterpretation ReadLongText(TICCCalculation &table, std::string_view text,
         throw std::length_error("The table has more rows or columns than a table can hold.");
     TLongTable::TTable arranged = rows.Take();
     if (const std::optional<TLongTable::TRepeat> &repeat = arranged.Repeat)
-        throw TBilingualError(LinesPlace(repeat->FirstRow, repeat->SecondRow) +
-                              TBilingual{": ", ": "} +
+        throw TBilingualError(LinesPlace(repeat->FirstRow, repeat->SecondRow) + Text(": ") +
                               RepeatedPairText(repeat->Coding, repeat->Rater));
     result.Scores = arranged.Scores;
     if (result.Scores == 0)

@@ -1,9 +1,12 @@
 #pragma once
 
-// The language in force; the report and the window's captions follow it.
+// The language in force; the report and the window's captions follow it. The number is what the
+// settings store. A language is a catalogue in translations/ plus an entry in Languages().
 enum TSelectedLang
 {
     NULLLang = 0,
     defaultLang = 1,
-    deutschLang = 2
+    deutschLang = 2,
+    // Every text bracketed: shows at a glance which texts bypass the catalogue.
+    pseudoLang = 3
 };

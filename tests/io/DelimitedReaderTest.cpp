@@ -84,7 +84,7 @@ TEST(DelimitedReader, UnclosedQuoteNamesTheLineItOpensOn)
 {
     TDelimitedOptions options;
     options.FileName = "ratings.csv";
-    const TBilingual message =
+    const TBothTexts message =
         FileErrorOf([&] { ReadDelimited("a,1\r\nb,2\r\n\"c,3\r\n4\r\n", options); });
     EXPECT_EQ(message.English, "ratings.csv, line 3: a quoted field is not closed");
     EXPECT_EQ(message.German,
@@ -97,7 +97,7 @@ TEST(DelimitedReader, TooManyCellsAreRefused)
     options.FileName = "wide.csv";
     options.MaxCells = 1000;
     const std::string text = "1\n" + std::string(2000, ',');
-    const TBilingual message = FileErrorOf([&] { ReadDelimited(text, options); });
+    const TBothTexts message = FileErrorOf([&] { ReadDelimited(text, options); });
     EXPECT_EQ(message.English, "wide.csv, line 2: the file holds more than 1000 cells");
 }
 
@@ -169,7 +169,7 @@ TEST(DecodeText, ByteOrderMarksAndUtf16)
     const std::string lone = "\xFF\xFE"
                              "a\0\n\0\x00\xD8"s;
     std::string converted;
-    const TBilingual message = FileErrorOf([&] { DecodeText(lone, converted, "u.txt"); });
+    const TBothTexts message = FileErrorOf([&] { DecodeText(lone, converted, "u.txt"); });
     EXPECT_EQ(message.English, "u.txt, line 2: the UTF-16 text is not valid");
 }
 

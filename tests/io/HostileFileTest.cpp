@@ -39,7 +39,7 @@ TEST_P(THostileTest, IsRefusedInBoundedMemory)
 {
     const THostileCase &c = GetParam();
     const long before = PeakKilobytes();
-    const TBilingual message =
+    const TBothTexts message =
         FileErrorOf([&] { ReadRatingFile(FixturePath(c.File), {}, PointFormat); });
     EXPECT_EQ(message.English, c.English);
     EXPECT_EQ(message.German, c.German);
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HostileFile, EndlessDeviceStopsAtTheLimit)
 {
-    const TBilingual message =
+    const TBothTexts message =
         FileErrorOf([] { ReadFileBounded("/dev/zero", "zero", std::size_t{1} << 20); });
     EXPECT_EQ(message.English, "zero: is larger than 1 MB and is not read");
     EXPECT_EQ(message.German, "zero: ist gr\u00f6\u00dfer als 1 MB und wird nicht gelesen");
@@ -96,13 +96,13 @@ TEST_F(TFileBytesTest, MappedOrReadWithinTheLimit)
     const TFileBytes kept = std::move(moved);
     EXPECT_EQ(kept.View(), text);
     WriteFile("large.csv", std::string((std::size_t{1} << 20) + 1, '1'));
-    const TBilingual large =
+    const TBothTexts large =
         FileErrorOf([&] { ReadFileBytes(PathOf("large.csv"), "large.csv", std::size_t{1} << 20); });
     EXPECT_EQ(large.English, "large.csv: is larger than 1 MB and is not read");
-    const TBilingual endless =
+    const TBothTexts endless =
         FileErrorOf([] { ReadFileBytes("/dev/zero", "zero", std::size_t{1} << 20); });
     EXPECT_EQ(endless.English, "zero: is larger than 1 MB and is not read");
-    const TBilingual missing = FileErrorOf([&] { ReadFileBytes(PathOf("none.csv"), "none.csv"); });
+    const TBothTexts missing = FileErrorOf([&] { ReadFileBytes(PathOf("none.csv"), "none.csv"); });
     EXPECT_EQ(missing.English, "none.csv: cannot be read (No such file or directory)");
 }
 
@@ -136,7 +136,7 @@ TEST(HostileFile, NoWorkbookUnderAWorkbookName)
         std::string Bytes;
         std::string Name;
         TInputFormat Format;
-        TBilingual Message;
+        TBothTexts Message;
     };
     const TCase cases[] = {
         {"1\t2\r\n3\t4\r\n",
@@ -169,7 +169,7 @@ TEST(HostileFile, NoWorkbookUnderAWorkbookName)
     for (const TCase &c : cases) {
         TReadOptions options;
         options.Format = c.Format;
-        const TBilingual message =
+        const TBothTexts message =
             FileErrorOf([&] { ReadFileContent(c.Bytes, c.Name, options, PointFormat); });
         EXPECT_EQ(message.English, c.Message.English);
         EXPECT_EQ(message.German, c.Message.German);

@@ -102,8 +102,15 @@ private:
     std::string FDir;
 };
 
+// A message as the tests expect it, in both languages.
+struct TBothTexts
+{
+    std::string English;
+    std::string German;
+};
+
 // The message of the TRatingFileError that reading throws, in both languages.
-template<class TRead> TBilingual FileErrorOf(TRead &&read)
+template<class TRead> TBothTexts FileErrorOf(TRead &&read)
 {
     try {
         read();

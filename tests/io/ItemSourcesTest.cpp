@@ -152,12 +152,12 @@ TEST_F(TItemSourcesTest, UnreadableSheetKeepsItsReason)
         std::vector<std::string> names{"posture", "gait", "balance"};
         names.insert(names.begin() + static_cast<std::ptrdiff_t>(at), "broken");
         ASSERT_EQ(names, Names(sources));
-        const TBilingual reason = FileErrorOf([&] { ArrangeItem(sources[at], options); });
+        const TBothTexts reason = FileErrorOf([&] { ArrangeItem(sources[at], options); });
         EXPECT_NE(std::string::npos, reason.English.find("not well-formed")) << reason.English;
         EXPECT_NE(reason.English, reason.German);
         const std::vector<TNamedItemTable> tables = ArrangeItems(sources, options);
         ASSERT_EQ(4u, tables.size());
-        EXPECT_EQ(reason.German, tables[at].Failure.value().German);
+        EXPECT_EQ(reason.German, tables[at].Failure.value().In(deutschLang));
         EXPECT_FALSE(tables[2].Failure);
         EXPECT_EQ(3, tables[2].Table.Raters);
     }

@@ -69,7 +69,7 @@ TEST_F(TMappedFileGuardTest, ChangeOutranksTheReadersError)
     const auto read = [&](std::string_view view) {
         CutShort(path);
         if (view.back() == '\0')
-            ThrowFileError("cut.csv", {}, {"holds a zero byte", "enth\u00e4lt ein Nullbyte"});
+            ThrowFileError("cut.csv", {}, TBilingual::Verbatim("holds a zero byte"));
         return 0;
     };
     EXPECT_EQ("cut.csv: changed while it was read",

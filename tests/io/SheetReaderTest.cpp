@@ -115,7 +115,7 @@ TEST(SheetReader, SheetThatDoesNotExistListsTheSheets)
     TReadOptions options;
     options.Sheet.NameOrNumber = "Summary";
     for (const char *file : {"workbook.xlsx", "workbook.ods"}) {
-        const TBilingual message =
+        const TBothTexts message =
             FileErrorOf([&] { ReadRatingFile(FixturePath(file), options, PointFormat); });
         EXPECT_EQ(message.English, std::string(file) +
                                        ": has no sheet 'Summary' (its sheets: 'Scores', 'Long', "

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TableLayout, RepeatedLongPairNamesBothLines)
 {
-    const TBilingual message = FileErrorOf(
+    const TBothTexts message = FileErrorOf(
         [] { ReadRatingFile(FixturePath("long-repeat.csv"), Layout(Long), PointFormat); });
     EXPECT_EQ(message.English,
               "long-repeat.csv, lines 4 and 6: both give a score for coding '2' and rater 'Anna'");
@@ -116,7 +116,7 @@ TEST(TableLayout, RepeatedLongPairNamesBothLines)
 
 TEST(TableLayout, UnknownLongColumnIsNamed)
 {
-    const TBilingual message = FileErrorOf([] {
+    const TBothTexts message = FileErrorOf([] {
         ReadRatingFile(FixturePath("long-missing.csv"), Layout(Long, {"coding", "judge", "3"}),
                        PointFormat);
     });

@@ -199,8 +199,7 @@ void TFormMain::ShowDocumentNotice()
 {
     if (const std::optional<TBilingual> failure = FDocument->ItemFailure()) {
         // An item whose sheet could not be read says why above its empty grid.
-        FNoticeBar->ShowNotice({QString::fromStdString(
-            SettingsLanguage() == deutschLang ? failure->German : failure->English)});
+        FNoticeBar->ShowNotice({QString::fromStdString(failure->In(SettingsLanguage()))});
         return;
     }
     const TReadNotice &notice = FDocument->Notice();

@@ -154,7 +154,7 @@ void TFormMain::RunGuarded(const std::function<void()> &command)
 QString TFormMain::FailureText(const TBilingual &failure) const
 {
     const TSelectedLang language = ShownLanguage();
-    return MessageText(language == deutschLang ? failure.German : failure.English, language);
+    return MessageText(failure.In(language), language);
 }
 
 QAction *TFormMain::NewAction(const char *name, const QString &caption,

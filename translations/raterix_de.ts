@@ -1,0 +1,1574 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en_US">
+<context>
+    <name>AgreementDetails</name>
+    <message>
+        <source>undefined</source>
+        <translation>nicht definiert</translation>
+    </message>
+    <message>
+        <source>more than 1,000 distinct values; the scores are no categories</source>
+        <translation>mehr als 1.000 verschiedene Werte; die Werte sind keine Kategorien</translation>
+    </message>
+    <message>
+        <source>fewer than 2 raters with scores</source>
+        <translation>weniger als 2 Rater mit Werten</translation>
+    </message>
+    <message>
+        <source>Cohen&apos;s kappa needs exactly 2 raters</source>
+        <translation>Cohens Kappa braucht genau 2 Rater</translation>
+    </message>
+    <message>
+        <source>fewer than 2 complete codings</source>
+        <translation>weniger als 2 vollständige Kodierungen</translation>
+    </message>
+    <message>
+        <source>fewer than 2 codings with 2 or more scores</source>
+        <translation>weniger als 2 Kodierungen mit 2 oder mehr Werten</translation>
+    </message>
+    <message>
+        <source>only one category is used</source>
+        <translation>nur eine Kategorie kommt vor</translation>
+    </message>
+    <message>
+        <source>category not used in the complete codings</source>
+        <translation>Kategorie in den vollständigen Kodierungen nicht benutzt</translation>
+    </message>
+    <message>
+        <source>category only in codings with a single score</source>
+        <translation>Kategorie nur in Kodierungen mit einem einzigen Wert</translation>
+    </message>
+    <message>
+        <source>more than 50 raters; their pairs are not compared</source>
+        <translation>mehr als 50 Rater; ihre Paare werden nicht verglichen</translation>
+    </message>
+    <message>
+        <source>the ratio metric needs scores of 0 or more</source>
+        <translation>die Verhältnis-Metrik braucht Werte von 0 oder mehr</translation>
+    </message>
+    <message>
+        <source>every rater ties all codings</source>
+        <translation>jeder Rater gibt allen Kodierungen denselben Rang</translation>
+    </message>
+    <message>
+        <source>standard error 0</source>
+        <translation>Standardfehler 0</translation>
+    </message>
+    <message>
+        <source>no bootstrap replicates</source>
+        <translation>keine Bootstrap-Stichproben</translation>
+    </message>
+    <message>
+        <source>numbers out of range</source>
+        <translation>Zahlen außerhalb des Wertebereichs</translation>
+    </message>
+    <message>
+        <source>poor</source>
+        <translation>schlecht</translation>
+    </message>
+    <message>
+        <source>slight</source>
+        <translation>leicht</translation>
+    </message>
+    <message>
+        <source>fair</source>
+        <translation>ausreichend</translation>
+    </message>
+    <message>
+        <source>moderate</source>
+        <translation>mittelmäßig</translation>
+    </message>
+    <message>
+        <source>substantial</source>
+        <translation>beachtlich</translation>
+    </message>
+    <message>
+        <source>almost perfect</source>
+        <translation>fast vollkommen</translation>
+    </message>
+    <message>
+        <source>not reliable</source>
+        <translation>nicht reliabel</translation>
+    </message>
+    <message>
+        <source>tentative conclusions only</source>
+        <translation>nur vorläufige Schlüsse</translation>
+    </message>
+    <message>
+        <source>reliable</source>
+        <translation>reliabel</translation>
+    </message>
+    <message>
+        <source>Agreement on categories: raters k&apos; = </source>
+        <translation>Übereinstimmung für Kategorien: Rater k&apos; = </translation>
+    </message>
+    <message>
+        <source>, codings with a score n = </source>
+        <translation>, Kodierungen mit Wert n = </translation>
+    </message>
+    <message>
+        <source> of </source>
+        <translation> von </translation>
+    </message>
+    <message>
+        <source>, complete n&apos; = </source>
+        <translation>, vollständig n&apos; = </translation>
+    </message>
+    <message>
+        <source>; confidence level </source>
+        <translation>; Konfidenzniveau </translation>
+    </message>
+    <message>
+        <source>Every coding with a score (Gwet 2014): </source>
+        <translation>Jede Kodierung mit einem Wert (Gwet 2014): </translation>
+    </message>
+    <message>
+        <source> codings, </source>
+        <translation> Kodierungen, </translation>
+    </message>
+    <message>
+        <source> scores</source>
+        <translation> Werte</translation>
+    </message>
+    <message>
+        <source>For comparison, the complete codings only (listwise): </source>
+        <translation>Zum Vergleich nur die vollständigen Kodierungen (listenweise): </translation>
+    </message>
+    <message>
+        <source>Agreement not computed: </source>
+        <translation>Übereinstimmung nicht berechnet: </translation>
+    </message>
+    <message>
+        <source>Measure</source>
+        <translation>Maß</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>SE</source>
+        <translation>SE</translation>
+    </message>
+    <message>
+        <source>% CI lower</source>
+        <translation>%-KI unten</translation>
+    </message>
+    <message>
+        <source>% CI upper</source>
+        <translation>%-KI oben</translation>
+    </message>
+    <message>
+        <source>Interpretation</source>
+        <translation>Interpretation</translation>
+    </message>
+    <message>
+        <source>% CI from </source>
+        <translation>%-KI von </translation>
+    </message>
+    <message>
+        <source> to </source>
+        <translation> bis </translation>
+    </message>
+    <message>
+        <source>Percent agreement, all raters agree</source>
+        <translation>Prozentuale Übereinstimmung, alle Rater einig</translation>
+    </message>
+    <message>
+        <source>Percent agreement, pairs of raters</source>
+        <translation>Prozentuale Übereinstimmung, Rater-Paare</translation>
+    </message>
+    <message>
+        <source>Cohen&apos;s kappa, unweighted</source>
+        <translation>Cohens Kappa, ungewichtet</translation>
+    </message>
+    <message>
+        <source>Cohen&apos;s kappa, linear weights</source>
+        <translation>Cohens Kappa, lineare Gewichte</translation>
+    </message>
+    <message>
+        <source>Cohen&apos;s kappa, quadratic weights</source>
+        <translation>Cohens Kappa, quadratische Gewichte</translation>
+    </message>
+    <message>
+        <source>Fleiss&apos; kappa</source>
+        <translation>Fleiss&apos; Kappa</translation>
+    </message>
+    <message>
+        <source>Conger&apos;s kappa</source>
+        <translation>Congers Kappa</translation>
+    </message>
+    <message>
+        <source>Light&apos;s kappa</source>
+        <translation>Lights Kappa</translation>
+    </message>
+    <message>
+        <source>Brennan-Prediger</source>
+        <translation>Brennan-Prediger</translation>
+    </message>
+    <message>
+        <source>Krippendorff&apos;s alpha, nominal</source>
+        <translation>Krippendorffs Alpha, nominal</translation>
+    </message>
+    <message>
+        <source>Krippendorff&apos;s alpha, ordinal</source>
+        <translation>Krippendorffs Alpha, ordinal</translation>
+    </message>
+    <message>
+        <source>Krippendorff&apos;s alpha, interval</source>
+        <translation>Krippendorffs Alpha, Intervall</translation>
+    </message>
+    <message>
+        <source>Krippendorff&apos;s alpha, ratio</source>
+        <translation>Krippendorffs Alpha, Verhältnis</translation>
+    </message>
+    <message>
+        <source>Gwet&apos;s AC1</source>
+        <translation>Gwets AC1</translation>
+    </message>
+    <message>
+        <source>Gwet&apos;s AC2, linear weights</source>
+        <translation>Gwets AC2, lineare Gewichte</translation>
+    </message>
+    <message>
+        <source>Gwet&apos;s AC2, quadratic weights</source>
+        <translation>Gwets AC2, quadratische Gewichte</translation>
+    </message>
+    <message>
+        <source>Concordance</source>
+        <translation>Konkordanz</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>Kendall&apos;s W, corrected for ties</source>
+        <translation>Kendalls W, für Bindungen korrigiert</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Cohen&apos;s kappa by pair of raters</source>
+        <translation>Cohens Kappa je Rater-Paar</translation>
+    </message>
+    <message>
+        <source>Percent agreement by pair of raters</source>
+        <translation>Prozentuale Übereinstimmung je Rater-Paar</translation>
+    </message>
+    <message>
+        <source>Pairs of raters not compared: </source>
+        <translation>Rater-Paare nicht verglichen: </translation>
+    </message>
+    <message>
+        <source>Rater </source>
+        <translation>Rater </translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Kappas, Brennan-Prediger, AC1 and AC2 after Landis &amp; Koch (1977): below </source>
+        <translation>Kappas, Brennan-Prediger, AC1 und AC2 nach Landis &amp; Koch (1977): unter </translation>
+    </message>
+    <message>
+        <source> poor, up to </source>
+        <translation> schlecht, bis </translation>
+    </message>
+    <message>
+        <source> slight, up to </source>
+        <translation> leicht, bis </translation>
+    </message>
+    <message>
+        <source> fair, up to </source>
+        <translation> ausreichend, bis </translation>
+    </message>
+    <message>
+        <source> moderate, up to </source>
+        <translation> mittelmäßig, bis </translation>
+    </message>
+    <message>
+        <source> substantial, above almost perfect.</source>
+        <translation> beachtlich, darüber fast vollkommen.</translation>
+    </message>
+    <message>
+        <source>Krippendorff&apos;s alpha after Krippendorff&apos;s guidance: from </source>
+        <translation>Krippendorffs Alpha nach Krippendorffs Empfehlung: ab </translation>
+    </message>
+    <message>
+        <source> reliable, from </source>
+        <translation> reliabel, ab </translation>
+    </message>
+    <message>
+        <source> tentative conclusions only, below not reliable. Its interval and SE come from </source>
+        <translation> nur vorläufige Schlüsse, darunter nicht reliabel. Intervall und SE stammen aus </translation>
+    </message>
+    <message>
+        <source> bootstrap samples of the codings (bias-corrected and accelerated percentiles, Efron 1987; for the interval metric at Student&apos;s t on the jackknife&apos;s degrees of freedom) with the fixed seed </source>
+        <translation> Bootstrap-Stichproben der Kodierungen (verzerrungskorrigierte und beschleunigte Perzentile, Efron 1987; beim Intervall-Alpha bei Students t auf den Freiheitsgraden des Jackknife) mit dem festen Startwert </translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>The fixed linear and quadratic weights of Cohen&apos;s kappa and AC2 weigh categories by their ranks; Krippendorff&apos;s interval and ratio alphas take the values themselves.</source>
+        <translation>Die festen linearen und quadratischen Gewichte von Cohens Kappa und AC2 gewichten die Kategorien nach ihren Rängen; Krippendorffs Intervall- und Verhältnis-Alpha nehmen die Werte selbst.</translation>
+    </message>
+    <message>
+        <source>With scores missing, every measure but Krippendorff&apos;s alpha and Kendall&apos;s W follows Gwet (2014): agreement from the codings with 2 or more scores, chance agreement from all scores; Kendall&apos;s W uses the complete codings.</source>
+        <translation>Bei fehlenden Werten folgt jedes Maß außer Krippendorffs Alpha und Kendalls W Gwet (2014): Übereinstimmung aus den Kodierungen mit 2 oder mehr Werten, zufällige Übereinstimmung aus allen Werten; Kendalls W verwendet die vollständigen Kodierungen.</translation>
+    </message>
+    <message>
+        <source>The SEs are Gwet&apos;s (2014), Light&apos;s kappa&apos;s that of the mean of the pairs&apos; terms, Cohen&apos;s kappa&apos;s on a table without gaps that of Fleiss, Cohen &amp; Everitt (1969). z and p divide by the SE; for Fleiss&apos; kappa and its figures per category, and for Cohen&apos;s kappa without gaps, by the SE under chance agreement (Fleiss, Nee &amp; Landis 1979; Fleiss, Cohen &amp; Everitt 1969).</source>
+        <translation>Die SE sind die nach Gwet (2014), der von Lights Kappa der des Mittels der Terme der Paare, der von Cohens Kappa ohne Lücken der nach Fleiss, Cohen &amp; Everitt (1969). z und p teilen durch den SE; bei Fleiss&apos; Kappa und seinen Werten je Kategorie sowie bei Cohens Kappa ohne Lücken durch den SE unter zufälliger Übereinstimmung (Fleiss, Nee &amp; Landis 1979; Fleiss, Cohen &amp; Everitt 1969).</translation>
+    </message>
+    <message>
+        <source>The intervals of the kappas, Brennan-Prediger, AC1, AC2 and the percent agreement of pairs come from </source>
+        <translation>Die Intervalle der Kappas, von Brennan-Prediger, AC1, AC2 und der prozentualen Übereinstimmung der Paare stammen aus </translation>
+    </message>
+    <message>
+        <source> bootstrap samples of the codings with their gaps, listwise of the complete codings (bias-corrected and accelerated percentiles at Student&apos;s t on the jackknife&apos;s degrees of freedom) with the fixed seed </source>
+        <translation> Bootstrap-Stichproben der Kodierungen mit ihren Lücken, listenweise der vollständigen Kodierungen (verzerrungskorrigierte und beschleunigte Perzentile bei Students t auf den Freiheitsgraden des Jackknife) mit dem festen Startwert </translation>
+    </message>
+    <message>
+        <source>The intervals of the kappas, Brennan-Prediger, AC1, AC2 and the percent agreement of pairs are the estimate -/+ SE times the normal quantile (Cohen&apos;s kappa without gaps) or Student&apos;s t on n - 1 df (the others).</source>
+        <translation>Die Intervalle der Kappas, von Brennan-Prediger, AC1, AC2 und der prozentualen Übereinstimmung der Paare sind Schätzwert -/+ SE mal Normalquantil (Cohens Kappa ohne Lücken) bzw. Students t auf n - 1 df (die übrigen).</translation>
+    </message>
+    <message>
+        <source>The intervals of Conger&apos;s and Light&apos;s kappa are the estimate -/+ SE times Student&apos;s t on n - 1 df: the codings hold too many distinct rows of scores for a bootstrap of rows.</source>
+        <translation>Die Intervalle von Congers und Lights Kappa sind Schätzwert -/+ SE mal Students t auf n - 1 df: Die Kodierungen haben zu viele verschiedene Zeilen von Werten für einen Bootstrap der Zeilen.</translation>
+    </message>
+    <message>
+        <source>Listwise, the intervals of Conger&apos;s and Light&apos;s kappa are the estimate -/+ SE times Student&apos;s t on n - 1 df: the complete codings hold too many distinct rows of scores for a bootstrap of rows.</source>
+        <translation>Listenweise sind die Intervalle von Congers und Lights Kappa Schätzwert -/+ SE mal Students t auf n - 1 df: Die vollständigen Kodierungen haben zu viele verschiedene Zeilen von Werten für einen Bootstrap der Zeilen.</translation>
+    </message>
+    <message>
+        <source>Approximate: in simulations the intervals of the quadratic weighted AC2, of Light&apos;s kappa and of the interval alpha, and every interval with fewer than 50 codings, held their level in fewer than 93.5% of studies in some designs.</source>
+        <translation>Näherungsweise: In Simulationen hielten die Intervalle des quadratisch gewichteten AC2, von Lights Kappa und des Intervall-Alphas sowie jedes Intervall bei weniger als 50 Kodierungen ihr Niveau in manchen Designs in weniger als 93,5 % der Studien.</translation>
+    </message>
+    <message>
+        <source>Note: </source>
+        <translation>Hinweis: </translation>
+    </message>
+    <message>
+        <source> codings miss a score; Kendall&apos;s W and the listwise figures leave them out.</source>
+        <translation> Kodierungen fehlt ein Wert; Kendalls W und die listenweisen Werte lassen sie weg.</translation>
+    </message>
+    <message>
+        <source>Note: raters without any score left out: </source>
+        <translation>Hinweis: Rater ohne jeden Wert weggelassen: </translation>
+    </message>
+    <message>
+        <source>Counts per rater are listed for up to 50 raters; the table shows the totals.</source>
+        <translation>Anzahlen je Rater werden für bis zu 50 Rater aufgeführt; die Tabelle zeigt die Summen.</translation>
+    </message>
+    <message>
+        <source>identity</source>
+        <translation>Identität</translation>
+    </message>
+    <message>
+        <source>linear</source>
+        <translation>linear</translation>
+    </message>
+    <message>
+        <source>quadratic</source>
+        <translation>quadratisch</translation>
+    </message>
+    <message>
+        <source>ordinal</source>
+        <translation>ordinal</translation>
+    </message>
+    <message>
+        <source>radical</source>
+        <translation>Wurzel</translation>
+    </message>
+    <message>
+        <source>ratio</source>
+        <translation>Verhältnis</translation>
+    </message>
+    <message>
+        <source>circular</source>
+        <translation>zirkulär</translation>
+    </message>
+    <message>
+        <source>bipolar</source>
+        <translation>bipolar</translation>
+    </message>
+    <message>
+        <source>With the chosen weights: </source>
+        <translation>Mit den gewählten Gewichten: </translation>
+    </message>
+    <message>
+        <source> (Gwet 2014), distances by the categories&apos; values</source>
+        <translation> (Gwet 2014), Abstände nach den Werten der Kategorien</translation>
+    </message>
+    <message>
+        <source> (Gwet 2014), distances by the categories&apos; ranks</source>
+        <translation> (Gwet 2014), Abstände nach den Rängen der Kategorien</translation>
+    </message>
+    <message>
+        <source>Cohen&apos;s kappa</source>
+        <translation>Cohens Kappa</translation>
+    </message>
+    <message>
+        <source>Gwet&apos;s AC2</source>
+        <translation>Gwets AC2</translation>
+    </message>
+    <message>
+        <source>The figures with the chosen weights divide z by their own SE; Cohen&apos;s kappa without gaps by the SE under chance agreement (Fleiss, Cohen &amp; Everitt 1969).</source>
+        <translation>Die Werte mit den gewählten Gewichten teilen z durch ihren eigenen SE; Cohens Kappa ohne Lücken durch den SE unter zufälliger Übereinstimmung (Fleiss, Cohen &amp; Everitt 1969).</translation>
+    </message>
+    <message>
+        <source>With the chosen weights the interval of Conger&apos;s kappa is the estimate -/+ SE times Student&apos;s t on n - 1 df: a bootstrap of rows would weigh every pair of categories for every rater in every sample.</source>
+        <translation>Mit den gewählten Gewichten ist das Intervall von Congers Kappa Schätzwert -/+ SE mal Students t auf n - 1 df: Ein Bootstrap der Zeilen müsste in jeder Stichprobe jedes Paar von Kategorien für jeden Rater gewichten.</translation>
+    </message>
+    <message>
+        <source>Approximate: in simulations with ordinal weights the intervals of the weighted Fleiss&apos; and Conger&apos;s kappa held their level in as few as 92% of studies of 50 codings with five skewed categories; other weights were not simulated.</source>
+        <translation>Näherungsweise: In Simulationen mit ordinalen Gewichten hielten die Intervalle des gewichteten Fleiss&apos; und Congers Kappa ihr Niveau in nur 92 % der Studien mit 50 Kodierungen und fünf schiefen Kategorien; andere Gewichte wurden nicht simuliert.</translation>
+    </message>
+    <message>
+        <source>Finite population correction: the codings are a sample of N = </source>
+        <translation>Endlichkeitskorrektur: Die Kodierungen sind eine Stichprobe aus N = </translation>
+    </message>
+    <message>
+        <source> codings; every variance is times 1 - n/N = </source>
+        <translation> Kodierungen; jede Varianz ist mal 1 - n/N = </translation>
+    </message>
+    <message>
+        <source>, listwise </source>
+        <translation>, listenweise </translation>
+    </message>
+    <message>
+        <source>, the bootstrap bounds are drawn towards the estimate by its square root and the tests divide by the smaller SE (Gwet 2014). Kendall&apos;s W and the pairs of raters are as for an infinite population.</source>
+        <translation>, die Bootstrap-Grenzen rücken um ihre Quadratwurzel zum Schätzwert und die Tests teilen durch den kleineren SE (Gwet 2014). Kendalls W und die Rater-Paare sind wie für eine unendliche Grundgesamtheit.</translation>
+    </message>
+    <message>
+        <source>Benchmark, 95% (Gwet 2014)</source>
+        <translation>Benchmark, 95% (Gwet 2014)</translation>
+    </message>
+    <message>
+        <source>Benchmarking after Gwet (2014): the probability of each band from the estimate and its SE (normal, truncated to -1 to 1); the band taken is the highest whose probability from the top band down reaches 95%.</source>
+        <translation>Benchmarking nach Gwet (2014): die Wahrscheinlichkeit jedes Bereichs aus Schätzwert und SE (normalverteilt, auf -1 bis 1 gestutzt); genommen wird der höchste Bereich, bei dem die Wahrscheinlichkeit vom obersten Bereich abwärts 95 % erreicht.</translation>
+    </message>
+    <message>
+        <source>Landis &amp; Koch (1977)</source>
+        <translation>Landis &amp; Koch (1977)</translation>
+    </message>
+    <message>
+        <source>Fleiss (1981)</source>
+        <translation>Fleiss (1981)</translation>
+    </message>
+    <message>
+        <source>Altman (1991)</source>
+        <translation>Altman (1991)</translation>
+    </message>
+    <message>
+        <source>excellent</source>
+        <translation>ausgezeichnet</translation>
+    </message>
+    <message>
+        <source>intermediate to good</source>
+        <translation>mittel bis gut</translation>
+    </message>
+    <message>
+        <source>very good</source>
+        <translation>sehr gut</translation>
+    </message>
+    <message>
+        <source>good</source>
+        <translation>gut</translation>
+    </message>
+    <message>
+        <source>95% band</source>
+        <translation>95%-Bereich</translation>
+    </message>
+</context>
+<context>
+    <name>DelimitedReader</name>
+    <message>
+        <source>a quoted field is not closed</source>
+        <translation>ein Feld in Anführungszeichen wird nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>the file holds more than %1 cells</source>
+        <translation>die Datei enthält mehr als %1 Zellen</translation>
+    </message>
+</context>
+<context>
+    <name>FileInput</name>
+    <message>
+        <source>the UTF-16 text is not valid</source>
+        <translation>der UTF-16-Text ist ungültig</translation>
+    </message>
+    <message>
+        <source>changed while it was read</source>
+        <translation>hat sich beim Lesen geändert</translation>
+    </message>
+    <message>
+        <source>cannot be read (%1)</source>
+        <translation>kann nicht gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>is larger than %1 MB and is not read</source>
+        <translation>ist größer als %1 MB und wird nicht gelesen</translation>
+    </message>
+</context>
+<context>
+    <name>ForestPlotText</name>
+    <message>
+        <source>REML, %1 scores present</source>
+        <translation>REML, %1 vorhandene Werte</translation>
+    </message>
+    <message>
+        <source>listwise</source>
+        <translation>listenweise</translation>
+    </message>
+    <message>
+        <source>listwise, %1 complete coding</source>
+        <translation>listenweise, %1 vollständige Kodierung</translation>
+    </message>
+    <message>
+        <source>listwise, %1 complete codings</source>
+        <translation>listenweise, %1 vollständige Kodierungen</translation>
+    </message>
+</context>
+<context>
+    <name>ICCDetails</name>
+    <message>
+        <source>undefined</source>
+        <translation>nicht definiert</translation>
+    </message>
+    <message>
+        <source>poor</source>
+        <translation>schlecht</translation>
+    </message>
+    <message>
+        <source>moderate</source>
+        <translation>mäßig</translation>
+    </message>
+    <message>
+        <source>good</source>
+        <translation>gut</translation>
+    </message>
+    <message>
+        <source>excellent</source>
+        <translation>ausgezeichnet</translation>
+    </message>
+    <message>
+        <source>fewer than 2 raters with scores</source>
+        <translation>weniger als 2 Rater mit Werten</translation>
+    </message>
+    <message>
+        <source>fewer than 2 complete codings</source>
+        <translation>weniger als 2 vollständige Kodierungen</translation>
+    </message>
+    <message>
+        <source>all scores are equal</source>
+        <translation>alle Werte sind gleich</translation>
+    </message>
+    <message>
+        <source>no variance between codings (MSC = 0)</source>
+        <translation>keine Varianz zwischen den Kodierungen (MSC = 0)</translation>
+    </message>
+    <message>
+        <source>no error variance (MSE = 0)</source>
+        <translation>keine Fehlervarianz (MSE = 0)</translation>
+    </message>
+    <message>
+        <source>no variance within codings (MSW = 0)</source>
+        <translation>keine Varianz innerhalb der Kodierungen (MSW = 0)</translation>
+    </message>
+    <message>
+        <source>division by 0</source>
+        <translation>Division durch 0</translation>
+    </message>
+    <message>
+        <source>numbers out of range</source>
+        <translation>Zahlen außerhalb des Wertebereichs</translation>
+    </message>
+    <message>
+        <source>F quantile not computable</source>
+        <translation>F-Quantil nicht berechenbar</translation>
+    </message>
+    <message>
+        <source>ICC not above 0</source>
+        <translation>ICC nicht größer als 0</translation>
+    </message>
+    <message>
+        <source>every coding has only one score</source>
+        <translation>jede Kodierung hat nur einen Wert</translation>
+    </message>
+    <message>
+        <source>fewer than 2 codings have two scores</source>
+        <translation>weniger als 2 Kodierungen mit zwei Werten</translation>
+    </message>
+    <message>
+        <source>too many raters and codings for the estimation</source>
+        <translation>zu viele Rater und Kodierungen für die Schätzung</translation>
+    </message>
+    <message>
+        <source>the estimation did not converge</source>
+        <translation>die Schätzung konvergierte nicht</translation>
+    </message>
+    <message>
+        <source>the table holds no scores</source>
+        <translation>die Tabelle enthält keine Werte</translation>
+    </message>
+    <message>
+        <source>Complete data: raters k&apos; = </source>
+        <translation>Vollständige Daten: Rater k&apos; = </translation>
+    </message>
+    <message>
+        <source>, codings n&apos; = </source>
+        <translation>, Kodierungen n&apos; = </translation>
+    </message>
+    <message>
+        <source>; confidence level </source>
+        <translation>; Konfidenzniveau </translation>
+    </message>
+    <message>
+        <source>Analysis of variance: </source>
+        <translation>Varianzanalyse: </translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>SS</source>
+        <translation>QS</translation>
+    </message>
+    <message>
+        <source>df</source>
+        <translation>df</translation>
+    </message>
+    <message>
+        <source>MS</source>
+        <translation>MQ</translation>
+    </message>
+    <message>
+        <source>F</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>p</source>
+        <translation>p</translation>
+    </message>
+    <message>
+        <source>Codings</source>
+        <translation>Kodierungen</translation>
+    </message>
+    <message>
+        <source>Raters (rater bias)</source>
+        <translation>Rater (Rater-Bias)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Within codings (one-way)</source>
+        <translation>Innerhalb der Kodierungen (einfaktoriell)</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>ICC</source>
+        <translation>ICC</translation>
+    </message>
+    <message>
+        <source>% CI lower</source>
+        <translation>%-KI unten</translation>
+    </message>
+    <message>
+        <source>% CI upper</source>
+        <translation>%-KI oben</translation>
+    </message>
+    <message>
+        <source>Interpretation</source>
+        <translation>Interpretation</translation>
+    </message>
+    <message>
+        <source>Interval of the agreement forms: modified large-sample (Cappelleri &amp; Ting 2003); for comparison:</source>
+        <translation>Intervall der Übereinstimmungsformen: modifiziertes Large-Sample-Verfahren (Cappelleri &amp; Ting 2003); zum Vergleich:</translation>
+    </message>
+    <message>
+        <source>McGraw &amp; Wong interval</source>
+        <translation>Intervall nach McGraw &amp; Wong</translation>
+    </message>
+    <message>
+        <source>one-way, single</source>
+        <translation>einfaktoriell, einzeln</translation>
+    </message>
+    <message>
+        <source>one-way, average</source>
+        <translation>einfaktoriell, Mittelwert</translation>
+    </message>
+    <message>
+        <source>absolute agreement, single</source>
+        <translation>absolute Übereinstimmung, einzeln</translation>
+    </message>
+    <message>
+        <source>absolute agreement, average</source>
+        <translation>absolute Übereinstimmung, Mittelwert</translation>
+    </message>
+    <message>
+        <source>consistency, single</source>
+        <translation>Konsistenz, einzeln</translation>
+    </message>
+    <message>
+        <source>consistency, average</source>
+        <translation>Konsistenz, Mittelwert</translation>
+    </message>
+    <message>
+        <source>Raters needed (the smallest whole number that reaches a reliability of </source>
+        <translation>Benötigte Rater (kleinste ganze Zahl, die eine Reliabilität von </translation>
+    </message>
+    <message>
+        <source>)</source>
+        <translation> erreicht)</translation>
+    </message>
+    <message>
+        <source>from the ICC</source>
+        <translation>aus dem ICC</translation>
+    </message>
+    <message>
+        <source>from the lower bound</source>
+        <translation>aus der unteren Grenze</translation>
+    </message>
+    <message>
+        <source>Interpretation after Koo &amp; Li (2016): below </source>
+        <translation>Interpretation nach Koo &amp; Li (2016): unter </translation>
+    </message>
+    <message>
+        <source> poor, from </source>
+        <translation> schlecht, ab </translation>
+    </message>
+    <message>
+        <source> moderate, from </source>
+        <translation> mäßig, ab </translation>
+    </message>
+    <message>
+        <source> good, from </source>
+        <translation> gut, ab </translation>
+    </message>
+    <message>
+        <source> excellent</source>
+        <translation> ausgezeichnet</translation>
+    </message>
+    <message>
+        <source>% CI from </source>
+        <translation>%-KI von </translation>
+    </message>
+    <message>
+        <source> to </source>
+        <translation> bis </translation>
+    </message>
+    <message>
+        <source>Note: </source>
+        <translation>Hinweis: </translation>
+    </message>
+    <message>
+        <source> of </source>
+        <translation> von </translation>
+    </message>
+    <message>
+        <source> codings left out because of a missing score.</source>
+        <translation> Kodierungen wegen eines fehlenden Werts weggelassen.</translation>
+    </message>
+    <message>
+        <source>Note: raters without any score left out: </source>
+        <translation>Hinweis: Rater ohne jeden Wert weggelassen: </translation>
+    </message>
+    <message>
+        <source>. The ICC report sets them aside as well.</source>
+        <translation>. Auch der ICC-Bericht lässt sie aus.</translation>
+    </message>
+    <message>
+        <source>REML estimation from all </source>
+        <translation>REML-Schätzung aus allen </translation>
+    </message>
+    <message>
+        <source> scores (</source>
+        <translation> Werten (</translation>
+    </message>
+    <message>
+        <source> missing): raters k&apos; = </source>
+        <translation> fehlen): Rater k&apos; = </translation>
+    </message>
+    <message>
+        <source>Variance component</source>
+        <translation>Varianzkomponente</translation>
+    </message>
+    <message>
+        <source>Variance</source>
+        <translation>Varianz</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Anteil</translation>
+    </message>
+    <message>
+        <source>Raters</source>
+        <translation>Rater</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Gesamt</translation>
+    </message>
+    <message>
+        <source>Approximate: F tests and confidence intervals use the mean squares the variance components imply (MSC = k&apos; x codings + error, MSR = n&apos; x raters + error, MSE = error).</source>
+        <translation>Näherungsweise: F-Tests und Konfidenzintervalle verwenden die mittleren Quadrate, die aus den Varianzkomponenten folgen (MQC = k&apos; x Kodierungen + Fehler, MQR = n&apos; x Rater + Fehler, MQE = Fehler).</translation>
+    </message>
+    <message>
+        <source>Note: set aside without any score: </source>
+        <translation>Hinweis: ohne jeden Wert ausgelassen: </translation>
+    </message>
+    <message>
+        <source>codings </source>
+        <translation>Kodierungen </translation>
+    </message>
+    <message>
+        <source>raters </source>
+        <translation>Rater </translation>
+    </message>
+    <message>
+        <source>For comparison, the listwise analysis of variance (complete codings only):</source>
+        <translation>Zum Vergleich die listenweise Varianzanalyse (nur vollständige Kodierungen):</translation>
+    </message>
+    <message>
+        <source>Variance components: </source>
+        <translation>Varianzkomponenten: </translation>
+    </message>
+</context>
+<context>
+    <name>ICCMethods</name>
+    <message>
+        <source>Inter-rater reliability was assessed with a </source>
+        <translation>Die Interrater-Reliabilität wurde mit einer Intraklassenkorrelation bestimmt (</translation>
+    </message>
+    <message>
+        <source>one-way random-effects</source>
+        <translation>einfaktorielles Modell mit zufälligen Effekten</translation>
+    </message>
+    <message>
+        <source>two-way random-effects</source>
+        <translation>zweifaktorielles Modell mit zufälligen Effekten</translation>
+    </message>
+    <message>
+        <source>two-way mixed-effects</source>
+        <translation>zweifaktorielles gemischtes Modell</translation>
+    </message>
+    <message>
+        <source>absolute-agreement</source>
+        <translation>absolute Übereinstimmung</translation>
+    </message>
+    <message>
+        <source>consistency</source>
+        <translation>Konsistenz</translation>
+    </message>
+    <message>
+        <source>single-rater</source>
+        <translation>Einzelmessung</translation>
+    </message>
+    <message>
+        <source>average-measures</source>
+        <translation>Mittelwert der Rater</translation>
+    </message>
+    <message>
+        <source> intraclass correlation, </source>
+        <translation>), </translation>
+    </message>
+    <message>
+        <source> for </source>
+        <translation> für </translation>
+    </message>
+    <message>
+        <source> codings rated by </source>
+        <translation> Kodierungen, bewertet von </translation>
+    </message>
+    <message>
+        <source> raters.</source>
+        <translation> Ratern.</translation>
+    </message>
+    <message>
+        <source>% CI </source>
+        <translation>%-KI </translation>
+    </message>
+    <message>
+        <source> (modified large-sample method, Cappelleri and Ting 2003)</source>
+        <translation> (modifiziertes Large-Sample-Verfahren, Cappelleri und Ting 2003)</translation>
+    </message>
+    <message>
+        <source>, indicating </source>
+        <translation>; das spricht für eine </translation>
+    </message>
+    <message>
+        <source> to </source>
+        <translation> bis </translation>
+    </message>
+    <message>
+        <source> reliability (Koo and Li 2016).</source>
+        <translation> Reliabilität (Koo und Li 2016).</translation>
+    </message>
+    <message>
+        <source> is undefined: </source>
+        <translation> ist nicht definiert: </translation>
+    </message>
+    <message>
+        <source>Of </source>
+        <translation>Von </translation>
+    </message>
+    <message>
+        <source> codings, </source>
+        <translation> Kodierungen wurden </translation>
+    </message>
+    <message>
+        <source> with a missing score were set aside (listwise deletion).</source>
+        <translation> mit einem fehlenden Wert ausgeschlossen (listenweiser Fallausschluss).</translation>
+    </message>
+    <message>
+        <source> codings, 1 with a missing score was set aside (listwise deletion).</source>
+        <translation> Kodierungen wurde 1 mit einem fehlenden Wert ausgeschlossen (listenweiser Fallausschluss).</translation>
+    </message>
+    <message>
+        <source>Rater </source>
+        <translation>Rater </translation>
+    </message>
+    <message>
+        <source> gave no score and was left out.</source>
+        <translation> hat keinen Wert vergeben und wurde ausgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Raters </source>
+        <translation>Die Rater </translation>
+    </message>
+    <message>
+        <source> gave no scores and were left out.</source>
+        <translation> haben keine Werte vergeben und wurden ausgeschlossen.</translation>
+    </message>
+    <message>
+        <source> without any score were set aside.</source>
+        <translation> ohne jeden Wert ausgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Variance components were estimated by restricted maximum likelihood (REML) from the </source>
+        <translation>Die Varianzkomponenten wurden mit Restricted Maximum Likelihood (REML) aus den </translation>
+    </message>
+    <message>
+        <source> scores present; </source>
+        <translation> vorhandenen Werten geschätzt; </translation>
+    </message>
+    <message>
+        <source> scores were missing.</source>
+        <translation> Werte fehlten.</translation>
+    </message>
+    <message>
+        <source> scores present; 1 score was missing.</source>
+        <translation> vorhandenen Werten geschätzt; 1 Wert fehlte.</translation>
+    </message>
+    <message>
+        <source> The confidence interval and the F test are approximate, from the mean squares the variance components imply.</source>
+        <translation> Konfidenzintervall und F-Test sind Näherungen aus den mittleren Quadraten, die aus den Varianzkomponenten folgen.</translation>
+    </message>
+    <message>
+        <source> (McGraw and Wong 1996), computed with Raterix %1 for </source>
+        <translation> (McGraw und Wong 1996), berechnet mit Raterix %1 für </translation>
+    </message>
+    <message>
+        <source>the within-codings mean square, as Weir 2005 recommends</source>
+        <translation>Wurzel des mittleren Quadrats innerhalb der Kodierungen nach Weir 2005</translation>
+    </message>
+    <message>
+        <source>the within-codings mean square divided by the number of raters, for their mean</source>
+        <translation>Wurzel des mittleren Quadrats innerhalb der Kodierungen geteilt durch die Zahl der Rater, für ihren Mittelwert</translation>
+    </message>
+    <message>
+        <source>the rater variance plus the error variance, after de Vet et al. 2006</source>
+        <translation>Wurzel aus Ratervarianz plus Fehlervarianz nach de Vet et al. 2006</translation>
+    </message>
+    <message>
+        <source>the rater variance plus the error variance divided by the number of raters, for their mean, after de Vet et al. 2006</source>
+        <translation>Wurzel aus Ratervarianz plus Fehlervarianz geteilt durch die Zahl der Rater, für ihren Mittelwert, nach de Vet et al. 2006</translation>
+    </message>
+    <message>
+        <source>the error mean square, as Weir 2005 recommends</source>
+        <translation>Wurzel des mittleren Fehlerquadrats nach Weir 2005</translation>
+    </message>
+    <message>
+        <source>the error mean square divided by the number of raters, for their mean</source>
+        <translation>Wurzel des mittleren Fehlerquadrats geteilt durch die Zahl der Rater, für ihren Mittelwert</translation>
+    </message>
+    <message>
+        <source>The standard error of measurement of %1 was SEM = %2 (the square root of %3), and the minimal detectable change MDC95 = %4 (1.96 x square root of 2 x SEM).</source>
+        <translation>Der Standardmessfehler von %1 betrug SEM = %2 (%3), die kleinste nachweisbare Veränderung MDC95 = %4 (1,96 x Wurzel aus 2 x SEM).</translation>
+    </message>
+</context>
+<context>
+    <name>ICCMethods (before reliability)</name>
+    <message>
+        <source>poor</source>
+        <translation>schlechte</translation>
+    </message>
+    <message>
+        <source>moderate</source>
+        <translation>mäßige</translation>
+    </message>
+    <message>
+        <source>good</source>
+        <translation>gute</translation>
+    </message>
+    <message>
+        <source>excellent</source>
+        <translation>ausgezeichnete</translation>
+    </message>
+</context>
+<context>
+    <name>ICCReport</name>
+    <message>
+        <source>ICC not adjusted / Absolute Agreement</source>
+        <translation>Unjustierter ICC / Strenge Übereinstimmung</translation>
+    </message>
+    <message>
+        <source>Strict calculation of scores</source>
+        <translation>Strenge Beurteilung der Kodierungen</translation>
+    </message>
+    <message>
+        <source>ICC adjusted / Consistency</source>
+        <translation>Justierter ICC / Ausgeglichene Übereinstimmung</translation>
+    </message>
+    <message>
+        <source>The mean score differences will be removed from the error variance.</source>
+        <translation>Der Mittelwertunterschied der Kodierungen wird aus der Fehlervarianz herausgerechnet.</translation>
+    </message>
+    <message>
+        <source>Scores of strict and mild raters will be adjusted.</source>
+        <translation>Kodierungen strenger und milder Beurteiler werden einander angeglichen.</translation>
+    </message>
+    <message>
+        <source>* Legend:</source>
+        <translation>* Legende:</translation>
+    </message>
+    <message>
+        <source>1) Single scorings: The estimator is the same, whether an interaction effect is present or not.</source>
+        <translation>1) Einzelbeurteilungen: Die Schätzung ist dieselbe, unabhängig davon, ob ein Wechselwirkungseffekt vorliegt oder nicht.</translation>
+    </message>
+    <message>
+        <source>2) Average scorings: The estimate is computed assuming no interaction effect is present.</source>
+        <translation>2) Durchschnittliche Beurteilungen: Es wird angenommen, dass kein Wechselwirkungseffekt zwischen den Ratern vorliegt.</translation>
+    </message>
+    <message>
+        <source>Incomplete table: </source>
+        <translation>Unvollständige Tabelle: </translation>
+    </message>
+    <message>
+        <source> empty coding set aside</source>
+        <translation> leere Kodierung ausgelassen</translation>
+    </message>
+    <message>
+        <source> empty codings set aside</source>
+        <translation> leere Kodierungen ausgelassen</translation>
+    </message>
+    <message>
+        <source> empty rater set aside</source>
+        <translation> leerer Rater ausgelassen</translation>
+    </message>
+    <message>
+        <source> empty raters set aside</source>
+        <translation> leere Rater ausgelassen</translation>
+    </message>
+    <message>
+        <source> of </source>
+        <translation> von </translation>
+    </message>
+    <message>
+        <source> scores missing</source>
+        <translation> Werten fehlen</translation>
+    </message>
+    <message>
+        <source>ICCs estimated by REML from all </source>
+        <translation>ICCs per REML aus allen </translation>
+    </message>
+    <message>
+        <source> scores</source>
+        <translation> Werte</translation>
+    </message>
+    <message>
+        <source>ICCs from the analysis of variance of the remaining </source>
+        <translation>ICCs aus der Varianzanalyse der übrigen </translation>
+    </message>
+    <message>
+        <source>the ICCs cannot be estimated: </source>
+        <translation>die ICCs können nicht geschätzt werden: </translation>
+    </message>
+</context>
+<context>
+    <name>ICCReport (REML)</name>
+    <message>
+        <source> scores</source>
+        <translation> Werten geschätzt</translation>
+    </message>
+</context>
+<context>
+    <name>ICCReport (one score)</name>
+    <message>
+        <source> scores missing</source>
+        <translation> Wert fehlt</translation>
+    </message>
+</context>
+<context>
+    <name>ICCReportDocument</name>
+    <message>
+        <source>Inter-rater reliability report</source>
+        <translation>Bericht zur Interrater-Reliabilität</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Daten</translation>
+    </message>
+    <message>
+        <source>Codings</source>
+        <translation>Kodierungen</translation>
+    </message>
+    <message>
+        <source>Raters</source>
+        <translation>Rater</translation>
+    </message>
+    <message>
+        <source>Missing scores</source>
+        <translation>Fehlende Werte</translation>
+    </message>
+    <message>
+        <source>Codings set aside</source>
+        <translation>Ausgeschlossene Kodierungen</translation>
+    </message>
+    <message>
+        <source>Raters without scores</source>
+        <translation>Rater ohne Werte</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>ICC report</source>
+        <translation>ICC-Bericht</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Plots</source>
+        <translation>Diagramme</translation>
+    </message>
+    <message>
+        <source>Methods paragraph</source>
+        <translation>Methodenabsatz</translation>
+    </message>
+    <message>
+        <source>References</source>
+        <translation>Literatur</translation>
+    </message>
+    <message>
+        <source>Chosen form</source>
+        <translation>Gewählte Form</translation>
+    </message>
+    <message>
+        <source>Estimation</source>
+        <translation>Schätzung</translation>
+    </message>
+    <message>
+        <source>analysis of variance</source>
+        <translation>Varianzanalyse</translation>
+    </message>
+    <message>
+        <source>restricted maximum likelihood (REML)</source>
+        <translation>Restricted Maximum Likelihood (REML)</translation>
+    </message>
+</context>
+<context>
+    <name>ItemBatch</name>
+    <message>
+        <source>Item</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>Codings</source>
+        <translation>Kodierungen</translation>
+    </message>
+    <message>
+        <source>Raters</source>
+        <translation>Rater</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>Fehlend</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Methode</translation>
+    </message>
+    <message>
+        <source>SEM</source>
+        <translation>SEM</translation>
+    </message>
+    <message>
+        <source>MDC95</source>
+        <translation>MDC95</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>not computed: </source>
+        <translation>nicht berechnet: </translation>
+    </message>
+    <message>
+        <source>1.96 x sqrt(2)</source>
+        <translation>1,96 x sqrt(2)</translation>
+    </message>
+</context>
+<context>
+    <name>ItemSplit</name>
+    <message>
+        <source>has no column &apos;%1&apos; in its header row</source>
+        <translation>hat keine Spalte &apos;%1&apos; in ihrer Kopfzeile</translation>
+    </message>
+</context>
+<context>
+    <name>LongTable</name>
+    <message>
+        <source>the coding or the rater of this score is missing</source>
+        <translation>die Kodierung oder der Bewerter dieses Werts fehlt</translation>
+    </message>
+    <message>
+        <source>both give a score for coding &apos;%1&apos; and rater &apos;%2&apos;</source>
+        <translation>beide geben einen Wert für Kodierung &apos;%1&apos; und Bewerter &apos;%2&apos; an</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementErrorDetails</name>
+    <message>
+        <source>Measurement error: SEM from the variance each form counts as error (consistency: Weir, 2005; absolute agreement: de Vet et al., 2006, the rater variance included); MDC95 = 1.96 x sqrt(2) x SEM</source>
+        <translation>Messfehler: SEM aus der Varianz, die die Form als Fehler zählt (Konsistenz: Weir, 2005; absolute Übereinstimmung: de Vet et al., 2006, samt Ratervarianz); MDC95 = 1,96 x sqrt(2) x SEM</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>SEM</source>
+        <translation>SEM</translation>
+    </message>
+    <message>
+        <source>SEM from</source>
+        <translation>SEM aus</translation>
+    </message>
+    <message>
+        <source>SEM = SD x sqrt(1 - ICC)</source>
+        <translation>SEM = SD x sqrt(1 - ICC)</translation>
+    </message>
+    <message>
+        <source>MDC95</source>
+        <translation>MDC95</translation>
+    </message>
+    <message>
+        <source>sqrt(MSW)</source>
+        <translation>sqrt(MQW)</translation>
+    </message>
+    <message>
+        <source>sqrt(MSW / k&apos;)</source>
+        <translation>sqrt(MQW / k&apos;)</translation>
+    </message>
+    <message>
+        <source>sqrt(rater variance + error variance)</source>
+        <translation>sqrt(Ratervarianz + Fehlervarianz)</translation>
+    </message>
+    <message>
+        <source>sqrt((rater variance + error variance) / k&apos;)</source>
+        <translation>sqrt((Ratervarianz + Fehlervarianz) / k&apos;)</translation>
+    </message>
+    <message>
+        <source>sqrt(MSE)</source>
+        <translation>sqrt(MQE)</translation>
+    </message>
+    <message>
+        <source>sqrt(MSE / k&apos;)</source>
+        <translation>sqrt(MQE / k&apos;)</translation>
+    </message>
+</context>
+<context>
+    <name>OdsReader</name>
+    <message>
+        <source>the row is too long</source>
+        <translation>die Zeile ist zu lang</translation>
+    </message>
+</context>
+<context>
+    <name>OnDemandLibrary</name>
+    <message>
+        <source>The library %1 is needed for this and cannot be loaded%2.</source>
+        <translation>Die Bibliothek %1 wird dafür gebraucht und kann nicht geladen werden%2.</translation>
+    </message>
+    <message>
+        <source>The library %1 lacks %2.</source>
+        <translation>Der Bibliothek %1 fehlt %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Places</name>
+    <message>
+        <source>line %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <source>lines %1 and %2</source>
+        <translation>Zeilen %1 und %2</translation>
+    </message>
+</context>
+<context>
+    <name>RatingDocument</name>
+    <message>
+        <source>There is not enough memory for this table.</source>
+        <translation>Für diese Tabelle reicht der Speicher nicht.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory for the details.</source>
+        <translation>Für die Details reicht der Speicher nicht.</translation>
+    </message>
+    <message>
+        <source>the table holds no scores to save</source>
+        <translation>die Tabelle enthält keine Werte zum Speichern</translation>
+    </message>
+</context>
+<context>
+    <name>RatingFileError</name>
+    <message>
+        <source>sheet &apos;%1&apos;, cell %2</source>
+        <translation>Blatt &apos;%1&apos;, Zelle %2</translation>
+    </message>
+    <message>
+        <source>sheet &apos;%1&apos;, rows %2 and %3</source>
+        <translation>Blatt &apos;%1&apos;, Zeilen %2 und %3</translation>
+    </message>
+</context>
+<context>
+    <name>RatingFileOpen</name>
+    <message>
+        <source>holds no scores</source>
+        <translation>enthält keine Werte</translation>
+    </message>
+</context>
+<context>
+    <name>RatingFileReader</name>
+    <message>
+        <source>an XLSX workbook</source>
+        <translation>eine XLSX-Arbeitsmappe</translation>
+    </message>
+    <message>
+        <source>an ODS spreadsheet</source>
+        <translation>eine ODS-Tabelle</translation>
+    </message>
+    <message>
+        <source>not an XLSX workbook</source>
+        <translation>keine XLSX-Arbeitsmappe</translation>
+    </message>
+    <message>
+        <source>not an ODS spreadsheet</source>
+        <translation>keine ODS-Tabelle</translation>
+    </message>
+    <message>
+        <source>is empty, </source>
+        <translation>ist leer, </translation>
+    </message>
+    <message>
+        <source>is a text file, </source>
+        <translation>ist eine Textdatei, </translation>
+    </message>
+    <message>
+        <source>is neither a text file nor </source>
+        <translation>ist weder eine Textdatei noch </translation>
+    </message>
+    <message>
+        <source>is a zip archive but neither an XLSX nor an ODS workbook</source>
+        <translation>ist ein Zip-Archiv, aber weder eine XLSX- noch eine ODS-Arbeitsmappe</translation>
+    </message>
+    <message>
+        <source>is an old Excel 97-2003 workbook; save it as .xlsx, .ods or .csv</source>
+        <translation>ist eine alte Excel-97-2003-Arbeitsmappe; speichern Sie sie als .xlsx, .ods oder .csv</translation>
+    </message>
+</context>
+<context>
+    <name>RatingFileWriter</name>
+    <message>
+        <source>has no extension of a format to write (.csv, .tsv, .xlsx)</source>
+        <translation>hat keine Endung eines schreibbaren Formats (.csv, .tsv, .xlsx)</translation>
+    </message>
+    <message>
+        <source>cannot be written (%1)</source>
+        <translation>kann nicht geschrieben werden (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>SheetGridBuilder</name>
+    <message>
+        <source>the cells are not in reading order</source>
+        <translation>die Zellen stehen nicht in Lesereihenfolge</translation>
+    </message>
+    <message>
+        <source>the sheet holds more than %1 cells</source>
+        <translation>das Blatt enthält mehr als %1 Zellen</translation>
+    </message>
+    <message>
+        <source>the sheet has more than %1 rows</source>
+        <translation>das Blatt hat mehr als %1 Zeilen</translation>
+    </message>
+</context>
+<context>
+    <name>StudyPlanDetails</name>
+    <message>
+        <source>Planning: codings needed for the confidence interval of an ICC</source>
+        <translation>Planung: benötigte Kodierungen für das Konfidenzintervall eines ICC</translation>
+    </message>
+    <message>
+        <source>Expected ICC: </source>
+        <translation>Erwarteter ICC: </translation>
+    </message>
+    <message>
+        <source>, raters k = </source>
+        <translation>, Rater k = </translation>
+    </message>
+    <message>
+        <source>, confidence level </source>
+        <translation>, Konfidenzniveau </translation>
+    </message>
+    <message>
+        <source>Codings needed for a CI width of </source>
+        <translation>Benötigte Kodierungen für eine KI-Breite von </translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>Expected CI width with </source>
+        <translation>Erwartete KI-Breite mit </translation>
+    </message>
+    <message>
+        <source> codings: </source>
+        <translation> Kodierungen: </translation>
+    </message>
+    <message>
+        <source>Raters</source>
+        <translation>Rater</translation>
+    </message>
+    <message>
+        <source>Codings needed</source>
+        <translation>Benötigte Kodierungen</translation>
+    </message>
+    <message>
+        <source>Scores</source>
+        <translation>Werte</translation>
+    </message>
+    <message>
+        <source>After Bonett (2002), Stat Med 21(9): n = 8 z^2 (1 - ICC)^2 (1 + (k - 1) ICC)^2 / (k (k - 1) w^2) + 1, rounded up.</source>
+        <translation>Nach Bonett (2002), Stat Med 21(9): n = 8 z^2 (1 - ICC)^2 (1 + (k - 1) ICC)^2 / (k (k - 1) w^2) + 1, aufgerundet.</translation>
+    </message>
+    <message>
+        <source>For 2 raters and an expected ICC of 0.7 or more, 5 x ICC codings are added, as Bonett advises.</source>
+        <translation>Für 2 Rater und einen erwarteten ICC ab 0,7 kommen 5 x ICC Kodierungen hinzu, wie Bonett empfiehlt.</translation>
+    </message>
+    <message>
+        <source>undefined</source>
+        <translation>nicht definiert</translation>
+    </message>
+</context>
+<context>
+    <name>TableLayout</name>
+    <message>
+        <source>the table would have more cells than a table can hold</source>
+        <translation>die Tabelle hätte mehr Zellen, als eine Tabelle fassen kann</translation>
+    </message>
+    <message>
+        <source>has no column &apos;%1&apos; in its header row</source>
+        <translation>hat keine Spalte &apos;%1&apos; in ihrer Kopfzeile</translation>
+    </message>
+</context>
+<context>
+    <name>TextInterpretation</name>
+    <message>
+        <source>: </source>
+        <translation>: </translation>
+    </message>
+</context>
+<context>
+    <name>XlsxReader</name>
+    <message>
+        <source>the row number is not valid</source>
+        <translation>die Zeilennummer ist ungültig</translation>
+    </message>
+    <message>
+        <source>holds no sheet</source>
+        <translation>enthält kein Blatt</translation>
+    </message>
+    <message>
+        <source>the cell reference &apos;%1&apos; is not valid</source>
+        <translation>der Zellbezug &apos;%1&apos; ist ungültig</translation>
+    </message>
+    <message>
+        <source>the shared text %1 does not exist</source>
+        <translation>der gemeinsame Text %1 existiert nicht</translation>
+    </message>
+    <message>
+        <source>has no sheet &apos;%1&apos; (its sheets: %2)</source>
+        <translation>hat kein Blatt &apos;%1&apos; (seine Blätter: %2)</translation>
+    </message>
+    <message>
+        <source>the sheet &apos;%1&apos; has no part in the file</source>
+        <translation>das Blatt &apos;%1&apos; hat keinen Teil in der Datei</translation>
+    </message>
+</context>
+<context>
+    <name>XmlStream</name>
+    <message>
+        <source>a document type declaration is refused (entities are never expanded)</source>
+        <translation>eine Dokumenttyp-Deklaration wird abgelehnt (Entitäten werden nie aufgelöst)</translation>
+    </message>
+    <message>
+        <source>part &apos;%1&apos;, line %2</source>
+        <translation>Teil &apos;%1&apos;, Zeile %2</translation>
+    </message>
+    <message>
+        <source>the XML is not well-formed (%1)</source>
+        <translation>das XML ist nicht wohlgeformt (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ZipArchive</name>
+    <message>
+        <source>is not a readable XLSX or ODS file (%1)</source>
+        <translation>ist keine lesbare XLSX- oder ODS-Datei (%1)</translation>
+    </message>
+    <message>
+        <source>the part &apos;%1&apos; unpacks to far more than its packed size; the file is refused as unsafe</source>
+        <translation>der Teil &apos;%1&apos; entpackt sich auf ein Vielfaches seiner Größe; die Datei wird als unsicher abgelehnt</translation>
+    </message>
+</context>
+</TS>

@@ -158,7 +158,13 @@ bool TSettingsStore::ShowFirstTimeFromValue(const QVariant &value)
 
 int TSettingsStore::ClampLangIndex(qlonglong index)
 {
-    return int(std::clamp<qlonglong>(index, FirstLangIndex, LastLangIndex));
+    // Only a language the settings offer can be chosen; the offered ones come first.
+    qlonglong last = 0;
+    for (size_t i = 0; i < Languages().size(); ++i) {
+        if (Languages()[i].Listed)
+            last = qlonglong(i);
+    }
+    return int(std::clamp<qlonglong>(index, FirstLangIndex, last));
 }
 
 QByteArray TSettingsStore::ReadBytes(const QString &key)

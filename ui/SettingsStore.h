@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AgreementStatistics.h"
+#include "Catalogue.h"
 #include "RatingFileReader.h"
 #include "SelectedLang.h"
 
@@ -39,7 +40,6 @@ public:
     static inline const QString AgreementWeightsByKey = QStringLiteral("Agreement/WeightsBy");
     static inline const QString AgreementPopulationKey = QStringLiteral("Agreement/Population");
     static constexpr int FirstLangIndex = -1;
-    static constexpr int LastLangIndex = 1;
 
     static TSettingsStore &Instance();
     // Points every later Instance() at a fresh store in a temporary file (for tests).

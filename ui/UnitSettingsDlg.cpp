@@ -1,5 +1,6 @@
 #include "UnitSettingsDlg.h"
 
+#include "Catalogue.h"
 #include "SettingsStore.h"
 
 #include <QButtonGroup>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TSettingsDlg::TSettingsDlg(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -23,16 +26,22 @@ void TSettingsDlg::CreateControls()
 
     RadioGroupLanguage = new QGroupBox(QStringLiteral("Language"), this);
     RadioGroupLanguage->setObjectName(QStringLiteral("RadioGroupLanguage"));
-    RadioButtonEnglish = new QRadioButton(QStringLiteral("English"), RadioGroupLanguage);
-    RadioButtonEnglish->setObjectName(QStringLiteral("RadioButtonEnglish"));
-    RadioButtonDeutsch = new QRadioButton(QStringLiteral("Deutsch"), RadioGroupLanguage);
-    RadioButtonDeutsch->setObjectName(QStringLiteral("RadioButtonDeutsch"));
+    // One button per language offered, in the catalogue's order; its index is what is stored.
     FLanguageButtons = new QButtonGroup(this);
-    FLanguageButtons->addButton(RadioButtonEnglish, 0);
-    FLanguageButtons->addButton(RadioButtonDeutsch, 1);
     auto *radioLayout = new QVBoxLayout(RadioGroupLanguage);
-    radioLayout->addWidget(RadioButtonEnglish);
-    radioLayout->addWidget(RadioButtonDeutsch);
+    int listed = 0;
+    for (const TLanguageInfo &info : Languages()) {
+        if (!info.Listed)
+            continue;
+        auto *button = new QRadioButton(QString::fromUtf8(info.Name), RadioGroupLanguage);
+        FLanguageButtons->addButton(button, int(LanguageIndex(info.Language)));
+        radioLayout->addWidget(button);
+        ++listed;
+    }
+    RadioButtonEnglish = qobject_cast<QRadioButton *>(FLanguageButtons->button(0));
+    RadioButtonEnglish->setObjectName(QStringLiteral("RadioButtonEnglish"));
+    RadioButtonDeutsch = qobject_cast<QRadioButton *>(FLanguageButtons->button(1));
+    RadioButtonDeutsch->setObjectName(QStringLiteral("RadioButtonDeutsch"));
     radioLayout->addStretch();
 
     ButtonOK = new QPushButton(QStringLiteral("OK"), this);
@@ -54,7 +63,8 @@ void TSettingsDlg::CreateControls()
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(RadioGroupLanguage, 1);
     layout->addLayout(buttonLayout);
-    setFixedSize(199, 131);
+    // Each language beyond the first two takes a line more.
+    setFixedSize(199, 131 + 23 * std::max(0, listed - 2));
 
     // The store holds the choice in force; the radio group is where the user makes it.
     connect(FLanguageButtons, &QButtonGroup::idToggled, this,
@@ -83,7 +93,9 @@ void TSettingsDlg::showEvent(QShowEvent *event)
 TSelectedLang TSettingsDlg::language() const
 {
     // No item chosen (a stored index below 0) falls back to English, the program's default.
-    return ItemIndex() == 1 ? deutschLang : defaultLang;
+    const int index = ItemIndex();
+    return index >= 0 && index < int(Languages().size()) ? Languages()[size_t(index)].Language
+                                                         : defaultLang;
 }
 
 bool TSettingsDlg::showFirstTime() const

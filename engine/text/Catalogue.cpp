@@ -14,7 +14,11 @@ namespace {
 constexpr std::array<TLanguageInfo, LanguageCount> LanguageList{{
     {defaultLang, "en", "English", true},
     {deutschLang, "de", "Deutsch", true},
+#ifdef RATERIX_PSEUDO_LANGUAGE
+    {pseudoLang, "xx", "[Pseudo]", true},
+#else
     {pseudoLang, "xx", "[Pseudo]", false},
+#endif
 }};
 
 std::span<const TCatalogueEntry> CatalogueOf(TSelectedLang language)
@@ -71,10 +75,9 @@ std::span<const TLanguageInfo> Languages()
 
 std::size_t LanguageIndex(TSelectedLang language)
 {
-    const auto found = std::find_if(LanguageList.begin(), LanguageList.end(),
-                                    [language](const TLanguageInfo &info) {
-                                        return info.Language == language;
-                                    });
+    const auto found =
+        std::find_if(LanguageList.begin(), LanguageList.end(),
+                     [language](const TLanguageInfo &info) { return info.Language == language; });
     return found == LanguageList.end() ? 0 : std::size_t(found - LanguageList.begin());
 }
 

@@ -44,7 +44,7 @@ inline void TranslateField(const char *&text, TSelectedLang language, const char
     text = Translate(language, context, text);
 }
 
-template <std::size_t N>
+template<std::size_t N>
 void TranslateField(const char *(&texts)[N], TSelectedLang language, const char *context)
 {
     for (const char *&text : texts)
@@ -56,7 +56,7 @@ void TranslateField(const char *(&texts)[N], TSelectedLang language, const char 
 // A table of texts (a struct of const char * and arrays of them) in every language, from its
 // English instance. Each field is named once; the sizes must add up, so a field left out of the
 // list does not build.
-template <class TTable, class... TFields>
+template<class TTable, class... TFields>
 std::vector<TTable> TranslatedTables(const TTable &english, const char *context,
                                      TFields TTable::*...fields)
 {

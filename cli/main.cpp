@@ -1,3 +1,4 @@
+#include "BilingualText.h"
 #include "CliError.h"
 #include "CliInput.h"
 #include "CliOptions.h"
@@ -31,25 +32,29 @@ int Fail(int status, std::string_view message)
     return status;
 }
 
-void WriteOutput(const std::string &text)
+void WriteOutput(const std::string &text, TSelectedLang language)
 {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-        throw TCliError(std::string("cannot write the output: ") + std::strerror(errno));
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+        return;
+    // Taken before anything else can set it.
+    const std::string reason = std::strerror(errno);
+    throw TCliError(
+        TBilingual::Text("CliMain", "cannot write the output: %1").Arg({reason}).In(language));
 }
 
 int RunWith(const TCliOptions &options)
 {
     if (options.ShowHelp) {
-        WriteOutput(CliUsageText());
+        WriteOutput(CliUsageText(), options.Language);
         return 0;
     }
     if (options.ShowVersion) {
-        WriteOutput("raterix-cli " RATERIX_VERSION "\n");
+        WriteOutput("raterix-cli " RATERIX_VERSION "\n", options.Language);
         return 0;
     }
     if (IsItemBatch(options)) {
         const TItemBatchOutput batch = RunItemBatch(options);
-        WriteOutput(batch.Text);
+        WriteOutput(batch.Text, options.Language);
         if (batch.Computed > 0)
             return 0;
         return Fail(ExitComputationError, BatchFailureText(batch, options.Language));
@@ -59,7 +64,7 @@ int RunWith(const TCliOptions &options)
         options, options.Plan ? TFileBytes{} : ReadAllInput(options.InputPath, options.Language));
     if (!results.Notice.empty())
         std::fprintf(stderr, "raterix-cli: %s\n", results.Notice.c_str());
-    WriteOutput(results.Text);
+    WriteOutput(results.Text, options.Language);
     return results.Failure.empty() ? 0 : Fail(ExitComputationError, results.Failure);
 }
 

@@ -489,6 +489,32 @@
     </message>
 </context>
 <context>
+    <name>CliInput</name>
+    <message>
+        <source>cannot read standard input</source>
+        <translation>kann die Standardeingabe nicht lesen</translation>
+    </message>
+    <message>
+        <source>cannot read &apos;%1&apos;</source>
+        <translation>kann &apos;%1&apos; nicht lesen</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB, the most raterix-cli reads</source>
+        <translation>größer als %1 MB, mehr als raterix-cli liest</translation>
+    </message>
+    <message>
+        <source>the file changed while it was read</source>
+        <translation>die Datei hat sich beim Lesen geändert</translation>
+    </message>
+</context>
+<context>
+    <name>CliMain</name>
+    <message>
+        <source>cannot write the output: %1</source>
+        <translation>kann die Ausgabe nicht schreiben: %1</translation>
+    </message>
+</context>
+<context>
     <name>DelimitedReader</name>
     <message>
         <source>a quoted field is not closed</source>

@@ -161,7 +161,7 @@ int TSettingsStore::ClampLangIndex(qlonglong index)
     // Only a language the settings offer can be chosen; the offered ones come first.
     qlonglong last = 0;
     for (size_t i = 0; i < Languages().size(); ++i) {
-        if (Languages()[i].Listed)
+        if (LanguageOffered(Languages()[i]))
             last = qlonglong(i);
     }
     return int(std::clamp<qlonglong>(index, FirstLangIndex, last));

@@ -31,7 +31,7 @@ void TSettingsDlg::CreateControls()
     auto *radioLayout = new QVBoxLayout(RadioGroupLanguage);
     int listed = 0;
     for (const TLanguageInfo &info : Languages()) {
-        if (!info.Listed)
+        if (!LanguageOffered(info))
             continue;
         auto *button = new QRadioButton(QString::fromUtf8(info.Name), RadioGroupLanguage);
         FLanguageButtons->addButton(button, int(LanguageIndex(info.Language)));

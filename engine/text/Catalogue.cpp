@@ -3,34 +3,23 @@
 #include "CatalogueTables.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <tuple>
 
 namespace {
 
-constexpr std::array<TLanguageInfo, LanguageCount> LanguageList{{
-    {defaultLang, "en", "English", true},
-    {deutschLang, "de", "Deutsch", true},
-#ifdef RATERIX_PSEUDO_LANGUAGE
-    {pseudoLang, "xx", "[Pseudo]", true},
-#else
-    {pseudoLang, "xx", "[Pseudo]", false},
-#endif
-}};
-
 std::span<const TCatalogueEntry> CatalogueOf(TSelectedLang language)
 {
-    switch (language) {
-    case deutschLang:
-        return GermanCatalogue;
-    case pseudoLang:
-        return PseudoCatalogue;
-    default:
-        return {};
+    // English is the language the texts are written in, so it has no catalogue.
+    const char *code = LanguageList[LanguageIndex(language)].Code;
+    for (const TCatalogue &catalogue : Catalogues()) {
+        if (std::strcmp(catalogue.Code, code) == 0)
+            return catalogue.Entries;
     }
+    return {};
 }
 
 struct TMissing
@@ -76,9 +65,18 @@ std::span<const TLanguageInfo> Languages()
 std::size_t LanguageIndex(TSelectedLang language)
 {
     const auto found =
-        std::find_if(LanguageList.begin(), LanguageList.end(),
+        std::find_if(std::begin(LanguageList), std::end(LanguageList),
                      [language](const TLanguageInfo &info) { return info.Language == language; });
-    return found == LanguageList.end() ? 0 : std::size_t(found - LanguageList.begin());
+    return found == std::end(LanguageList) ? 0 : std::size_t(found - std::begin(LanguageList));
+}
+
+bool LanguageOffered([[maybe_unused]] const TLanguageInfo &language)
+{
+#ifdef RATERIX_PSEUDO_LANGUAGE
+    return true;
+#else
+    return !language.Pseudo;
+#endif
 }
 
 const char *Translate(TSelectedLang language, const char *context, const char *source)

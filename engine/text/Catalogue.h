@@ -3,6 +3,7 @@
 #include "SelectedLang.h"
 
 #include <cstddef>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,14 +21,23 @@ struct TLanguageInfo
     const char *Code;
     // As the language calls itself: "Deutsch".
     const char *Name;
-    // Offered in the settings; the pseudo language is there for tests and translators.
-    bool Listed;
+    // There for tests and translators, not offered to users.
+    bool Pseudo = false;
 };
 
-// In the order of the settings' list.
+// Every language, in the order of the settings' list, whose index the settings store. A new
+// language is its catalogue file plus an entry here.
+inline constexpr TLanguageInfo LanguageList[] = {
+    {defaultLang, "en", "English"},
+    {deutschLang, "de", "Deutsch"},
+    {pseudoLang, "xx", "[Pseudo]", true},
+};
+inline constexpr std::size_t LanguageCount = std::size(LanguageList);
+
 std::span<const TLanguageInfo> Languages();
-constexpr std::size_t LanguageCount = 3;
 std::size_t LanguageIndex(TSelectedLang language);
+// Offered in the settings: every real language, and the pseudo one in a build made for it.
+bool LanguageOffered(const TLanguageInfo &language);
 
 // The text in the language; a text the catalogue lacks stays as written, and is noted.
 const char *Translate(TSelectedLang language, const char *context, const char *source);

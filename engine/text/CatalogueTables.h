@@ -2,7 +2,7 @@
 
 #include <span>
 
-// One translated text; the tables are sorted by context, then source.
+// One translated text; a catalogue's entries are sorted by context, then source.
 struct TCatalogueEntry
 {
     const char *Context;
@@ -10,6 +10,12 @@ struct TCatalogueEntry
     const char *Translation;
 };
 
+// A language's catalogue, named by the code in its file name (raterix_de.ts: "de").
+struct TCatalogue
+{
+    const char *Code;
+    std::span<const TCatalogueEntry> Entries;
+};
+
 // Generated from translations/ at build time.
-extern const std::span<const TCatalogueEntry> GermanCatalogue;
-extern const std::span<const TCatalogueEntry> PseudoCatalogue;
+std::span<const TCatalogue> Catalogues();

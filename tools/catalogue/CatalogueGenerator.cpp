@@ -3,7 +3,7 @@
 // of Qt. Reads the subset of the format that Linguist writes: contexts of messages with a source
 // and a translation; unfinished or vanished translations count as missing.
 //
-// raterix-catalogue <output.cpp> <symbol>=<file.ts> ... [pseudo:<symbol>=<file.ts>]
+// raterix-catalogue <output.cpp> <code>=<file.ts> ... [pseudo:<code>=<file.ts>]
 // A pseudo catalogue brackets every source text of the given file.
 
 #include <algorithm>
@@ -190,7 +190,8 @@ std::string ReadFile(const std::string &path)
     return text.str();
 }
 
-void WriteTable(std::ostream &out, const std::string &symbol, std::vector<TMessage> messages,
+// The entries sorted by context and source, as the lookup's binary search needs them.
+void WriteTable(std::ostream &out, size_t number, std::vector<TMessage> messages,
                 const std::string &path)
 {
     std::sort(messages.begin(), messages.end(), [](const TMessage &a, const TMessage &b) {
@@ -202,15 +203,14 @@ void WriteTable(std::ostream &out, const std::string &symbol, std::vector<TMessa
             throw std::runtime_error(path + ": \"" + messages[i].Source + "\" twice in context " +
                                      messages[i].Context);
     }
-    out << "\nconst TCatalogueEntry " << symbol << "Entries[] = {\n";
+    out << "\nconst TCatalogueEntry Entries" << number << "[] = {\n";
     for (const TMessage &message : messages) {
         if (!message.Finished || message.Translation.empty())
             continue;
         out << "    {" << CppLiteral(message.Context) << ", " << CppLiteral(message.Source) << ",\n"
             << "     " << CppLiteral(message.Translation) << "},\n";
     }
-    out << "};\n\n}\n\nconst std::span<const TCatalogueEntry> " << symbol << " = " << symbol
-        << "Entries;\n\nnamespace {\n";
+    out << "};\n";
 }
 
 } // namespace
@@ -218,13 +218,14 @@ void WriteTable(std::ostream &out, const std::string &symbol, std::vector<TMessa
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::cerr << "usage: raterix-catalogue <output.cpp> [pseudo:]<symbol>=<file.ts> ...\n";
+        std::cerr << "usage: raterix-catalogue <output.cpp> [pseudo:]<code>=<file.ts> ...\n";
         return 2;
     }
     try {
         std::ostringstream out;
         out << "// Generated from the catalogues in translations/: edit those, not this.\n"
                "#include \"CatalogueTables.h\"\n\nnamespace {\n";
+        std::vector<std::string> codes;
         for (int i = 2; i < argc; ++i) {
             std::string spec = argv[i];
             const bool pseudo = spec.rfind("pseudo:", 0) == 0;
@@ -232,7 +233,7 @@ int main(int argc, char **argv)
                 spec.erase(0, 7);
             const size_t equals = spec.find('=');
             if (equals == std::string::npos)
-                throw std::runtime_error("expected <symbol>=<file.ts>: " + spec);
+                throw std::runtime_error("expected <code>=<file.ts>: " + spec);
             const std::string path = spec.substr(equals + 1);
             std::vector<TMessage> messages = TTsReader(ReadFile(path)).Messages();
             if (pseudo) {
@@ -241,9 +242,14 @@ int main(int argc, char **argv)
                     message.Finished = true;
                 }
             }
-            WriteTable(out, spec.substr(0, equals), std::move(messages), path);
+            WriteTable(out, codes.size(), std::move(messages), path);
+            codes.push_back(spec.substr(0, equals));
         }
-        out << "\n}\n";
+        out << "\n} // namespace\n\nstd::span<const TCatalogue> Catalogues()\n{\n"
+               "    static const TCatalogue catalogues[] = {\n";
+        for (size_t i = 0; i < codes.size(); ++i)
+            out << "        {" << CppLiteral(codes[i]) << ", Entries" << i << "},\n";
+        out << "    };\n    return catalogues;\n}\n";
         // Rewritten only when changed, so a touched catalogue rebuilds one object.
         const std::string text = out.str();
         std::ifstream old(argv[1], std::ios::binary);

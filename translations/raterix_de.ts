@@ -877,6 +877,10 @@
         <source>Variance components: </source>
         <translation>Varianzkomponenten: </translation>
     </message>
+    <message>
+        <source>% CI </source>
+        <translation>%-KI </translation>
+    </message>
 </context>
 <context>
     <name>ICCMethods</name>
@@ -917,24 +921,8 @@
         <translation>), </translation>
     </message>
     <message>
-        <source> for </source>
-        <translation> für </translation>
-    </message>
-    <message>
-        <source> codings rated by </source>
-        <translation> Kodierungen, bewertet von </translation>
-    </message>
-    <message>
-        <source> raters.</source>
-        <translation> Ratern.</translation>
-    </message>
-    <message>
         <source>% CI </source>
         <translation>%-KI </translation>
-    </message>
-    <message>
-        <source> (modified large-sample method, Cappelleri and Ting 2003)</source>
-        <translation> (modifiziertes Large-Sample-Verfahren, Cappelleri und Ting 2003)</translation>
     </message>
     <message>
         <source>, indicating </source>
@@ -943,10 +931,6 @@
     <message>
         <source> to </source>
         <translation> bis </translation>
-    </message>
-    <message>
-        <source> reliability (Koo and Li 2016).</source>
-        <translation> Reliabilität (Koo und Li 2016).</translation>
     </message>
     <message>
         <source> is undefined: </source>
@@ -1009,36 +993,64 @@
         <translation> Konfidenzintervall und F-Test sind Näherungen aus den mittleren Quadraten, die aus den Varianzkomponenten folgen.</translation>
     </message>
     <message>
-        <source> (McGraw and Wong 1996), computed with Raterix %1 for </source>
-        <translation> (McGraw und Wong 1996), berechnet mit Raterix %1 für </translation>
-    </message>
-    <message>
-        <source>the within-codings mean square, as Weir 2005 recommends</source>
-        <translation>Wurzel des mittleren Quadrats innerhalb der Kodierungen nach Weir 2005</translation>
-    </message>
-    <message>
         <source>the within-codings mean square divided by the number of raters, for their mean</source>
         <translation>Wurzel des mittleren Quadrats innerhalb der Kodierungen geteilt durch die Zahl der Rater, für ihren Mittelwert</translation>
-    </message>
-    <message>
-        <source>the rater variance plus the error variance, after de Vet et al. 2006</source>
-        <translation>Wurzel aus Ratervarianz plus Fehlervarianz nach de Vet et al. 2006</translation>
-    </message>
-    <message>
-        <source>the rater variance plus the error variance divided by the number of raters, for their mean, after de Vet et al. 2006</source>
-        <translation>Wurzel aus Ratervarianz plus Fehlervarianz geteilt durch die Zahl der Rater, für ihren Mittelwert, nach de Vet et al. 2006</translation>
-    </message>
-    <message>
-        <source>the error mean square, as Weir 2005 recommends</source>
-        <translation>Wurzel des mittleren Fehlerquadrats nach Weir 2005</translation>
     </message>
     <message>
         <source>the error mean square divided by the number of raters, for their mean</source>
         <translation>Wurzel des mittleren Fehlerquadrats geteilt durch die Zahl der Rater, für ihren Mittelwert</translation>
     </message>
     <message>
-        <source>The standard error of measurement of %1 was SEM = %2 (the square root of %3), and the minimal detectable change MDC95 = %4 (1.96 x square root of 2 x SEM).</source>
-        <translation>Der Standardmessfehler von %1 betrug SEM = %2 (%3), die kleinste nachweisbare Veränderung MDC95 = %4 (1,96 x Wurzel aus 2 x SEM).</translation>
+        <source> (McGraw &amp; Wong, 1996), computed with Raterix %1 for </source>
+        <translation> (McGraw &amp; Wong, 1996), berechnet mit Raterix %1 für </translation>
+    </message>
+    <message>
+        <source> coding rated by </source>
+        <translation> Kodierung, bewertet von </translation>
+    </message>
+    <message>
+        <source> codings rated by </source>
+        <translation> Kodierungen, bewertet von </translation>
+    </message>
+    <message>
+        <source> rater.</source>
+        <translation> Rater.</translation>
+    </message>
+    <message>
+        <source> raters.</source>
+        <translation> Ratern.</translation>
+    </message>
+    <message>
+        <source> (modified large-sample method; Cappelleri &amp; Ting, 2003)</source>
+        <translation> (modifiziertes Large-Sample-Verfahren; Cappelleri &amp; Ting, 2003)</translation>
+    </message>
+    <message>
+        <source> reliability (Koo &amp; Li, 2016).</source>
+        <translation> Reliabilität (Koo &amp; Li, 2016).</translation>
+    </message>
+    <message>
+        <source> codings, 1 without any score was set aside.</source>
+        <translation> Kodierungen wurde 1 ohne jeden Wert ausgeschlossen.</translation>
+    </message>
+    <message>
+        <source>the within-codings mean square, as Weir (2005) recommends</source>
+        <translation>Wurzel des mittleren Quadrats innerhalb der Kodierungen nach Weir (2005)</translation>
+    </message>
+    <message>
+        <source>the rater variance plus the error variance (de Vet et al., 2006)</source>
+        <translation>Wurzel aus Ratervarianz plus Fehlervarianz (de Vet et al., 2006)</translation>
+    </message>
+    <message>
+        <source>the rater variance plus the error variance divided by the number of raters, for their mean (de Vet et al., 2006)</source>
+        <translation>Wurzel aus Ratervarianz plus Fehlervarianz geteilt durch die Zahl der Rater, für ihren Mittelwert (de Vet et al., 2006)</translation>
+    </message>
+    <message>
+        <source>the error mean square, as Weir (2005) recommends</source>
+        <translation>Wurzel des mittleren Fehlerquadrats nach Weir (2005)</translation>
+    </message>
+    <message>
+        <source>The standard error of measurement of %1 was SEM = %2 (the square root of %3), and the minimal detectable change was MDC95 = 1.96 x sqrt(2) x SEM = %4.</source>
+        <translation>Der Standardmessfehler von %1 betrug SEM = %2 (%3), die kleinste nachweisbare Veränderung MDC95 = 1,96 x sqrt(2) x SEM = %4.</translation>
     </message>
 </context>
 <context>

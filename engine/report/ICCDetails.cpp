@@ -34,6 +34,7 @@ struct TDetailsTexts
     const char *NeededColumns[2];
     const char *KooLiKey[5];
     const char *CI;
+    const char *CIOneBand;
     const char *To;
     const char *LeftOutCodings[3];
     const char *EmptyRaters[2];
@@ -75,6 +76,7 @@ const TDetailsTexts EnglishTexts{
     {"Interpretation after Koo & Li (2016): below ", " poor, from ", " moderate, from ",
      " good, from ", " excellent"},
     "% CI from ",
+    "% CI ",
     " to ",
     {"Note: ", " of ", " codings left out because of a missing score."},
     {"Note: raters without any score left out: ", ". The ICC report sets them aside as well."},
@@ -101,10 +103,11 @@ const TDetailsTexts &Texts(TSelectedLang language)
         &TDetailsTexts::CILower, &TDetailsTexts::CIUpper, &TDetailsTexts::Interpretation,
         &TDetailsTexts::AgreementInterval, &TDetailsTexts::McGrawWong, &TDetailsTexts::Models,
         &TDetailsTexts::NeededHeader, &TDetailsTexts::NeededColumns, &TDetailsTexts::KooLiKey,
-        &TDetailsTexts::CI, &TDetailsTexts::To, &TDetailsTexts::LeftOutCodings,
-        &TDetailsTexts::EmptyRaters, &TDetailsTexts::RemlHeader, &TDetailsTexts::ComponentsHeader,
-        &TDetailsTexts::ComponentsRows, &TDetailsTexts::Approximate, &TDetailsTexts::SetAside,
-        &TDetailsTexts::ListwiseHeader, &TDetailsTexts::ComponentsUndefined);
+        &TDetailsTexts::CI, &TDetailsTexts::CIOneBand, &TDetailsTexts::To,
+        &TDetailsTexts::LeftOutCodings, &TDetailsTexts::EmptyRaters, &TDetailsTexts::RemlHeader,
+        &TDetailsTexts::ComponentsHeader, &TDetailsTexts::ComponentsRows,
+        &TDetailsTexts::Approximate, &TDetailsTexts::SetAside, &TDetailsTexts::ListwiseHeader,
+        &TDetailsTexts::ComponentsUndefined);
     return tables[LanguageIndex(language)];
 }
 
@@ -473,9 +476,13 @@ std::string InterpretationText(const TICCForm &form, double confidence, TSelecte
     std::string text = KooLiBandText(KooLiBand(form.Estimate.Value), language);
     if (form.Lower.Defined && form.Upper.Defined) {
         const TDetailsTexts &texts = Texts(language);
-        text += "; " + Percent(confidence, format) + texts.CI +
-                KooLiBandText(KooLiBand(form.Lower.Value), language) + texts.To +
-                KooLiBandText(KooLiBand(form.Upper.Value), language);
+        const TKooLiBand low = KooLiBand(form.Lower.Value);
+        const TKooLiBand high = KooLiBand(form.Upper.Value);
+        // "from poor to poor" says one thing twice.
+        text += "; " + Percent(confidence, format) +
+                (low == high ? texts.CIOneBand + KooLiBandText(low, language)
+                             : texts.CI + KooLiBandText(low, language) + texts.To +
+                                   KooLiBandText(high, language));
     }
     return text;
 }

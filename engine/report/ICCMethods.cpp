@@ -22,8 +22,8 @@ struct TMethodsTexts
     const char *Units[2]; // single, average
     const char *Intraclass;
     const char *Software;
-    const char *CodingsRatedBy;
-    const char *RatersEnd;
+    const char *CodingsRatedBy[2]; // one coding, several
+    const char *RatersEnd[2];
     const char *CI;
     const char *AgreementInterval;
     const char *Indicating;
@@ -35,6 +35,7 @@ struct TMethodsTexts
     const char *EmptyRater[2];
     const char *EmptyRaters[2];
     const char *NoScoreCodings[3];
+    const char *NoScoreCodingOne[2];
     const char *Reml[3];
     const char *RemlOneMissing;
     const char *RemlApproximate;
@@ -46,20 +47,21 @@ const TMethodsTexts EnglishTexts{
     {"absolute-agreement", "consistency"},
     {"single-rater", "average-measures"},
     " intraclass correlation, ",
-    " (McGraw and Wong 1996), computed with Raterix %1 for ",
-    " codings rated by ",
-    " raters.",
+    " (McGraw & Wong, 1996), computed with Raterix %1 for ",
+    {" coding rated by ", " codings rated by "},
+    {" rater.", " raters."},
     "% CI ",
-    " (modified large-sample method, Cappelleri and Ting 2003)",
+    " (modified large-sample method; Cappelleri & Ting, 2003)",
     ", indicating ",
     " to ",
-    " reliability (Koo and Li 2016).",
+    " reliability (Koo & Li, 2016).",
     " is undefined: ",
     {"Of ", " codings, ", " with a missing score were set aside (listwise deletion)."},
     {"Of ", " codings, 1 with a missing score was set aside (listwise deletion)."},
     {"Rater ", " gave no score and was left out."},
     {"Raters ", " gave no scores and were left out."},
     {"Of ", " codings, ", " without any score were set aside."},
+    {"Of ", " codings, 1 without any score was set aside."},
     {"Variance components were estimated by restricted maximum likelihood (REML) from the ",
      " scores present; ", " scores were missing."},
     " scores present; 1 score was missing.",
@@ -76,8 +78,9 @@ const TMethodsTexts &Texts(TSelectedLang language)
         &TMethodsTexts::CI, &TMethodsTexts::AgreementInterval, &TMethodsTexts::Indicating,
         &TMethodsTexts::To, &TMethodsTexts::Reliability, &TMethodsTexts::Undefined,
         &TMethodsTexts::LeftOut, &TMethodsTexts::LeftOutOne, &TMethodsTexts::EmptyRater,
-        &TMethodsTexts::EmptyRaters, &TMethodsTexts::NoScoreCodings, &TMethodsTexts::Reml,
-        &TMethodsTexts::RemlOneMissing, &TMethodsTexts::RemlApproximate);
+        &TMethodsTexts::EmptyRaters, &TMethodsTexts::NoScoreCodings,
+        &TMethodsTexts::NoScoreCodingOne, &TMethodsTexts::Reml, &TMethodsTexts::RemlOneMissing,
+        &TMethodsTexts::RemlApproximate);
     return tables[LanguageIndex(language)];
 }
 
@@ -243,7 +246,10 @@ std::string MethodsDataSentence(const TMethodsData &data, TSelectedLang language
                 (data.ScoresMissing == 1
                      ? std::string(texts.RemlOneMissing)
                      : texts.Reml[1] + std::to_string(data.ScoresMissing) + texts.Reml[2]);
-        if (data.LeftOutCodings > 0)
+        if (data.LeftOutCodings == 1)
+            text += " " + (texts.NoScoreCodingOne[0] + std::to_string(data.DeclaredCodings) +
+                           texts.NoScoreCodingOne[1]);
+        else if (data.LeftOutCodings > 0)
             text += " " + (texts.NoScoreCodings[0] + std::to_string(data.DeclaredCodings) +
                            texts.NoScoreCodings[1] + std::to_string(data.LeftOutCodings) +
                            texts.NoScoreCodings[2]);
@@ -289,8 +295,8 @@ std::string BuildMethodsParagraph(const TICCStatistics &statistics, const TMetho
     if (const size_t version = software.find("%1"); version != std::string::npos)
         software.replace(version, 2, RATERIX_VERSION_SHORT);
     text += texts.Intraclass + FormName(form) + software;
-    text += std::to_string(data.Codings) + texts.CodingsRatedBy + std::to_string(data.Raters) +
-            texts.RatersEnd;
+    text += std::to_string(data.Codings) + texts.CodingsRatedBy[data.Codings == 1 ? 0 : 1] +
+            std::to_string(data.Raters) + texts.RatersEnd[data.Raters == 1 ? 0 : 1];
     const std::string setAside = MethodsDataSentence(data, language);
     if (!setAside.empty())
         text += " " + setAside;
@@ -311,12 +317,12 @@ namespace {
 
 // What the SEM of each form is the square root of, in the order of ICCFormKinds.
 const char *const SemSources[6] = {
-    "the within-codings mean square, as Weir 2005 recommends",
+    "the within-codings mean square, as Weir (2005) recommends",
     "the within-codings mean square divided by the number of raters, for their mean",
-    "the rater variance plus the error variance, after de Vet et al. 2006",
-    ("the rater variance plus the error variance divided by the number of raters, for their mean, "
-     "after de Vet et al. 2006"),
-    "the error mean square, as Weir 2005 recommends",
+    "the rater variance plus the error variance (de Vet et al., 2006)",
+    ("the rater variance plus the error variance divided by the number of raters, for their mean "
+     "(de Vet et al., 2006)"),
+    "the error mean square, as Weir (2005) recommends",
     "the error mean square divided by the number of raters, for their mean",
 };
 
@@ -331,10 +337,11 @@ std::string MeasurementErrorSentence(const TICCStatistics &statistics, TICCFormK
     const std::string sem = ApaNumber(error.Sem.Value, 2, false, format);
     const std::string mdc = ApaNumber(error.Mdc95.Value, 2, false, format);
     const auto index = static_cast<std::size_t>(form);
-    return TBilingual::Text("ICCMethods",
-                            "The standard error of measurement of %1 was SEM = %2 (the square root "
-                            "of %3), and the minimal detectable change MDC95 = %4 (1.96 x square "
-                            "root of 2 x SEM).")
+    return TBilingual::Text(
+               "ICCMethods",
+               "The standard error of measurement of %1 was SEM = %2 (the square root "
+               "of %3), and the minimal detectable change was MDC95 = 1.96 x sqrt(2) x "
+               "SEM = %4.")
         .Arg({ICCFormName(form), sem, Translate(language, "ICCMethods", SemSources[index]), mdc})
         .In(language);
 }

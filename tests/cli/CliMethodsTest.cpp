@@ -95,11 +95,11 @@ TEST_F(TCliMethodsTest, MethodsParagraphInBothLanguages)
     EXPECT_EQ(english.ExitStatus, 0) << english.Err;
     EXPECT_EQ(english.Out,
               "Inter-rater reliability was assessed with a two-way random-effects, "
-              "absolute-agreement, single-rater intraclass correlation, ICC(A,1) (McGraw and Wong "
+              "absolute-agreement, single-rater intraclass correlation, ICC(A,1) (McGraw & Wong, "
               "1996), computed with Raterix " RATERIX_VERSION_SHORT
               " for 6 codings rated by 4 raters. ICC(A,1) = .29, 95% CI [.03, .76] (modified "
-              "large-sample method, Cappelleri and Ting 2003), F(5, 15) = 11.03, p < .001, "
-              "indicating poor to good reliability (Koo and Li 2016).\n");
+              "large-sample method; Cappelleri & Ting, 2003), F(5, 15) = 11.03, p < .001, "
+              "indicating poor to good reliability (Koo & Li, 2016).\n");
 
     const TCliResult german =
         Run(FromStdin({"--format", "methods", "--lang", "de", "--form", "C,1"},
@@ -119,8 +119,8 @@ TEST_F(TCliMethodsTest, MeasurementErrorClosesTheParagraphWhenAsked)
 {
     const std::string sentence =
         " The standard error of measurement of ICC(A,1) was SEM = 2.50 (the square root of the "
-        "rater variance plus the error variance, after de Vet et al. 2006), and the minimal "
-        "detectable change MDC95 = 6.94 (1.96 x square root of 2 x SEM).\n";
+        "rater variance plus the error variance (de Vet et al., 2006)), and the minimal "
+        "detectable change was MDC95 = 1.96 x sqrt(2) x SEM = 6.94.\n";
     const TCliResult plain = Run(FromStdin({"--format", "methods"}, ShroutFleiss));
     const TCliResult asked =
         Run(FromStdin({"--format", "methods", "--measurement-error"}, ShroutFleiss));
@@ -180,7 +180,8 @@ TEST_F(TCliMethodsTest, IncompleteTableReportsTheRemlFiguresOfTheDetails)
 
         const std::string line = paragraph.substr(0, paragraph.size() - 1);
         EXPECT_NE(run("markdown").find(line), std::string::npos);
-        const std::string escaped = std::regex_replace(line, std::regex("<"), "&lt;");
+        const std::string escaped = std::regex_replace(
+            std::regex_replace(line, std::regex("&"), "&amp;"), std::regex("<"), "&lt;");
         EXPECT_NE(run("html").find(escaped), std::string::npos);
     }
 }

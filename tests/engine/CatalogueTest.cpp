@@ -1,6 +1,6 @@
+#include "Catalogue.h"
 #include "AgreementDetails.h"
 #include "BilingualText.h"
-#include "Catalogue.h"
 #include "ForestPlotText.h"
 #include "ICCDetails.h"
 #include "ICCMethods.h"
@@ -18,10 +18,10 @@ namespace {
 const std::vector<std::vector<double>> Complete{
     {9, 6, 8, 7, 10, 6}, {2, 1, 4, 1, 5, 2}, {5, 3, 6, 2, 6, 4}, {8, 2, 8, 6, 9, 7}};
 const std::vector<std::vector<double>> Gaps{{9, 6, 8, 7, 10, 6, Empty},
-                                             {2, 1, 4, 1, 5, 2, Empty},
-                                             {5, 3, Empty, 2, 6, 4, Empty},
-                                             {8, 2, 8, 6, 9, 7, Empty},
-                                             {Empty, Empty, Empty, Empty, Empty, Empty, Empty}};
+                                            {2, 1, 4, 1, 5, 2, Empty},
+                                            {5, 3, Empty, 2, 6, 4, Empty},
+                                            {8, 2, 8, 6, 9, 7, Empty},
+                                            {Empty, Empty, Empty, Empty, Empty, Empty, Empty}};
 
 // Every text the report layer writes for the table, in the language.
 std::string EveryText(const std::vector<std::vector<double>> &columns, TSelectedLang language)
@@ -86,6 +86,7 @@ TEST(CatalogueTest, EveryReportTextIsInTheCatalogue)
         EXPECT_NE(std::string::npos, pseudo.find("[ICC not adjusted / Absolute Agreement]"));
     }
     std::vector<std::string> missing = MissingTexts();
-    std::erase_if(missing, [](const std::string &text) { return text.starts_with("CatalogueTest"); });
+    std::erase_if(missing,
+                  [](const std::string &text) { return text.starts_with("CatalogueTest"); });
     EXPECT_TRUE(missing.empty()) << "not in the catalogue: " << ::testing::PrintToString(missing);
 }

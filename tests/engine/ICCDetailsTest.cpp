@@ -69,6 +69,10 @@ TEST(ICCDetailsTest, InterpretationNamesTheBandsOfEstimateAndBounds)
     TICCForm noBounds = form;
     noBounds.Upper = TICCValue::Undefined(TICCUndefinedReason::ur_NoQuantile);
     EXPECT_EQ(InterpretationText(noBounds, 0.95, defaultLang, English), "moderate");
+    // Both bounds in one band name it once.
+    const TICCForm narrow = FormWith(0.3, 0.1, 0.45);
+    EXPECT_EQ(InterpretationText(narrow, 0.95, defaultLang, English), "poor; 95% CI poor");
+    EXPECT_EQ(InterpretationText(narrow, 0.95, deutschLang, German), "schlecht; 95%-KI schlecht");
     TICCForm undefined = form;
     undefined.Estimate = TICCValue::Undefined(TICCUndefinedReason::ur_TooFewCodings);
     EXPECT_EQ(InterpretationText(undefined, 0.95, defaultLang, English), "");

@@ -37,11 +37,11 @@ TEST(ICCMethodsTest, ShroutFleissParagraphInEnglish)
                                     DefaultFormChoice(TICCFormKind::fk_ICCA1), defaultLang,
                                     EnglishFormat),
               "Inter-rater reliability was assessed with a two-way random-effects, "
-              "absolute-agreement, single-rater intraclass correlation, ICC(A,1) (McGraw and Wong "
+              "absolute-agreement, single-rater intraclass correlation, ICC(A,1) (McGraw & Wong, "
               "1996), computed with Raterix " RATERIX_VERSION_SHORT
               " for 6 codings rated by 4 raters. ICC(A,1) = .29, 95% CI [.03, .76] (modified "
-              "large-sample method, Cappelleri and Ting 2003), F(5, 15) = 11.03, p < .001, "
-              "indicating poor to good reliability (Koo and Li 2016).");
+              "large-sample method; Cappelleri & Ting, 2003), F(5, 15) = 11.03, p < .001, "
+              "indicating poor to good reliability (Koo & Li, 2016).");
 }
 
 TEST(ICCMethodsTest, ShroutFleissParagraphInGermanWithDecimalComma)
@@ -52,10 +52,10 @@ TEST(ICCMethodsTest, ShroutFleissParagraphInGermanWithDecimalComma)
                                     GermanFormat),
               "Die Interrater-Reliabilität wurde mit einer Intraklassenkorrelation bestimmt "
               "(zweifaktorielles gemischtes Modell, Konsistenz, Mittelwert der Rater), ICC(C,k) "
-              "(McGraw und Wong 1996), berechnet mit Raterix " RATERIX_VERSION_SHORT
+              "(McGraw & Wong, 1996), berechnet mit Raterix " RATERIX_VERSION_SHORT
               " für 6 Kodierungen, bewertet von 4 Ratern. ICC(C,k) = ,91, 95%-KI [,68; ,99], "
               "F(5, 15) = 11,03, p < ,001; das spricht für eine mäßige bis ausgezeichnete "
-              "Reliabilität (Koo und Li 2016).");
+              "Reliabilität (Koo & Li, 2016).");
 }
 
 TEST(ICCMethodsTest, OneWayFormWithALargerPAndAnIntervalBelowZero)
@@ -117,6 +117,13 @@ TEST(ICCMethodsTest, DataSentenceNamesTheMethodAndWhatWasSetAside)
          "Die Varianzkomponenten wurden mit Restricted Maximum Likelihood (REML) aus den 25 "
          "vorhandenen Werten geschätzt; 3 Werte fehlten. Von 9 Kodierungen wurden 2 ohne jeden "
          "Wert ausgeschlossen."},
+        {{30, 4, 31, 1, {}, true, 118, 2},
+         "Variance components were estimated by restricted maximum likelihood (REML) from the 118 "
+         "scores present; 2 scores were missing. Of 31 codings, 1 without any score was set "
+         "aside.",
+         "Die Varianzkomponenten wurden mit Restricted Maximum Likelihood (REML) aus den 118 "
+         "vorhandenen Werten geschätzt; 2 Werte fehlten. Von 31 Kodierungen wurde 1 ohne jeden "
+         "Wert ausgeschlossen."},
     };
     for (const TCase &c : cases) {
         EXPECT_EQ(MethodsDataSentence(c.Data, defaultLang), c.English);
@@ -128,6 +135,18 @@ TEST(ICCMethodsTest, DataSentenceNamesTheMethodAndWhatWasSetAside)
                                                    defaultLang, EnglishFormat);
     EXPECT_NE(text.find("for 7 codings rated by 4 raters. Variance components"), std::string::npos)
         << text;
+    // One of each takes the singular.
+    TMethodsData one = cases[0].Data;
+    one.Codings = 1;
+    one.Raters = 1;
+    for (const auto &[language, expected] :
+         {std::pair{defaultLang, "for 1 coding rated by 1 rater."},
+          std::pair{deutschLang, "für 1 Kodierung, bewertet von 1 Rater."}}) {
+        const std::string singular = BuildMethodsParagraph(
+            Statistics(ShroutFleiss), one, DefaultFormChoice(TICCFormKind::fk_ICCA1), language,
+            EnglishFormat);
+        EXPECT_NE(singular.find(expected), std::string::npos) << singular;
+    }
 }
 
 TEST(ICCMethodsTest, UndefinedEstimateNamesItsReason)
@@ -231,13 +250,13 @@ TEST(ICCMethodsTest, AnalysisParagraphFiguresEqualTheRemlDetails)
     EXPECT_EQ(BuildMethodsParagraph(analysis, DefaultFormChoice(TICCFormKind::fk_ICCA1),
                                     defaultLang, EnglishFormat),
               "Inter-rater reliability was assessed with a two-way random-effects, "
-              "absolute-agreement, single-rater intraclass correlation, ICC(A,1) (McGraw and Wong "
+              "absolute-agreement, single-rater intraclass correlation, ICC(A,1) (McGraw & Wong, "
               "1996), computed with Raterix " RATERIX_VERSION_SHORT
               " for 7 codings rated by 4 raters. Variance components were estimated by restricted "
               "maximum likelihood (REML) from the 27 scores present; 1 score was missing. Rater 5 "
               "gave no score and was left out. ICC(A,1) = .31, 95% CI [.03, .74] (modified "
-              "large-sample method, Cappelleri and Ting 2003), F(6, 17) = 8.52, p < .001, "
-              "indicating poor to moderate reliability (Koo and Li 2016). The "
+              "large-sample method; Cappelleri & Ting, 2003), F(6, 17) = 8.52, p < .001, "
+              "indicating poor to moderate reliability (Koo & Li, 2016). The "
               "confidence interval and the F test are approximate, from the mean squares the "
               "variance components imply.");
     const std::string german = BuildMethodsParagraph(
@@ -248,7 +267,7 @@ TEST(ICCMethodsTest, AnalysisParagraphFiguresEqualTheRemlDetails)
               std::string::npos)
         << german;
     EXPECT_NE(german.find("ICC(A,1) = ,31, 95%-KI [,03; ,74] (modifiziertes Large-Sample-"
-                          "Verfahren, Cappelleri und Ting 2003), F(6, 17) = 8,52"),
+                          "Verfahren; Cappelleri & Ting, 2003), F(6, 17) = 8,52"),
               std::string::npos)
         << german;
     EXPECT_TRUE(german.ends_with(" Konfidenzintervall und F-Test sind Näherungen aus den "

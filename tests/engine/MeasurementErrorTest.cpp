@@ -81,10 +81,10 @@ TEST(MeasurementErrorSentenceTest, NamesTheFiguresInBothLanguages)
     const std::string english = MeasurementErrorSentence(statistics, TICCFormKind::fk_ICCA1,
                                                          defaultLang, TNumberFormat{".", ","});
     EXPECT_NE(english.find("of ICC(A,1) was SEM = 2.50 (the square root of the rater variance "
-                           "plus the error variance, after de Vet et al. 2006)"),
+                           "plus the error variance (de Vet et al., 2006))"),
               std::string::npos)
         << english;
-    EXPECT_NE(english.find("MDC95 = 6.94 "), std::string::npos) << english;
+    EXPECT_NE(english.find("MDC95 = 1.96 x sqrt(2) x SEM = 6.94."), std::string::npos) << english;
     const std::string average = MeasurementErrorSentence(statistics, TICCFormKind::fk_ICCCk,
                                                          defaultLang, TNumberFormat{".", ","});
     EXPECT_NE(average.find("of ICC(C,k) was SEM = 0.50 (the square root of the error mean square "
@@ -94,7 +94,7 @@ TEST(MeasurementErrorSentenceTest, NamesTheFiguresInBothLanguages)
     const std::string german = MeasurementErrorSentence(statistics, TICCFormKind::fk_ICC1,
                                                         deutschLang, TNumberFormat{",", "."});
     EXPECT_NE(german.find("SEM = 2,50 "), std::string::npos) << german;
-    EXPECT_NE(german.find("MDC95 = 6,94 "), std::string::npos) << german;
+    EXPECT_NE(german.find("MDC95 = 1,96 x sqrt(2) x SEM = 6,94."), std::string::npos) << german;
     EXPECT_TRUE(MeasurementErrorSentence(TICCStatistics{}, TICCFormKind::fk_ICCA1, defaultLang,
                                          TNumberFormat{".", ","})
                     .empty());

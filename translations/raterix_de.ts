@@ -1239,6 +1239,10 @@
         <source>restricted maximum likelihood (REML)</source>
         <translation>Restricted Maximum Likelihood (REML)</translation>
     </message>
+    <message>
+        <source>Agreement on the scores as categories</source>
+        <translation>Übereinstimmung der Werte als Kategorien</translation>
+    </message>
 </context>
 <context>
     <name>ItemBatch</name>

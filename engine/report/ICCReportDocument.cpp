@@ -2,11 +2,14 @@
 
 #include "Catalogue.h"
 
+#include "AgreementDetails.h"
 #include "ICCDetails.h"
 #include "ICCReport.h"
 #include "QV_ICCCalculationUnit.h"
 
+#include <cctype>
 #include <cstddef>
+#include <string_view>
 
 namespace {
 
@@ -29,6 +32,7 @@ struct TDocumentTexts
     const char *Form;
     const char *Estimation;
     const char *EstimationMethods[2]; // ANOVA, REML
+    const char *Agreement;
 };
 
 const TDocumentTexts EnglishTexts{
@@ -49,6 +53,7 @@ const TDocumentTexts EnglishTexts{
     "Chosen form",
     "Estimation",
     {"analysis of variance", "restricted maximum likelihood (REML)"},
+    "Agreement on the scores as categories",
 };
 
 const TDocumentTexts &Texts(TSelectedLang language)
@@ -59,7 +64,8 @@ const TDocumentTexts &Texts(TSelectedLang language)
         &TDocumentTexts::SetAside, &TDocumentTexts::EmptyRaters, &TDocumentTexts::File,
         &TDocumentTexts::None, &TDocumentTexts::Report, &TDocumentTexts::Details,
         &TDocumentTexts::Plots, &TDocumentTexts::Methods, &TDocumentTexts::References,
-        &TDocumentTexts::Form, &TDocumentTexts::Estimation, &TDocumentTexts::EstimationMethods);
+        &TDocumentTexts::Form, &TDocumentTexts::Estimation, &TDocumentTexts::EstimationMethods,
+        &TDocumentTexts::Agreement);
     return tables[LanguageIndex(language)];
 }
 
@@ -231,6 +237,37 @@ std::string ReportParagraph(const TReportInput &input)
     return error.empty() ? text : text + " " + error;
 }
 
+std::vector<TTextRun> SymbolRuns(const std::string &paragraph)
+{
+    std::vector<TTextRun> runs;
+    const auto plain = [&runs](std::string_view text) {
+        if (text.empty())
+            return;
+        if (runs.empty() || runs.back().Symbol)
+            runs.push_back({});
+        runs.back().Text += text;
+    };
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < paragraph.size(); ++at) {
+        const char c = paragraph[at];
+        const bool wordStart =
+            at == 0 || std::isalnum(static_cast<unsigned char>(paragraph[at - 1])) == 0;
+        const std::string_view rest = std::string_view(paragraph).substr(at + 1);
+        // "F(5, 15)", "the F test" and "p < .001": the test statistic and its probability.
+        const bool statistic = c == 'F' && (rest.starts_with("(") || rest.starts_with(" test") ||
+                                            rest.starts_with("-Test"));
+        const bool probability = c == 'p' && (rest.starts_with(" <") || rest.starts_with(" ="));
+        const bool symbol = wordStart && (statistic || probability);
+        if (!symbol)
+            continue;
+        plain(std::string_view(paragraph).substr(from, at - from));
+        runs.push_back({std::string(1, c), true});
+        from = at + 1;
+    }
+    plain(std::string_view(paragraph).substr(from));
+    return runs;
+}
+
 std::string EscapeHtml(const std::string &text)
 {
     std::string escaped;
@@ -262,8 +299,10 @@ std::string BuildReportMarkdown(const TReportInput &input)
     std::string text = std::string("# ") + texts.Title + "\n\n## " + texts.Summary + "\n\n";
     for (const auto &[label, value] : SummaryRows(input))
         text += "- " + label + ": " + EscapeMarkdownCell(value) + "\n";
-    text += std::string("\n## ") + texts.Methods + "\n\n" + ReportParagraph(input) + "\n\n## " +
-            texts.Report + "\n\n```\n";
+    text += std::string("\n## ") + texts.Methods + "\n\n";
+    for (const TTextRun &run : SymbolRuns(ReportParagraph(input)))
+        text += run.Symbol ? "*" + run.Text + "*" : run.Text;
+    text += std::string("\n\n## ") + texts.Report + "\n\n```\n";
     for (const std::string &line : BuildICCReport(*input.Calculation, input.Language, input.Format))
         text += line + "\n";
     text += std::string("```\n\n## ") + texts.Details + "\n\n";
@@ -271,6 +310,13 @@ std::string BuildReportMarkdown(const TReportInput &input)
         DetailsOf(input),
         [&text](const TDetailsRow &row) { text += EscapeMarkdownCell(row.front()) + "\n\n"; },
         [&text](auto begin, auto end) { AppendMarkdownGrid(text, begin, end); });
+    if (input.Agreement) {
+        text += std::string("## ") + texts.Agreement + "\n\n";
+        ForEachDetailsBlock(
+            BuildAgreementDetails(*input.Agreement, input.Language, input.Format),
+            [&text](const TDetailsRow &row) { text += EscapeMarkdownCell(row.front()) + "\n\n"; },
+            [&text](auto begin, auto end) { AppendMarkdownGrid(text, begin, end); });
+    }
     text += std::string("## ") + texts.References + "\n\n";
     for (const std::string &reference : MethodsReferences())
         text += "- " + reference + "\n";
@@ -288,9 +334,10 @@ std::string BuildReportHtml(const TReportInput &input)
                        "</h1>\n<h2>" + EscapeHtml(texts.Summary) + "</h2>\n<table>\n";
     for (const auto &[label, value] : SummaryRows(input))
         text += "<tr><th>" + EscapeHtml(label) + "</th><td>" + EscapeHtml(value) + "</td></tr>\n";
-    text += "</table>\n<h2>" + EscapeHtml(texts.Methods) + "</h2>\n<blockquote><p>" +
-            EscapeHtml(ReportParagraph(input)) + "</p></blockquote>\n<h2>" +
-            EscapeHtml(texts.Report) + "</h2>\n<pre>";
+    text += "</table>\n<h2>" + EscapeHtml(texts.Methods) + "</h2>\n<blockquote><p>";
+    for (const TTextRun &run : SymbolRuns(ReportParagraph(input)))
+        text += run.Symbol ? "<i>" + EscapeHtml(run.Text) + "</i>" : EscapeHtml(run.Text);
+    text += "</p></blockquote>\n<h2>" + EscapeHtml(texts.Report) + "</h2>\n<pre>";
     for (const std::string &line : BuildICCReport(*input.Calculation, input.Language, input.Format))
         text += EscapeHtml(line) + "\n";
     text += "</pre>\n<h2>" + EscapeHtml(texts.Details) + "</h2>\n";
@@ -310,6 +357,13 @@ std::string BuildReportHtml(const TReportInput &input)
             text += "<figure>\n" + svg + "\n<figcaption>" + EscapeHtml(plot.Title) +
                     "</figcaption>\n</figure>\n";
         }
+    }
+    if (input.Agreement) {
+        text += "<h2>" + EscapeHtml(texts.Agreement) + "</h2>\n";
+        ForEachDetailsBlock(
+            BuildAgreementDetails(*input.Agreement, input.Language, input.Format),
+            [&text](const TDetailsRow &row) { text += "<p>" + EscapeHtml(row.front()) + "</p>\n"; },
+            [&text](auto begin, auto end) { AppendHtmlGrid(text, begin, end); });
     }
     text += "<h2>" + EscapeHtml(texts.References) + "</h2>\n<ul>\n";
     for (const std::string &reference : MethodsReferences())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgreementStatistics.h"
 #include "ICCMethods.h"
 #include "ICCStatistics.h"
 #include "NumberFormat.h"
@@ -45,7 +46,19 @@ struct TReportInput
     // The paragraph closes with the form's SEM and MDC95.
     bool MeasurementError = false;
     std::vector<TReportPlot> Plots;
+    // The agreement on the scores as categories, at the choices the user made; none leaves the
+    // section out.
+    const TAgreementStatistics *Agreement = nullptr;
 };
+
+// The paragraph's runs of text, each marked where it is a statistical symbol that a journal sets
+// in italics (F, p).
+struct TTextRun
+{
+    std::string Text;
+    bool Symbol = false;
+};
+std::vector<TTextRun> SymbolRuns(const std::string &paragraph);
 
 // The methods paragraph of the report, with the measurement error where asked for.
 std::string ReportParagraph(const TReportInput &input);

@@ -179,10 +179,13 @@ TEST_F(TCliMethodsTest, IncompleteTableReportsTheRemlFiguresOfTheDetails)
         EXPECT_NEAR(Read(row[2]), 0.309, 1e-9);
 
         const std::string line = paragraph.substr(0, paragraph.size() - 1);
-        EXPECT_NE(run("markdown").find(line), std::string::npos);
+        // Both set the statistical symbols in italics.
+        EXPECT_NE(std::regex_replace(run("markdown"), std::regex("\\*([Fp])\\*"), "$1").find(line),
+                  std::string::npos);
         const std::string escaped = std::regex_replace(
             std::regex_replace(line, std::regex("&"), "&amp;"), std::regex("<"), "&lt;");
-        EXPECT_NE(run("html").find(escaped), std::string::npos);
+        EXPECT_NE(std::regex_replace(run("html"), std::regex("<i>([Fp])</i>"), "$1").find(escaped),
+                  std::string::npos);
     }
 }
 

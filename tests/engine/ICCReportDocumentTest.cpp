@@ -2,6 +2,7 @@
 #include "ICCMethods.h"
 #include "TestSupport.h"
 
+#include <regex>
 #include <string>
 
 namespace {
@@ -61,8 +62,9 @@ TEST(ICCReportDocumentTest, MarkdownHoldsEveryPartInBothLanguages)
         TFixture fixture(language, *format);
         const std::string text = BuildReportMarkdown(fixture.Input);
         EXPECT_TRUE(text.starts_with("# " + ReportTitle(language) + "\n")) << text;
-        EXPECT_NE(text.find(BuildMethodsParagraph(fixture.Analysis, fixture.Input.Choice, language,
-                                                  *format)),
+        const std::string upright = std::regex_replace(text, std::regex("\\*([Fp])\\*"), "$1");
+        EXPECT_NE(upright.find(BuildMethodsParagraph(fixture.Analysis, fixture.Input.Choice,
+                                                     language, *format)),
                   std::string::npos);
         // The details are the REML ones, the listwise ANOVA after them.
         EXPECT_NE(text.find(language == deutschLang ? "REML-Schätzung aus allen 20 Werten"
@@ -99,3 +101,32 @@ TEST(ICCReportDocumentTest, HtmlIsEscapedAndHoldsThePlots)
 }
 
 } // namespace
+
+TEST(ICCReportDocumentTest, StatisticalSymbolsAreMarkedForItalics)
+{
+    std::string symbols;
+    for (const TTextRun &run :
+         SymbolRuns("F(5, 15) = 11.03, p < .001; the F test, F-Test, p = .04; "
+                    "ICC(A,1), MDC95, sqrt(2), Fp(1), top < 2")) {
+        if (run.Symbol)
+            symbols += run.Text;
+    }
+    EXPECT_EQ(symbols, "FpFFp");
+    TFixture fixture(defaultLang, EnglishFormat);
+    EXPECT_NE(BuildReportHtml(fixture.Input).find("<i>F</i>("), std::string::npos);
+}
+
+TEST(ICCReportDocumentTest, AgreementIsASectionWhereGiven)
+{
+    TFixture fixture(deutschLang, GermanFormat);
+    const std::string heading = "Übereinstimmung der Werte als Kategorien";
+    EXPECT_EQ(BuildReportMarkdown(fixture.Input).find(heading), std::string::npos);
+    const TAgreementStatistics agreement = ComputeAgreementStatistics(fixture.Table);
+    fixture.Input.Agreement = &agreement;
+    const std::string markdown = BuildReportMarkdown(fixture.Input);
+    const std::string html = BuildReportHtml(fixture.Input);
+    EXPECT_NE(markdown.find("## " + heading), std::string::npos);
+    EXPECT_NE(html.find("<h2>" + heading + "</h2>"), std::string::npos);
+    // Before the references, which close every export.
+    EXPECT_LT(markdown.find(heading), markdown.find("## Literatur"));
+}

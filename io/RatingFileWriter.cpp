@@ -44,8 +44,9 @@ bool NeedsQuotes(std::string_view field, char delimiter)
     if (field.front() == ' ' || field.back() == ' ' || field.front() == '\t' ||
         field.back() == '\t')
         return true;
-    // A name that reads as a number stays a name.
-    return ReadNumber(field, TNumberFormat{".", ""}).Status != TNumberReadStatus::nr_NotANumber;
+    // A name that reads as a number, with either decimal separator, stays a name.
+    return ReadNumber(field, TNumberFormat{".", ""}).Status != TNumberReadStatus::nr_NotANumber ||
+           ReadNumber(field, TNumberFormat{",", ""}).Status != TNumberReadStatus::nr_NotANumber;
 }
 
 void AppendField(std::string &out, std::string_view field, char delimiter)
@@ -360,7 +361,7 @@ std::optional<TOutputFileFormat> OutputFormatFor(std::string_view fileName)
 }
 
 std::string TableAsDelimited(const TICCCalculation &table, const TSaveContent &content,
-                             char delimiter)
+                             char delimiter, bool decimalComma)
 {
     std::string out;
     AppendField(out, CodingCaption(content.Language), delimiter);
@@ -377,8 +378,12 @@ std::string TableAsDelimited(const TICCCalculation &table, const TSaveContent &c
         for (int32_t r = 0; r < table.maxrater(); ++r) {
             out += delimiter;
             const double x = table.GetEventData(r, i);
-            if (x != MissingValue)
-                AppendShortestNumber(out, x);
+            if (x == MissingValue)
+                continue;
+            const size_t start = out.size();
+            AppendShortestNumber(out, x);
+            if (decimalComma)
+                std::replace(out.begin() + std::ptrdiff_t(start), out.end(), '.', ',');
         }
         out += "\r\n";
     }
@@ -396,10 +401,12 @@ void SaveRatingFile(const std::string &path, const TICCCalculation &table,
     try {
         if (*format == TOutputFileFormat::of_Xlsx)
             WriteXlsx(temporary, path, table, content);
+        else if (*format == TOutputFileFormat::of_Tsv)
+            WriteBytes(temporary, path, TableAsDelimited(table, content, '\t'));
+        else if (content.CsvStyle == TCsvStyle::cs_Semicolon)
+            WriteBytes(temporary, path, TableAsDelimited(table, content, ';', true));
         else
-            WriteBytes(temporary, path,
-                       TableAsDelimited(table, content,
-                                        *format == TOutputFileFormat::of_Csv ? ',' : '\t'));
+            WriteBytes(temporary, path, TableAsDelimited(table, content, ','));
         if (std::rename(temporary.c_str(), path.c_str()) != 0)
             ThrowCannotWrite(path, std::strerror(errno));
     } catch (...) {

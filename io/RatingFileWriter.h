@@ -21,6 +21,14 @@ enum class TOutputFileFormat
 // Rows of text for the Results sheet: the report, then the details.
 using TResultRows = std::vector<std::vector<std::string>>;
 
+// The two kinds of CSV in use: commas with decimal points, and what a spreadsheet set to German
+// writes, semicolons with decimal commas.
+enum class TCsvStyle
+{
+    cs_Comma,
+    cs_Semicolon
+};
+
 // What a saved workbook holds beside the table: the results, and the language of its captions.
 struct TSaveContent
 {
@@ -29,6 +37,7 @@ struct TSaveContent
     // The separators the results were written with: a workbook stores a cell that is a number
     // in them as a number.
     TNumberFormat ResultsFormat{".", ","};
+    TCsvStyle CsvStyle = TCsvStyle::cs_Comma;
 };
 
 // The names of the two sheets of a saved workbook, in the language of its captions.
@@ -40,9 +49,9 @@ std::optional<TOutputFileFormat> OutputFormatFor(std::string_view fileName);
 
 // The declared table with a header row ("Coding" and the rater names) and a first column of
 // coding names or numbers; numbers in the shortest text that reads back to the same double,
-// with '.'; fields quoted where they must be; lines ended by CR LF.
+// with '.' or, where decimalComma, ','; fields quoted where they must be; lines ended by CR LF.
 std::string TableAsDelimited(const TICCCalculation &table, const TSaveContent &content,
-                             char delimiter);
+                             char delimiter, bool decimalComma = false);
 
 // Writes the table to path in the format of its extension, through a file beside it that
 // replaces it only when complete. Throws TRatingFileError naming the file.

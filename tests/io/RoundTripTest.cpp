@@ -16,6 +16,7 @@ struct TRoundTripCase
     const char *Name;
     std::string Extension;
     TNumberFormat Locale;
+    TCsvStyle CsvStyle = TCsvStyle::cs_Comma;
 };
 
 void PrintTo(const TRoundTripCase &c, std::ostream *os)
@@ -66,9 +67,10 @@ void ExpectSameTable(const TICCCalculation &a, const TICCCalculation &b)
 
 TICCCalculation &SaveAndOpen(const TICCCalculation &table, const std::string &path,
                              const TReadOptions &options, const TNumberFormat &locale,
-                             TICCCalculation &opened)
+                             TICCCalculation &opened, TCsvStyle style = TCsvStyle::cs_Comma)
 {
     TSaveContent content;
+    content.CsvStyle = style;
     content.Results = {{"report line"}, {}, {"a", "b"}};
     SaveRatingFile(path, table, content);
     StoreInCalculation(ReadRatingFile(path, options, locale), opened);
@@ -87,7 +89,8 @@ TEST_P(TRoundTripTest, SavedTableOpensBitForBit)
     table.SetCodingName(0, "A;B");
     table.SetCodingName(1, "line\r\nbreak");
     TICCCalculation opened;
-    ExpectSameTable(table, SaveAndOpen(table, PathOf("t." + c.Extension), {}, c.Locale, opened));
+    ExpectSameTable(
+        table, SaveAndOpen(table, PathOf("t." + c.Extension), {}, c.Locale, opened, c.CsvStyle));
 }
 
 // Without names the saved file numbers the codings and heads the column "Coding".
@@ -97,7 +100,8 @@ TEST_P(TRoundTripTest, UnnamedTableOpensWithoutNames)
     TICCCalculation table;
     FillAwkwardTable(table);
     TICCCalculation opened;
-    ExpectSameTable(table, SaveAndOpen(table, PathOf("u." + c.Extension), {}, c.Locale, opened));
+    ExpectSameTable(
+        table, SaveAndOpen(table, PathOf("u." + c.Extension), {}, c.Locale, opened, c.CsvStyle));
 }
 
 // Names that read as numbers need the header and labels named when opening.
@@ -114,19 +118,22 @@ TEST_P(TRoundTripTest, NumericNamesOpenWithHeaderAndLabelsGiven)
     options.Header = TInterpretChoice::ic_Yes;
     options.Labels = TInterpretChoice::ic_Yes;
     TICCCalculation opened;
-    ExpectSameTable(table,
-                    SaveAndOpen(table, PathOf("n." + c.Extension), options, c.Locale, opened));
+    ExpectSameTable(table, SaveAndOpen(table, PathOf("n." + c.Extension), options, c.Locale, opened,
+                                       c.CsvStyle));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, TRoundTripTest,
-                         ::testing::Values(TRoundTripCase{"csv", "csv", PointFormat},
-                                           TRoundTripCase{"csv_comma_locale", "csv", CommaFormat},
-                                           TRoundTripCase{"tsv", "tsv", PointFormat},
-                                           TRoundTripCase{"tsv_comma_locale", "tsv", CommaFormat},
-                                           TRoundTripCase{"xlsx", "xlsx", PointFormat},
-                                           TRoundTripCase{"xlsx_comma_locale", "xlsx",
-                                                          CommaFormat}),
-                         TCaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Formats, TRoundTripTest,
+    ::testing::Values(TRoundTripCase{"csv", "csv", PointFormat},
+                      TRoundTripCase{"csv_comma_locale", "csv", CommaFormat},
+                      TRoundTripCase{"german_csv", "csv", PointFormat, TCsvStyle::cs_Semicolon},
+                      TRoundTripCase{"german_csv_comma_locale", "csv", CommaFormat,
+                                     TCsvStyle::cs_Semicolon},
+                      TRoundTripCase{"tsv", "tsv", PointFormat},
+                      TRoundTripCase{"tsv_comma_locale", "tsv", CommaFormat},
+                      TRoundTripCase{"xlsx", "xlsx", PointFormat},
+                      TRoundTripCase{"xlsx_comma_locale", "xlsx", CommaFormat}),
+    TCaseName());
 
 TEST(RatingFileWriter, CsvLayout)
 {
@@ -142,6 +149,9 @@ TEST(RatingFileWriter, CsvLayout)
     content.Language = deutschLang;
     EXPECT_EQ(TableAsDelimited(table, content, '\t'),
               "Kodierung\t\t\"B,\"\"x\"\"\"\r\n1\t1.5\t0.30000000000000004\r\n2\t\t-3\r\n");
+    // What a German spreadsheet writes: semicolons and decimal commas.
+    EXPECT_EQ(TableAsDelimited(table, content, ';', true),
+              "Kodierung;;\"B,\"\"x\"\"\"\r\n1;1,5;0,30000000000000004\r\n2;;-3\r\n");
 }
 
 class TSaveTest : public TTempDirTest

@@ -439,3 +439,27 @@ void WriteAgreementJson(TJsonWriter &json, const TAgreementStatistics &statistic
     WriteReasons(json, reasons);
     json.EndObject();
 }
+
+std::string ChosenAgreementJsonMember(TAgreementCoefficient coefficient,
+                                      const TAgreementFigure &figure)
+{
+    TJsonWriter json;
+    TReasons reasons;
+    json.BeginObject();
+    json.Key("chosenAgreement");
+    json.BeginObject();
+    json.Key("name");
+    json.String(AgreementCoefficientName(coefficient));
+    WriteValue(json, "value", figure.Estimate, reasons);
+    if (HasStandardError(coefficient)) {
+        WriteValue(json, "se", figure.SE, reasons);
+        WriteValue(json, "lower", figure.Lower, reasons);
+        WriteValue(json, "upper", figure.Upper, reasons);
+    }
+    WriteReasons(json, reasons);
+    json.EndObject();
+    json.EndObject();
+    // The member alone, for the line to take in.
+    const std::string text = json.TakeText();
+    return text.substr(1, text.size() - 2);
+}

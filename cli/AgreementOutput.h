@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgreementCoefficient.h"
 #include "AgreementStatistics.h"
 #include "CliOptions.h"
 #include "JsonWriter.h"
@@ -24,3 +25,8 @@ std::string AgreementText(const TICCCalculation &calculation, const TAgreementOp
 // reason in English under "agreementReason" when the scores are no categories. Undefined
 // figures are null with their reason under the "reasons" of their object.
 void WriteAgreementJson(TJsonWriter &json, const TAgreementStatistics &statistics);
+
+// The member "chosenAgreement" an item's JSON line carries for --agreement: the coefficient's
+// name, estimate and, where it has them, SE and bounds; undefined ones null with their reason.
+std::string ChosenAgreementJsonMember(TAgreementCoefficient coefficient,
+                                      const TAgreementFigure &figure);

@@ -4,6 +4,7 @@
 #include "CliError.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -300,6 +301,7 @@ struct TAgreementArguments
     std::optional<std::string> Weights;
     std::optional<std::string> WeightsBy;
     std::optional<std::string> Population;
+    std::optional<std::string> Coefficient;
 };
 
 // A population's size: a whole number of codings, with no separator, up to 10^15.
@@ -315,13 +317,16 @@ std::optional<double> ParsePopulation(std::string_view value)
     return population;
 }
 
-std::string WeightNames(bool german)
+// "a, b or c" of every value's name.
+template<class TValue, std::size_t N>
+std::string Names(const std::array<TValue, N> &values, std::string_view (*name)(TValue),
+                  bool german)
 {
     std::string names;
-    for (std::size_t k = 0; k < WeightKinds.size(); ++k) {
+    for (std::size_t k = 0; k < N; ++k) {
         if (k > 0)
-            names += k + 1 < WeightKinds.size() ? ", " : german ? " oder " : " or ";
-        names += WeightKindName(WeightKinds[k]);
+            names += k + 1 < N ? ", " : german ? " oder " : " or ";
+        names += name(values[k]);
     }
     return names;
 }
@@ -335,13 +340,34 @@ std::string InvalidValue(bool german, std::string_view value, std::string_view o
                         expected + ")";
 }
 
+// After the format and the weights: the coefficient makes an item column, and AC2 without
+// weights would be AC1.
+void SetAgreementCoefficient(const std::string &name, TCliOptions &options)
+{
+    const bool german = options.Language == deutschLang;
+    options.Agreement = AgreementCoefficientFromName(name);
+    if (!options.Agreement)
+        throw TCliError(
+            InvalidValue(german, name, "--agreement",
+                         Names(AgreementCoefficients, AgreementCoefficientName, german)));
+    if (*options.Agreement == TAgreementCoefficient::ac_GwetAC2 && !options.Weights)
+        throw TCliError(german ? "'--agreement gwetAC2' braucht '--weights' (oder gwetAC2.linear, "
+                                 "gwetAC2.quadratic)"
+                               : "'--agreement gwetAC2' needs '--weights' (or gwetAC2.linear, "
+                                 "gwetAC2.quadratic)");
+    if (!IsItemBatch(options))
+        throw TCliError(german ? "'--agreement' braucht '--format' summary, csv, tsv oder jsonl"
+                               : "'--agreement' needs '--format' summary, csv, tsv or jsonl");
+}
+
 void SetAgreementOptions(const TAgreementArguments &given, TCliOptions &options)
 {
     const bool german = options.Language == deutschLang;
     if (given.Weights) {
         options.Weights = WeightKindFromName(*given.Weights);
         if (!options.Weights)
-            throw TCliError(InvalidValue(german, *given.Weights, "--weights", WeightNames(german)));
+            throw TCliError(InvalidValue(german, *given.Weights, "--weights",
+                                         Names(WeightKinds, WeightKindName, german)));
     }
     if (given.WeightsBy) {
         if (!given.Weights)
@@ -359,6 +385,8 @@ void SetAgreementOptions(const TAgreementArguments &given, TCliOptions &options)
                                          german ? "eine ganze Zahl von Kodierungen ab 1"
                                                 : "a whole number of codings from 1"));
     }
+    if (given.Coefficient)
+        SetAgreementCoefficient(*given.Coefficient, options);
 }
 
 // Items come from files, so each file is read once; standard input can be one of them only.
@@ -432,6 +460,8 @@ TCliOptions ParseCliOptions(std::span<const std::string_view> args)
             agreement.WeightsBy = std::string(reader.ValueOf("--weights-by", arg));
         else if (IsOption(arg, "--population"))
             agreement.Population = std::string(reader.ValueOf("--population", arg));
+        else if (IsOption(arg, "--agreement"))
+            agreement.Coefficient = std::string(reader.ValueOf("--agreement", arg));
         else if (arg == "--plan")
             options.Plan = true;
         else if (arg == "--measurement-error")
@@ -496,6 +526,17 @@ std::string CliUsageText()
            "  --population N          agreement: the codings are a sample of N codings, at\n"
            "                          least as many as have a score; standard errors and\n"
            "                          intervals take the finite population correction\n"
+           "  --agreement NAME        items: a column with this agreement coefficient, its\n"
+           "                          SE and interval. NAME: percentAgreement,\n"
+           "                          pairwisePercentAgreement,\n"
+           "                          cohenKappa (unweighted),\n"
+           "                          cohenKappa.linear, cohenKappa.quadratic, fleissKappa,\n"
+           "                          congerKappa, lightKappa, brennanPrediger, gwetAC1,\n"
+           "                          gwetAC2 (needs --weights), gwetAC2.linear,\n"
+           "                          gwetAC2.quadratic, krippendorffAlpha (nominal),\n"
+           "                          krippendorffAlpha.ordinal, krippendorffAlpha.interval,\n"
+           "                          krippendorffAlpha.ratio or kendallW; with --weights,\n"
+           "                          cohenKappa and the other weighted ones take them\n"
            "  --format data           the table as tab-separated text, lines ended by CR LF\n"
            "  --format json           every result as one JSON object, the details and the\n"
            "                          agreement included\n"

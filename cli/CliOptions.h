@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgreementCoefficient.h"
 #include "AgreementWeights.h"
 #include "ICCMethods.h"
 #include "ICCStatistics.h"
@@ -51,6 +52,8 @@ struct TCliOptions
     std::optional<TWeightBasis> WeightsBy;
     // The codings the agreement's codings were sampled from; unset for an infinite population.
     std::optional<double> Population;
+    // The agreement coefficient of the items' column.
+    std::optional<TAgreementCoefficient> Agreement;
     // "-" reads standard input.
     std::string InputPath = "-";
     // Every FILE given, in order; several make each file an item.

@@ -317,6 +317,14 @@ std::string DetailsText(const TICCCalculation &calculation, double confidence,
 
 std::string ResultsAsJson(const TICCCalculation &calculation, const TCliOptions &options)
 {
+    return ResultsAsJson(
+        calculation, options,
+        ComputeAgreementStatistics(calculation, CliAgreementOptions(options, calculation)));
+}
+
+std::string ResultsAsJson(const TICCCalculation &calculation, const TCliOptions &options,
+                          const TAgreementStatistics &agreement)
+{
     // The averages dominate: at most 24 bytes each, with the separating comma.
     constexpr std::size_t bytesPerNumber = 25;
     constexpr std::size_t bytesBesideAverages = 8192;
@@ -363,8 +371,7 @@ std::string ResultsAsJson(const TICCCalculation &calculation, const TCliOptions 
     WriteMethod(json, calculation);
     json.Key("details");
     WriteDetailsJson(json, ComputeICCAnalysis(calculation, options.Confidence));
-    WriteAgreementJson(
-        json, ComputeAgreementStatistics(calculation, CliAgreementOptions(options, calculation)));
+    WriteAgreementJson(json, agreement);
     json.EndObject();
     std::string text = json.TakeText();
     text += '\n';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgreementStatistics.h"
 #include "CliOptions.h"
 #include "FileInput.h"
 #include "ItemResults.h"
@@ -43,3 +44,6 @@ std::string DetailsText(const TICCCalculation &calculation, double confidence,
 // The results of the last computation and the statistics as one JSON object, ended by LF; the
 // agreement as the options ask.
 std::string ResultsAsJson(const TICCCalculation &calculation, const TCliOptions &options);
+// The same with the agreement computed already.
+std::string ResultsAsJson(const TICCCalculation &calculation, const TCliOptions &options,
+                          const TAgreementStatistics &agreement);

@@ -1,5 +1,7 @@
 #include "ItemBatch.h"
 
+#include "AgreementDetails.h"
+#include "AgreementOutput.h"
 #include "CliError.h"
 #include "CliInput.h"
 #include "CliLocale.h"
@@ -39,6 +41,20 @@ struct TCliItemResult : TItemResult
 {
     std::string Json; // --format jsonl only
 };
+
+// The agreement on the item's table where the options ask for a coefficient of it, whose figure
+// goes to the result.
+std::optional<TAgreementStatistics> ItemAgreement(const TICCCalculation &calculation,
+                                                  const TCliOptions &options,
+                                                  TCliItemResult &result)
+{
+    if (!options.Agreement)
+        return std::nullopt;
+    TAgreementStatistics statistics =
+        ComputeAgreementStatistics(calculation, CliAgreementOptions(options, calculation));
+    result.Agreement = AgreementFigureOf(statistics, *options.Agreement);
+    return statistics;
+}
 
 // An item's part of the output, formatted by the worker that computed it.
 struct TItemOutput
@@ -103,6 +119,9 @@ TCliItemResult RunItem(TItemJob &job, const TCliOptions &options)
         StoreInCalculation(std::move(job.Item.Table), calculation);
         result.Codings = calculation.maxcoding();
         result.Raters = calculation.maxrater();
+        // Before the ICC, which the agreement does not need.
+        const std::optional<TAgreementStatistics> agreement =
+            ItemAgreement(calculation, options, result);
         calculation.DoCalculation();
         // The message a single run of this table ends with.
         if (!calculation.ICCsDefined())
@@ -110,7 +129,8 @@ TCliItemResult RunItem(TItemJob &job, const TCliOptions &options)
         result.Missing = calculation.ScoresMissing();
         result.Method = calculation.Method();
         if (options.Format == TOutputFormat::of_Jsonl)
-            result.Json = ResultsAsJson(calculation, options);
+            result.Json = agreement ? ResultsAsJson(calculation, options, *agreement)
+                                    : ResultsAsJson(calculation, options);
         result.Analysis = ComputeICCAnalysis(calculation, options.Confidence);
         // A table with nothing to analyse reports zeros; as an item it names why it has no ICC.
         result.Computed = result.Analysis->Main.AnovaDefined;
@@ -131,16 +151,19 @@ struct TBatchTexts
     const char *Columns[8];
     const char *Failed;
     const char *Mdc;
+    const char *AgreementError;
 };
 
 const TBatchTexts EnglishBatchTexts{
     {"Item", "Codings", "Raters", "Missing", "Method", "SEM", "MDC95", "Note"},
     "not computed: ",
-    "1.96 x sqrt(2)"};
+    "1.96 x sqrt(2)",
+    "SE"};
 const TBatchTexts GermanBatchTexts{
     {"Item", "Kodierungen", "Rater", "Fehlend", "Methode", "SEM", "MDC95", "Hinweis"},
     "nicht berechnet: ",
-    "1,96 x sqrt(2)"};
+    "1,96 x sqrt(2)",
+    "SE"};
 
 std::string FormCell(const TICCForm &form, const TNumberFormat &format)
 {
@@ -158,6 +181,35 @@ std::string ValueCell(const TICCValue &value, const TNumberFormat &format)
     return value.Defined ? FormatICCValue(value.Value, format) : "-";
 }
 
+// The percent agreements read as percentages, as the details show them.
+bool IsPercentAgreement(TAgreementCoefficient coefficient)
+{
+    return coefficient == TAgreementCoefficient::ac_PercentAgreement ||
+           coefficient == TAgreementCoefficient::ac_PairwisePercentAgreement;
+}
+
+// The coefficient's cells, as an ICC form's: the estimate with its interval, then its SE.
+void AddAgreementCells(TDetailsRow &row, const std::optional<TAgreementFigure> &figure,
+                       const TCliOptions &options, const TNumberFormat &format)
+{
+    if (!options.Agreement)
+        return;
+    const bool percent = IsPercentAgreement(*options.Agreement);
+    const auto text = [&](const TAgreementValue &value) {
+        if (!value.Defined)
+            return std::string("-");
+        return percent ? FormatICCValue(100.0 * value.Value, format) + "%"
+                       : FormatICCValue(value.Value, format);
+    };
+    const TAgreementFigure shown = figure.value_or(TAgreementFigure{});
+    std::string cell = text(shown.Estimate);
+    if (shown.Estimate.Defined && shown.Lower.Defined && shown.Upper.Defined)
+        cell += " [" + text(shown.Lower) + "; " + text(shown.Upper) + "]";
+    row.push_back(std::move(cell));
+    if (HasStandardError(*options.Agreement))
+        row.push_back(text(shown.SE));
+}
+
 const TBatchTexts &BatchTexts(const TCliOptions &options)
 {
     return options.Language == deutschLang ? GermanBatchTexts : EnglishBatchTexts;
@@ -169,6 +221,7 @@ TDetailsRow SummaryRow(const std::string &name, const TCliItemResult &r, const T
     TDetailsRow row{name, std::to_string(r.Codings), std::to_string(r.Raters)};
     if (!r.Computed) {
         row.resize(13, "-");
+        AddAgreementCells(row, r.Agreement, options, format);
         row.push_back(BatchTexts(options).Failed + r.Error);
         return row;
     }
@@ -179,6 +232,7 @@ TDetailsRow SummaryRow(const std::string &name, const TCliItemResult &r, const T
     const TMeasurementError error = ItemMeasurementError(r, options.Form);
     row.push_back(ValueCell(error.Sem, format));
     row.push_back(ValueCell(error.Mdc95, format));
+    AddAgreementCells(row, r.Agreement, options, format);
     return row;
 }
 
@@ -189,9 +243,12 @@ std::string JsonString(const std::string &text)
     return json.TakeText();
 }
 
-std::string JsonLine(const std::string &name, const TCliItemResult &r)
+std::string JsonLine(const std::string &name, const TCliItemResult &r, const TCliOptions &options)
 {
     std::string text = "{\"item\":" + JsonString(name);
+    if (options.Agreement)
+        text += "," + ChosenAgreementJsonMember(*options.Agreement,
+                                                r.Agreement.value_or(TAgreementFigure{}));
     if (r.Json.empty())
         return text + ",\"error\":" + JsonString(r.Error) + "}\n";
     // The object of --format json for the item's table, with the item's name in front.
@@ -207,13 +264,13 @@ TItemOutput ItemOutput(const std::string &name, const TCliItemResult &r, const T
     output.Computed = r.Computed;
     switch (options.Format) {
     case TOutputFormat::of_Csv:
-        output.Line = ItemDelimitedLine(name, r, ',', options.Form);
+        output.Line = ItemDelimitedLine(name, r, ',', options.Form, options.Agreement);
         break;
     case TOutputFormat::of_Tsv:
-        output.Line = ItemDelimitedLine(name, r, '\t', options.Form);
+        output.Line = ItemDelimitedLine(name, r, '\t', options.Form, options.Agreement);
         break;
     case TOutputFormat::of_Jsonl:
-        output.Line = JsonLine(name, r);
+        output.Line = JsonLine(name, r, options);
         break;
     default:
         output.Row = SummaryRow(name, r, options, format);
@@ -263,8 +320,14 @@ std::string SummaryText(std::vector<TItemOutput> &outputs, const TCliOptions &op
         header.emplace_back(ICCFormName(kind));
     // The SEM is the chosen form's, which the columns and a closing line name.
     const std::string form = ICCFormName(options.Form);
-    header.insert(header.end(), {texts.Columns[5] + (" " + form), texts.Columns[6] + (" " + form),
-                                 texts.Columns[7]});
+    header.insert(header.end(), {texts.Columns[5] + (" " + form), texts.Columns[6] + (" " + form)});
+    if (options.Agreement) {
+        header.push_back(
+            AgreementCoefficientText(*options.Agreement, options.Weights, options.Language));
+        if (HasStandardError(*options.Agreement))
+            header.emplace_back(texts.AgreementError);
+    }
+    header.emplace_back(texts.Columns[7]);
     table.push_back(std::move(header));
     for (TItemOutput &output : outputs)
         table.push_back(std::move(output.Row));
@@ -282,10 +345,12 @@ TItemBatchOutput RunJobs(std::vector<TItemJob> &jobs, const TCliOptions &options
         outputs.begin(), outputs.end(), [](const TItemOutput &o) { return o.Computed; }));
     switch (options.Format) {
     case TOutputFormat::of_Csv:
-        output.Text = JoinedLines(outputs, ItemsDelimitedHeader(',', options.Form));
+        output.Text =
+            JoinedLines(outputs, ItemsDelimitedHeader(',', options.Form, options.Agreement));
         break;
     case TOutputFormat::of_Tsv:
-        output.Text = JoinedLines(outputs, ItemsDelimitedHeader('\t', options.Form));
+        output.Text =
+            JoinedLines(outputs, ItemsDelimitedHeader('\t', options.Form, options.Agreement));
         break;
     case TOutputFormat::of_Jsonl:
         output.Text = JoinedLines(outputs, std::string());

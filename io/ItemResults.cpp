@@ -51,6 +51,23 @@ void AppendDelimited(std::string &text, const std::string &field, char delimiter
     text += delimiter;
 }
 
+// The coefficient's cells, each ended by the delimiter; empty where it was not computed.
+void AppendAgreement(std::string &text, const TItemResult &r,
+                     std::optional<TAgreementCoefficient> agreement, char delimiter)
+{
+    if (!agreement)
+        return;
+    const TAgreementFigure figure = r.Agreement.value_or(TAgreementFigure{});
+    std::vector<const TAgreementValue *> cells{&figure.Estimate};
+    if (HasStandardError(*agreement))
+        cells.insert(cells.end(), {&figure.SE, &figure.Lower, &figure.Upper});
+    for (const TAgreementValue *value : cells) {
+        if (value->Defined)
+            AppendShortestNumber(text, value->Value);
+        text += delimiter;
+    }
+}
+
 } // namespace
 
 std::string IccsUndefinedMessage(const TICCCalculation &calculation, TSelectedLang language)
@@ -92,7 +109,8 @@ const char *ItemMethodName(TICCMethod method)
     return method == TICCMethod::im_Reml ? "reml" : "anova";
 }
 
-std::string ItemsDelimitedHeader(char delimiter, TICCFormKind semForm)
+std::string ItemsDelimitedHeader(char delimiter, TICCFormKind semForm,
+                                 std::optional<TAgreementCoefficient> agreement)
 {
     std::vector<std::string> header{"item", "codings", "raters", "scores_missing", "method"};
     for (const TICCFormKind kind : ICCFormKinds) {
@@ -100,8 +118,15 @@ std::string ItemsDelimitedHeader(char delimiter, TICCFormKind semForm)
         header.insert(header.end(), {name, name + " lower", name + " upper"});
     }
     const std::string form = ICCFormName(semForm);
-    header.insert(header.end(), {"sem " + form + " = " + SemFormulaText(semForm, defaultLang),
-                                 "mdc95 " + form, "error"});
+    header.insert(header.end(),
+                  {"sem " + form + " = " + SemFormulaText(semForm, defaultLang), "mdc95 " + form});
+    if (agreement) {
+        const std::string name(AgreementCoefficientName(*agreement));
+        header.push_back(name);
+        if (HasStandardError(*agreement))
+            header.insert(header.end(), {name + " se", name + " lower", name + " upper"});
+    }
+    header.emplace_back("error");
     std::string text;
     for (const std::string &field : header)
         AppendDelimited(text, field, delimiter);
@@ -111,7 +136,7 @@ std::string ItemsDelimitedHeader(char delimiter, TICCFormKind semForm)
 
 // Numbers are appended in place: a batch writes 26 per item.
 std::string ItemDelimitedLine(const std::string &name, const TItemResult &r, char delimiter,
-                              TICCFormKind semForm)
+                              TICCFormKind semForm, std::optional<TAgreementCoefficient> agreement)
 {
     std::string text;
     text.reserve(512);
@@ -123,6 +148,7 @@ std::string ItemDelimitedLine(const std::string &name, const TItemResult &r, cha
     if (!r.Computed) {
         // scores_missing, method, the forms, sem and mdc95 stay empty.
         text.append(2 + 3 * ICCFormKinds.size() + 2, delimiter);
+        AppendAgreement(text, r, agreement, delimiter);
         text += CsvField(r.Error, delimiter);
         text += '\n';
         return text;
@@ -143,6 +169,7 @@ std::string ItemDelimitedLine(const std::string &name, const TItemResult &r, cha
     text += delimiter;
     AppendCsvNumber(text, error.Mdc95);
     text += delimiter;
+    AppendAgreement(text, r, agreement, delimiter);
     text += '\n';
     return text;
 }

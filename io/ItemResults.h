@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AgreementCoefficient.h"
 #include "ICCStatistics.h"
 #include "ItemSources.h"
 #include "MeasurementError.h"
@@ -26,6 +27,9 @@ struct TItemResult
     int64_t Missing = 0;
     TICCMethod Method = TICCMethod::im_Anova;
     std::optional<TICCAnalysis> Analysis;
+    // The agreement coefficient asked for beside the ICCs; it needs no ICC, so an item whose
+    // ICC failed may still have it.
+    std::optional<TAgreementFigure> Agreement;
 };
 
 // The sentence a single run ends with when the table has no ICC.
@@ -42,11 +46,14 @@ TMeasurementError ItemMeasurementError(const TItemResult &result, TICCFormKind f
 const char *ItemMethodName(TICCMethod method);
 
 // One line per item after a header: item, codings, raters, scores missing, method, every form
-// with its bounds, SEM and MDC95 of semForm (the header names the form and the SEM's formula)
+// with its bounds, SEM and MDC95 of semForm (the header names the form and the SEM's formula),
+// where asked the agreement coefficient with its SE and bounds (named as --agreement names it),
 // and the reason an item was not computed.
-std::string ItemsDelimitedHeader(char delimiter, TICCFormKind semForm);
+std::string ItemsDelimitedHeader(char delimiter, TICCFormKind semForm,
+                                 std::optional<TAgreementCoefficient> agreement = std::nullopt);
 std::string ItemDelimitedLine(const std::string &name, const TItemResult &result, char delimiter,
-                              TICCFormKind semForm);
+                              TICCFormKind semForm,
+                              std::optional<TAgreementCoefficient> agreement = std::nullopt);
 std::string ItemsDelimitedText(const std::vector<std::string> &names,
                                const std::vector<TItemResult> &results, char delimiter,
                                TICCFormKind semForm);

@@ -1286,6 +1286,10 @@
         <source>1.96 x sqrt(2)</source>
         <translation>1,96 x sqrt(2)</translation>
     </message>
+    <message>
+        <source>SE</source>
+        <translation>SE</translation>
+    </message>
 </context>
 <context>
     <name>ItemSplit</name>

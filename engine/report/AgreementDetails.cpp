@@ -704,6 +704,63 @@ std::string AgreementReasonText(TAgreementUndefinedReason reason, TSelectedLang 
     return Texts(language).Reasons[static_cast<std::size_t>(reason)];
 }
 
+std::string WeightKindText(TWeightKind kind, TSelectedLang language)
+{
+    return Texts(language).WeightNames[static_cast<std::size_t>(kind)];
+}
+
+std::string AgreementCoefficientText(TAgreementCoefficient coefficient,
+                                     std::optional<TWeightKind> chosen, TSelectedLang language)
+{
+    using TCoefficient = TAgreementCoefficient;
+    const TAgreementTexts &texts = Texts(language);
+    const bool weighted = chosen && TakesChosenWeights(coefficient);
+    std::string name;
+    switch (coefficient) {
+    case TCoefficient::ac_PercentAgreement:
+        return texts.PercentAgreement;
+    case TCoefficient::ac_PairwisePercentAgreement:
+        name = texts.PairwisePercent;
+        break;
+    case TCoefficient::ac_CohenKappa:
+        name = weighted ? texts.CohenChosen : texts.Cohen[0];
+        break;
+    case TCoefficient::ac_CohenKappaLinear:
+    case TCoefficient::ac_CohenKappaQuadratic:
+        return texts.Cohen[static_cast<std::size_t>(FixedWeights(coefficient))];
+    case TCoefficient::ac_FleissKappa:
+        name = texts.Fleiss;
+        break;
+    case TCoefficient::ac_CongerKappa:
+        name = texts.Conger;
+        break;
+    case TCoefficient::ac_LightKappa:
+        return texts.Light;
+    case TCoefficient::ac_BrennanPrediger:
+        name = texts.BrennanPrediger;
+        break;
+    case TCoefficient::ac_GwetAC1:
+        return texts.AC1;
+    case TCoefficient::ac_GwetAC2:
+        // Without chosen weights AC2 is AC1, whose figure it then gives.
+        name = weighted ? texts.AC2Chosen : texts.AC1;
+        break;
+    case TCoefficient::ac_GwetAC2Linear:
+        return texts.AC2[0];
+    case TCoefficient::ac_GwetAC2Quadratic:
+        return texts.AC2[1];
+    case TCoefficient::ac_KrippendorffAlpha:
+    case TCoefficient::ac_KrippendorffAlphaOrdinal:
+    case TCoefficient::ac_KrippendorffAlphaInterval:
+    case TCoefficient::ac_KrippendorffAlphaRatio:
+        return texts.Alphas[static_cast<std::size_t>(coefficient) -
+                            static_cast<std::size_t>(TCoefficient::ac_KrippendorffAlpha)];
+    case TCoefficient::ac_KendallW:
+        return texts.KendallRow;
+    }
+    return weighted ? name + " (" + WeightKindText(*chosen, language) + ")" : name;
+}
+
 std::string CategoryText(const TAgreementCategory &category, const TNumberFormat &format)
 {
     return category.Label.empty() ? FormatGeneral(category.Value, format) : category.Label;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "AgreementCoefficient.h"
 #include "AgreementStatistics.h"
 #include "ICCDetails.h"
 #include "NumberFormat.h"
 #include "SelectedLang.h"
 
+#include <optional>
 #include <string>
 
 // The conventions the interpretations follow; conventions, not properties of the data.
@@ -37,6 +39,12 @@ std::string KrippendorffBandText(TAlphaBand band, TSelectedLang language);
 // A band of a benchmark scale by its place from the highest down.
 std::string BenchmarkBandText(TBenchmarkScale scale, std::size_t band, TSelectedLang language);
 std::string AgreementReasonText(TAgreementUndefinedReason reason, TSelectedLang language);
+// "quadratic" / "quadratisch".
+std::string WeightKindText(TWeightKind kind, TSelectedLang language);
+// A coefficient as the details' rows name it; one that takes chosen weights names them after it,
+// "Fleiss' kappa (quadratic)", where some are chosen.
+std::string AgreementCoefficientText(TAgreementCoefficient coefficient,
+                                     std::optional<TWeightKind> chosen, TSelectedLang language);
 
 // A category as the user knows it: its label where it has one, otherwise its value.
 std::string CategoryText(const TAgreementCategory &category, const TNumberFormat &format);

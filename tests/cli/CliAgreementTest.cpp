@@ -334,6 +334,29 @@ TEST_F(TCliTest, BadAgreementOptionsAreRefusedInTheLanguageAskedFor)
          "raterix-cli: '--population 29' is smaller than the 30 codings with a score\n"},
         {{"--format", "agreement", "--lang", "de", "--population", "29"},
          "raterix-cli: '--population 29' ist kleiner als die 30 Kodierungen mit einem Wert\n"},
+        {{"--format", "tsv", "--agreement", "kappa"},
+         "raterix-cli: invalid value 'kappa' for '--agreement' (expected percentAgreement, "
+         "pairwisePercentAgreement, cohenKappa, cohenKappa.linear, cohenKappa.quadratic, "
+         "fleissKappa, congerKappa, lightKappa, brennanPrediger, gwetAC1, gwetAC2, gwetAC2.linear, "
+         "gwetAC2.quadratic, krippendorffAlpha, krippendorffAlpha.ordinal, "
+         "krippendorffAlpha.interval, krippendorffAlpha.ratio or kendallW)\n"},
+        {{"--agreement", "ac1", "--lang", "de"},
+         "raterix-cli: ung\u00fcltiger Wert 'ac1' f\u00fcr '--agreement' (erwartet: "
+         "percentAgreement, pairwisePercentAgreement, cohenKappa, cohenKappa.linear, "
+         "cohenKappa.quadratic, fleissKappa, congerKappa, lightKappa, brennanPrediger, gwetAC1, "
+         "gwetAC2, gwetAC2.linear, gwetAC2.quadratic, krippendorffAlpha, "
+         "krippendorffAlpha.ordinal, krippendorffAlpha.interval, krippendorffAlpha.ratio oder "
+         "kendallW)\n"},
+        {{"--format", "tsv", "--agreement", "gwetAC2"},
+         "raterix-cli: '--agreement gwetAC2' needs '--weights' (or gwetAC2.linear, "
+         "gwetAC2.quadratic)\n"},
+        {{"--lang", "de", "--format", "jsonl", "--agreement", "gwetAC2"},
+         "raterix-cli: '--agreement gwetAC2' braucht '--weights' (oder gwetAC2.linear, "
+         "gwetAC2.quadratic)\n"},
+        {{"--format", "json", "--agreement", "gwetAC1"},
+         "raterix-cli: '--agreement' needs '--format' summary, csv, tsv or jsonl\n"},
+        {{"--agreement", "gwetAC1", "--lang", "de"},
+         "raterix-cli: '--agreement' braucht '--format' summary, csv, tsv oder jsonl\n"},
     };
     for (const TCase &c : cases) {
         const TCliResult result = Run(FromStdin(c.Args, FleissTable()));

@@ -1,3 +1,4 @@
+#include "AgreementCoefficient.h"
 #include "CliError.h"
 #include "CliFixture.h"
 #include "CliInput.h"
@@ -5,11 +6,19 @@
 #include "CliOutput.h"
 #include "ItemBatch.h"
 #include "ItemWorkbook.h"
+#include "NumberFormat.h"
 #include "QV_ICCCalculationUnit.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
@@ -226,6 +235,152 @@ TEST_F(TCliTest, EverySheetButTheResultsIsAnItem)
         ASSERT_EQ(9u, named.size());
         EXPECT_TRUE(named[8].starts_with(path + ":balance\t")) << named[8];
     }
+}
+
+// Item a: two raters on three categories with a gap; item c: every score the same, which gives
+// no ICC and no AC1 but a percent agreement.
+const std::string AgreementItems = "item,coding,rater,score\n"
+                                   "a,1,x,1\na,1,y,1\na,2,x,2\na,2,y,2\na,3,x,3\na,3,y,3\n"
+                                   "a,4,x,1\na,4,y,2\na,5,x,2\na,5,y,3\na,6,x,3\na,6,y,3\n"
+                                   "a,7,x,1\na,7,y,1\na,8,x,2\na,8,y,\na,9,x,2\na,9,y,2\n"
+                                   "c,1,x,2\nc,1,y,2\nc,2,x,2\nc,2,y,2\nc,3,x,2\nc,3,y,2\n";
+
+// The fields of a tab-separated line, or the cells of an aligned one.
+std::vector<std::string> Cells(const std::string &line, bool aligned)
+{
+    std::vector<std::string> cells;
+    const std::string gap = aligned ? "  " : "\t";
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = line.find(gap, start);
+        cells.push_back(line.substr(start, end - start));
+        if (end == std::string::npos)
+            return cells;
+        start = aligned ? line.find_first_not_of(' ', end) : end + 1;
+    }
+}
+
+std::size_t IndexOf(const std::vector<std::string> &cells, const std::string &cell)
+{
+    return static_cast<std::size_t>(std::find(cells.begin(), cells.end(), cell) - cells.begin());
+}
+
+// The member of the item's "agreement" that a name selects: its JSON path, the weighted one
+// where weights are chosen and it has one, a bare nested name its plain member.
+QJsonObject SelectedMember(const QJsonObject &agreement, const std::string &name, bool weighted)
+{
+    const std::size_t dot = name.find('.');
+    const QString base = QString::fromStdString(name.substr(0, dot));
+    const QJsonObject chosen = agreement.value("weighted").toObject();
+    if (dot == std::string::npos && weighted && chosen.contains(base))
+        return chosen.value(base).toObject();
+    const QJsonObject member = agreement.value(base).toObject();
+    if (dot != std::string::npos)
+        return member.value(QString::fromStdString(name.substr(dot + 1))).toObject();
+    if (base == "cohenKappa")
+        return member.value("unweighted").toObject();
+    if (base == "krippendorffAlpha")
+        return member.value("nominal").toObject();
+    return member;
+}
+
+TEST_F(TCliTest, ItemAgreementIsTheJsonFigureOfItsName)
+{
+    const std::string path = WorkDir() + "/items.csv";
+    WriteFileBytes(path, AgreementItems);
+    for (const bool weighted : {false, true}) {
+        for (const TAgreementCoefficient coefficient : AgreementCoefficients) {
+            // Unweighted AC2 is refused.
+            if (coefficient == TAgreementCoefficient::ac_GwetAC2 && !weighted)
+                continue;
+            const std::string name(AgreementCoefficientName(coefficient));
+            SCOPED_TRACE(name + (weighted ? " weighted" : ""));
+            std::vector<std::string_view> args{"--layout",    "long",     "--item-column",
+                                               "item",        "--format", "jsonl",
+                                               "--agreement", name,       path};
+            if (weighted)
+                args.insert(args.begin(), {"--weights", "quadratic"});
+            const std::vector<std::string> lines = Lines(RunItemBatch(Options(args)).Text);
+            ASSERT_EQ(lines.size(), 2u);
+            const QJsonObject line = ParseJson(lines[0]);
+            const QJsonObject chosen = line.value("chosenAgreement").toObject();
+            const QJsonObject member =
+                SelectedMember(line.value("agreement").toObject(), name, weighted);
+            EXPECT_EQ(chosen.value("name").toString().toStdString(), name);
+            ASSERT_TRUE(chosen.value("value").isDouble());
+            const bool interval = coefficient != TAgreementCoefficient::ac_KendallW;
+            for (const char *key : {"value", "se", "lower", "upper"}) {
+                EXPECT_EQ(chosen.contains(key), interval || key == std::string("value")) << key;
+                if (chosen.contains(key)) {
+                    EXPECT_EQ(chosen.value(key), member.value(key)) << key;
+                }
+            }
+        }
+    }
+}
+
+// The column stands before the note in every item format; an undefined figure is "-", an empty
+// field or null with its reason, and an item without an ICC still has its agreement.
+TEST_F(TCliTest, ItemAgreementColumnInEveryFormat)
+{
+    const std::string path = WorkDir() + "/items.csv";
+    WriteFileBytes(path, AgreementItems);
+    const auto run = [&](std::vector<std::string_view> more) {
+        std::vector<std::string_view> args{
+            "--layout", "long", "--item-column", "item", "--decimal-separator", "."};
+        args.insert(args.end(), more.begin(), more.end());
+        args.push_back(path);
+        return Lines(RunItemBatch(Options(args)).Text);
+    };
+    const std::string noIcc = "The ICC cannot be estimated for this table: all scores are equal.";
+
+    const std::vector<std::string> ac1 = run({"--format", "tsv", "--agreement", "gwetAC1"});
+    ASSERT_EQ(ac1.size(), 3u);
+    const std::vector<std::string> header = Cells(ac1[0], false);
+    const std::size_t column = IndexOf(header, "gwetAC1");
+    ASSERT_EQ(header.size(), column + 5) << ac1[0];
+    EXPECT_EQ(std::vector<std::string>(header.begin() + static_cast<std::ptrdiff_t>(column),
+                                       header.end()),
+              (std::vector<std::string>{"gwetAC1", "gwetAC1 se", "gwetAC1 lower", "gwetAC1 upper",
+                                        "error"}));
+    const std::vector<std::string> a = Cells(ac1[1], false);
+    const std::vector<std::string> c = Cells(ac1[2], false);
+    ASSERT_EQ(a.size(), header.size());
+    ASSERT_EQ(c.size(), header.size());
+    const double value = std::strtod(a[column].c_str(), nullptr);
+    EXPECT_GT(std::strtod(a[column + 1].c_str(), nullptr), 0.0);
+    EXPECT_EQ(a.back(), "");
+    EXPECT_EQ(std::vector<std::string>(c.begin() + static_cast<std::ptrdiff_t>(column), c.end()),
+              (std::vector<std::string>{"", "", "", "", noIcc}));
+
+    // Percent agreement is a share here and defined where every score is the same.
+    const std::vector<std::string> percent =
+        run({"--format", "tsv", "--agreement", "percentAgreement"});
+    EXPECT_EQ(Cells(percent[2], false)[IndexOf(Cells(percent[0], false), "percentAgreement")], "1");
+    const std::vector<std::string> kendall = run({"--format", "tsv", "--agreement", "kendallW"});
+    EXPECT_TRUE(kendall[0].ends_with("\tkendallW\terror")) << kendall[0];
+
+    const std::vector<std::string> summary =
+        run({"--format", "summary", "--lang", "de", "--agreement", "gwetAC1"});
+    const std::vector<std::string> titles = Cells(summary[0], true);
+    const std::size_t cell = IndexOf(titles, "Gwets AC1");
+    ASSERT_EQ(titles.size(), cell + 3) << summary[0];
+    EXPECT_EQ(titles[cell + 1], "SE");
+    EXPECT_TRUE(Cells(summary[1], true)[cell].starts_with(FormatICCValue(value, {".", ","}) + " ["))
+        << summary[1];
+    EXPECT_EQ(Cells(summary[2], true)[cell], "-");
+    EXPECT_EQ(Cells(summary[2], true)[cell + 1], "-");
+    const std::vector<std::string> weighted =
+        run({"--format", "summary", "--weights", "linear", "--agreement", "fleissKappa"});
+    EXPECT_NE(weighted[0].find("  Fleiss' kappa (linear)  SE  "), std::string::npos) << weighted[0];
+
+    const std::vector<std::string> jsonl = run({"--format", "jsonl", "--agreement", "gwetAC1"});
+    const QJsonObject none = ParseJson(jsonl[1]);
+    EXPECT_EQ(none.value("error").toString().toStdString(), noIcc);
+    const QJsonObject chosen = none.value("chosenAgreement").toObject();
+    EXPECT_TRUE(chosen.value("value").isNull());
+    EXPECT_EQ(chosen.value("reasons").toObject().value("value").toString(),
+              "only one category is used");
 }
 
 } // namespace

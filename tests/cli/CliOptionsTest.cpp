@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -170,6 +173,54 @@ TEST(TCliOptionsPopulation, TakesWholeNumbersFromOne)
         SCOPED_TRACE(bad);
         const std::vector<std::string_view> args{"--population", bad};
         EXPECT_THROW(ParseCliOptions(args), TCliError);
+    }
+}
+
+// Whether text holds name as a word of its own: "cohenKappa" is not in "cohenKappa.linear".
+bool HoldsName(const std::string &text, std::string_view name)
+{
+    const auto inName = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.';
+    };
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || !inName(text[at - 1])) && (end == text.size() || !inName(text[end])))
+            return true;
+    }
+    return false;
+}
+
+// Every name the JSON gives a coefficient is taken, and --help lists it; the weighted AC2 needs
+// weights, and the coefficient needs items to show it.
+TEST(TCliOptionsAgreement, TakesTheJsonNamesWhereTheyShow)
+{
+    const std::vector<std::string_view> none;
+    EXPECT_FALSE(ParseCliOptions(none).Agreement.has_value());
+    const std::string help = CliUsageText();
+    for (const TAgreementCoefficient coefficient : AgreementCoefficients) {
+        const std::string_view name = AgreementCoefficientName(coefficient);
+        const std::vector<std::string_view> args{"--format", "csv",         "--weights",
+                                                 "linear",   "--agreement", name};
+        EXPECT_EQ(ParseCliOptions(args).Agreement, coefficient) << name;
+        EXPECT_TRUE(HoldsName(help, name)) << name;
+    }
+    for (const std::vector<std::string_view> &good :
+         {std::vector<std::string_view>{"--format=csv", "--agreement=kendallW"},
+          {"--agreement", "gwetAC1", "a.txt", "b.txt"},
+          {"--sheet", "all", "--agreement", "gwetAC2.linear"}}) {
+        SCOPED_TRACE(good.back());
+        EXPECT_NO_THROW(ParseCliOptions(good));
+    }
+    for (const std::vector<std::string_view> &bad :
+         {std::vector<std::string_view>{"--format", "csv", "--agreement", "GwetAC1"},
+          {"--format", "csv", "--agreement", "cohenKappa.unweighted"},
+          {"--format", "csv", "--agreement", "gwetAC2"},
+          {"--agreement", "gwetAC1"},
+          {"--format", "json", "--agreement", "gwetAC1"},
+          {"--format", "methods", "--agreement", "gwetAC1"},
+          {"--format", "markdown", "--agreement", "gwetAC1"}}) {
+        SCOPED_TRACE(bad.back());
+        EXPECT_THROW(ParseCliOptions(bad), TCliError);
     }
 }
 

@@ -489,6 +489,236 @@
     </message>
 </context>
 <context>
+    <name>AgreementMethods</name>
+    <message>
+        <source>Percent agreement</source>
+        <translation>Die prozentuale Übereinstimmung</translation>
+    </message>
+    <message>
+        <source>Percent agreement of pairs</source>
+        <translation>Die prozentuale Übereinstimmung der Paare</translation>
+    </message>
+    <message>
+        <source>Cohen&apos;s kappa</source>
+        <translation>Cohens Kappa</translation>
+    </message>
+    <message>
+        <source>Cohen&apos;s weighted kappa</source>
+        <translation>Cohens gewichtetes Kappa</translation>
+    </message>
+    <message>
+        <source>Fleiss&apos; kappa</source>
+        <translation>Fleiss&apos; Kappa</translation>
+    </message>
+    <message>
+        <source>Conger&apos;s kappa</source>
+        <translation>Congers Kappa</translation>
+    </message>
+    <message>
+        <source>Light&apos;s kappa</source>
+        <translation>Lights Kappa</translation>
+    </message>
+    <message>
+        <source>The Brennan-Prediger coefficient</source>
+        <translation>Der Koeffizient von Brennan und Prediger</translation>
+    </message>
+    <message>
+        <source>Gwet&apos;s AC1</source>
+        <translation>Gwets AC1</translation>
+    </message>
+    <message>
+        <source>Gwet&apos;s AC2</source>
+        <translation>Gwets AC2</translation>
+    </message>
+    <message>
+        <source>Krippendorff&apos;s alpha</source>
+        <translation>Krippendorffs Alpha</translation>
+    </message>
+    <message>
+        <source>Kendall&apos;s W</source>
+        <translation>Kendalls W</translation>
+    </message>
+    <message>
+        <source>Landis and Koch (1977)</source>
+        <translation>Landis und Koch (1977)</translation>
+    </message>
+    <message>
+        <source>Fleiss (1981)</source>
+        <translation>Fleiss (1981)</translation>
+    </message>
+    <message>
+        <source>Altman (1991)</source>
+        <translation>Altman (1991)</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>%1 percentage points</source>
+        <translation>%1 Prozentpunkte</translation>
+    </message>
+    <message>
+        <source>Agreement was assessed with %1, computed with Raterix %2 %3 %4 %5.</source>
+        <translation>Die Übereinstimmung wurde mit %1 bestimmt, berechnet mit Raterix %2 %3, %4 %5.</translation>
+    </message>
+    <message>
+        <source>for 1 coding</source>
+        <translation>für 1 Kodierung</translation>
+    </message>
+    <message>
+        <source>for %1 codings</source>
+        <translation>für %1 Kodierungen</translation>
+    </message>
+    <message>
+        <source>rated by 1 rater</source>
+        <translation>bewertet von 1 Rater</translation>
+    </message>
+    <message>
+        <source>rated by %1 raters</source>
+        <translation>bewertet von %1 Ratern</translation>
+    </message>
+    <message>
+        <source>into 1 category</source>
+        <translation>in 1 Kategorie</translation>
+    </message>
+    <message>
+        <source>into %1 categories</source>
+        <translation>in %1 Kategorien</translation>
+    </message>
+    <message>
+        <source>Pairs of categories were weighted after Gwet (2014): %1 weights by the categories&apos; values.</source>
+        <translation>Die Paare von Kategorien wurden nach Gwet (2014) gewichtet: Gewichte %1, nach den Werten der Kategorien.</translation>
+    </message>
+    <message>
+        <source>Pairs of categories were weighted after Gwet (2014): %1 weights by the categories&apos; ranks.</source>
+        <translation>Die Paare von Kategorien wurden nach Gwet (2014) gewichtet: Gewichte %1, nach den Rängen der Kategorien.</translation>
+    </message>
+    <message>
+        <source>Of the %1 codings, 1 without any score was left out.</source>
+        <translation>Von den %1 Kodierungen wurde 1 ohne jeden Wert ausgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Of the %1 codings, %2 without any score were left out.</source>
+        <translation>Von den %1 Kodierungen wurden %2 ohne jeden Wert ausgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Rater %1 gave no score and was left out.</source>
+        <translation>Rater %1 hat keinen Wert vergeben und wurde ausgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Raters %1 gave no scores and were left out.</source>
+        <translation>Die Rater %1 haben keine Werte vergeben und wurden ausgeschlossen.</translation>
+    </message>
+    <message>
+        <source>At least one score was missing for %1 of the %2 codings; Kendall&apos;s W used the %3 complete codings.</source>
+        <translation>Bei %1 der %2 Kodierungen fehlte mindestens ein Wert; Kendalls W verwendete die %3 vollständigen Kodierungen.</translation>
+    </message>
+    <message>
+        <source>At least one score was missing for %1 of the %2 codings; Krippendorff&apos;s alpha takes every coding with two or more scores: %3 codings with %4 scores.</source>
+        <translation>Bei %1 der %2 Kodierungen fehlte mindestens ein Wert; Krippendorffs Alpha nimmt jede Kodierung mit zwei oder mehr Werten: %3 Kodierungen mit %4 Werten.</translation>
+    </message>
+    <message>
+        <source>At least one score was missing for %1 of the %2 codings; following Gwet (2014), agreement was taken from the %3 codings with two or more scores.</source>
+        <translation>Bei %1 der %2 Kodierungen fehlte mindestens ein Wert; nach Gwet (2014) stammte die Übereinstimmung aus den %3 Kodierungen mit zwei oder mehr Werten.</translation>
+    </message>
+    <message>
+        <source>At least one score was missing for %1 of the %2 codings; following Gwet (2014), agreement was taken from the %3 codings with two or more scores and chance agreement from all %4 scores.</source>
+        <translation>Bei %1 der %2 Kodierungen fehlte mindestens ein Wert; nach Gwet (2014) stammte die Übereinstimmung aus den %3 Kodierungen mit zwei oder mehr Werten, die zufällige Übereinstimmung aus allen %4 Werten.</translation>
+    </message>
+    <message>
+        <source>Standard errors and intervals include the finite population correction for a sample of %1 from %2 codings (Gwet, 2014).</source>
+        <translation>Standardfehler und Intervalle enthalten die Endlichkeitskorrektur für eine Stichprobe von %1 aus %2 Kodierungen (Gwet, 2014).</translation>
+    </message>
+    <message>
+        <source>%1 was %2.</source>
+        <translation>%1 betrug %2.</translation>
+    </message>
+    <message>
+        <source>%1% CI [%2]</source>
+        <translation>%1%-KI [%2]</translation>
+    </message>
+    <message>
+        <source>Gwet&apos;s (2014) benchmarking was not possible: %1.</source>
+        <translation>Gwets (2014) Benchmarking war nicht möglich: %1.</translation>
+    </message>
+    <message>
+        <source>By Gwet&apos;s (2014) benchmarking, which takes the highest band whose cumulative probability reaches %1%, agreement was %2 (%3 to %4) on the scale of %5.</source>
+        <translation>Nach Gwets (2014) Benchmarking, das den höchsten Bereich nimmt, dessen kumulierte Wahrscheinlichkeit %1 % erreicht, war die Übereinstimmung auf der Skala von %5 %2 (%3 bis %4).</translation>
+    </message>
+    <message>
+        <source>%1 could not be computed: %2.</source>
+        <translation>%1 konnte nicht berechnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>Agreement could not be assessed with %1: %2.</source>
+        <translation>Die Übereinstimmung konnte nicht mit %1 bestimmt werden: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>AgreementMethods (after with)</name>
+    <message>
+        <source>the percent agreement of all raters</source>
+        <translation>der prozentualen Übereinstimmung aller Rater</translation>
+    </message>
+    <message>
+        <source>the percent agreement of pairs of raters (Gwet, 2014)</source>
+        <translation>der prozentualen Übereinstimmung der Rater-Paare (Gwet, 2014)</translation>
+    </message>
+    <message>
+        <source>Cohen&apos;s kappa (Cohen, 1960)</source>
+        <translation>Cohens Kappa (Cohen, 1960)</translation>
+    </message>
+    <message>
+        <source>Cohen&apos;s weighted kappa (Cohen, 1968)</source>
+        <translation>Cohens gewichtetem Kappa (Cohen, 1968)</translation>
+    </message>
+    <message>
+        <source>Fleiss&apos; kappa (Fleiss, 1971)</source>
+        <translation>Fleiss&apos; Kappa (Fleiss, 1971)</translation>
+    </message>
+    <message>
+        <source>Conger&apos;s kappa (Conger, 1980)</source>
+        <translation>Congers Kappa (Conger, 1980)</translation>
+    </message>
+    <message>
+        <source>Light&apos;s kappa (Light, 1971)</source>
+        <translation>Lights Kappa (Light, 1971)</translation>
+    </message>
+    <message>
+        <source>Brennan and Prediger&apos;s coefficient (Brennan &amp; Prediger, 1981)</source>
+        <translation>dem Koeffizienten von Brennan und Prediger (Brennan &amp; Prediger, 1981)</translation>
+    </message>
+    <message>
+        <source>Gwet&apos;s AC1 (Gwet, 2008)</source>
+        <translation>Gwets AC1 (Gwet, 2008)</translation>
+    </message>
+    <message>
+        <source>Gwet&apos;s AC2 (Gwet, 2014)</source>
+        <translation>Gwets AC2 (Gwet, 2014)</translation>
+    </message>
+    <message>
+        <source>Krippendorff&apos;s alpha for nominal data (Krippendorff, 2004)</source>
+        <translation>Krippendorffs Alpha für nominale Daten (Krippendorff, 2004)</translation>
+    </message>
+    <message>
+        <source>Krippendorff&apos;s alpha for ordinal data (Krippendorff, 2004)</source>
+        <translation>Krippendorffs Alpha für ordinale Daten (Krippendorff, 2004)</translation>
+    </message>
+    <message>
+        <source>Krippendorff&apos;s alpha for interval data (Krippendorff, 2004)</source>
+        <translation>Krippendorffs Alpha für intervallskalierte Daten (Krippendorff, 2004)</translation>
+    </message>
+    <message>
+        <source>Krippendorff&apos;s alpha for ratio data (Krippendorff, 2004)</source>
+        <translation>Krippendorffs Alpha für verhältnisskalierte Daten (Krippendorff, 2004)</translation>
+    </message>
+    <message>
+        <source>Kendall&apos;s coefficient of concordance W (Kendall &amp; Babington Smith, 1939)</source>
+        <translation>Kendalls Konkordanzkoeffizienten W (Kendall &amp; Babington Smith, 1939)</translation>
+    </message>
+</context>
+<context>
     <name>CliInput</name>
     <message>
         <source>cannot read standard input</source>

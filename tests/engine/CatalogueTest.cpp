@@ -1,5 +1,6 @@
 #include "Catalogue.h"
 #include "AgreementDetails.h"
+#include "AgreementMethods.h"
 #include "BilingualText.h"
 #include "ForestPlotText.h"
 #include "ICCDetails.h"
@@ -35,6 +36,15 @@ std::string EveryText(const std::vector<std::vector<double>> &columns, TSelected
     text += DetailsAsPlainText(BuildICCDetails(analysis, language, EnglishFormat));
     text += DetailsAsPlainText(
         BuildAgreementDetails(ComputeAgreementStatistics(table), language, EnglishFormat));
+    // Every agreement coefficient's paragraph, plain and with weights from a population.
+    TAgreementOptions chosen;
+    chosen.Weights = TWeightKind::wk_Quadratic;
+    chosen.Population = 1000;
+    for (const TAgreementOptions &options : {TAgreementOptions{}, chosen}) {
+        const TAgreementStatistics agreement = ComputeAgreementStatistics(table, options);
+        for (const TAgreementCoefficient coefficient : AgreementCoefficients)
+            text += BuildAgreementMethodsParagraph(agreement, coefficient, language, EnglishFormat);
+    }
     for (const TICCFormKind kind : ICCFormKinds) {
         text += BuildMethodsParagraph(analysis, DefaultFormChoice(kind), language, EnglishFormat);
         text += MeasurementErrorSentence(analysis.Main, kind, language, EnglishFormat);

@@ -1,6 +1,7 @@
 #include "AgreementOutput.h"
 
 #include "AgreementDetails.h"
+#include "AgreementMethods.h"
 #include "CliError.h"
 #include "ICCDetails.h"
 
@@ -438,6 +439,16 @@ void WriteAgreementJson(TJsonWriter &json, const TAgreementStatistics &statistic
     WriteListwise(json, statistics);
     WriteReasons(json, reasons);
     json.EndObject();
+}
+
+std::string AgreementMethodsText(const TICCCalculation &calculation,
+                                 const TAgreementOptions &options,
+                                 TAgreementCoefficient coefficient, TSelectedLang language,
+                                 const TNumberFormat &format)
+{
+    return BuildAgreementMethodsParagraph(ComputeAgreementStatistics(calculation, options),
+                                          coefficient, language, format) +
+           "\n";
 }
 
 std::string ChosenAgreementJsonMember(TAgreementCoefficient coefficient,

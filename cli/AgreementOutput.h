@@ -26,6 +26,12 @@ std::string AgreementText(const TICCCalculation &calculation, const TAgreementOp
 // figures are null with their reason under the "reasons" of their object.
 void WriteAgreementJson(TJsonWriter &json, const TAgreementStatistics &statistics);
 
+// The methods paragraph on one coefficient of the agreement on the table, ended by LF.
+std::string AgreementMethodsText(const TICCCalculation &calculation,
+                                 const TAgreementOptions &options,
+                                 TAgreementCoefficient coefficient, TSelectedLang language,
+                                 const TNumberFormat &format);
+
 // The member "chosenAgreement" an item's JSON line carries for --agreement: the coefficient's
 // name, estimate and, where it has them, SE and bounds; undefined ones null with their reason.
 std::string ChosenAgreementJsonMember(TAgreementCoefficient coefficient,

@@ -340,8 +340,8 @@ std::string InvalidValue(bool german, std::string_view value, std::string_view o
                         expected + ")";
 }
 
-// After the format and the weights: the coefficient makes an item column, and AC2 without
-// weights would be AC1.
+// After the format and the weights: the coefficient makes an item column or a paragraph, and
+// AC2 without weights would be AC1.
 void SetAgreementCoefficient(const std::string &name, TCliOptions &options)
 {
     const bool german = options.Language == deutschLang;
@@ -355,9 +355,11 @@ void SetAgreementCoefficient(const std::string &name, TCliOptions &options)
                                  "gwetAC2.quadratic)"
                                : "'--agreement gwetAC2' needs '--weights' (or gwetAC2.linear, "
                                  "gwetAC2.quadratic)");
-    if (!IsItemBatch(options))
-        throw TCliError(german ? "'--agreement' braucht '--format' summary, csv, tsv oder jsonl"
-                               : "'--agreement' needs '--format' summary, csv, tsv or jsonl");
+    if (options.Format != TOutputFormat::of_Methods && !IsItemBatch(options))
+        throw TCliError(german ? "'--agreement' braucht '--format' methods, summary, csv, tsv "
+                                 "oder jsonl"
+                               : "'--agreement' needs '--format' methods, summary, csv, tsv or "
+                                 "jsonl");
 }
 
 void SetAgreementOptions(const TAgreementArguments &given, TCliOptions &options)
@@ -527,11 +529,12 @@ std::string CliUsageText()
            "                          least as many as have a score; standard errors and\n"
            "                          intervals take the finite population correction\n"
            "  --agreement NAME        items: a column with this agreement coefficient, its\n"
-           "                          SE and interval. NAME: percentAgreement,\n"
-           "                          pairwisePercentAgreement,\n"
-           "                          cohenKappa (unweighted),\n"
-           "                          cohenKappa.linear, cohenKappa.quadratic, fleissKappa,\n"
-           "                          congerKappa, lightKappa, brennanPrediger, gwetAC1,\n"
+           "                          SE and interval; --format methods: its methods\n"
+           "                          paragraph instead of the ICC's. NAME:\n"
+           "                          percentAgreement, pairwisePercentAgreement,\n"
+           "                          cohenKappa (unweighted), cohenKappa.linear,\n"
+           "                          cohenKappa.quadratic, fleissKappa, congerKappa,\n"
+           "                          lightKappa, brennanPrediger, gwetAC1,\n"
            "                          gwetAC2 (needs --weights), gwetAC2.linear,\n"
            "                          gwetAC2.quadratic, krippendorffAlpha (nominal),\n"
            "                          krippendorffAlpha.ordinal, krippendorffAlpha.interval,\n"

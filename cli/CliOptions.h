@@ -52,7 +52,7 @@ struct TCliOptions
     std::optional<TWeightBasis> WeightsBy;
     // The codings the agreement's codings were sampled from; unset for an infinite population.
     std::optional<double> Population;
-    // The agreement coefficient of the items' column.
+    // The agreement coefficient of the items' column or of the methods paragraph.
     std::optional<TAgreementCoefficient> Agreement;
     // "-" reads standard input.
     std::string InputPath = "-";

@@ -259,6 +259,10 @@ std::string FormatTable(const TCliOptions &options, TImportedTable table, TCliRe
         return AgreementText(calculation, CliAgreementOptions(options, calculation),
                              options.Language, format);
     case TOutputFormat::of_Methods:
+        if (options.Agreement)
+            return AgreementMethodsText(calculation, CliAgreementOptions(options, calculation),
+                                        *options.Agreement, options.Language, format);
+        return WrittenReport(calculation, options, format);
     case TOutputFormat::of_Markdown:
     case TOutputFormat::of_Html:
         return WrittenReport(calculation, options, format);

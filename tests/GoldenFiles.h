@@ -52,7 +52,8 @@ inline std::filesystem::path TablePath(const std::string &table)
     throw std::runtime_error("no table named " + table);
 }
 
-// kind is "report" or "details", language "en" or "de"; comma picks ',' as decimal separator.
+// kind is "report", "details" or the agreement's "methods-<coefficient>", language "en" or "de";
+// comma picks ',' as decimal separator.
 inline std::string Expected(const std::string &table, const std::string &kind,
                             const std::string &language, bool comma)
 {

@@ -6,6 +6,9 @@
 #   <table>.report.<lang>-<point|comma>.txt    the report in English and German, with '.' or ','
 #   <table>.details.<lang>-<point|comma>.txt   the details likewise
 #   <table>.json                               the JSON, which is the same in every language
+# and the agreement's methods paragraph, unweighted on a table with a gap and weighted from a
+# population, in English with '.' and in German with ',' of the same scores:
+#   <table>.methods-<coefficient>.<lang>-<point|comma>.txt
 # The tests read these files; none of them is edited by hand. A table without an ICC still has
 # its output, and raterix-cli then ends with status 1. The tables come in on standard input,
 # where one without a score is the empty table; given as a file, such a table is refused.
@@ -14,7 +17,7 @@ cd "$(dirname "$0")/.."
 cli=$(realpath "$1")
 out=tests/fixtures/golden
 
-rm -f "$out"/*.report.*.txt "$out"/*.details.*.txt "$out"/*.json
+rm -f "$out"/*.report.*.txt "$out"/*.details.*.txt "$out"/*.methods-*.txt "$out"/*.json
 for table in samples/*.txt "$out"/input/*.txt; do
     name=$(basename "$table" .txt)
     for lang in en de; do
@@ -30,4 +33,18 @@ for table in samples/*.txt "$out"/input/*.txt; do
     done
     LC_ALL=C "$cli" --format json <"$table" >"$out/$name.json" 2>/dev/null || [ $? -eq 1 ]
 done
+
+# agreement_methods <sample> <coefficient> <raterix-cli option>...
+agreement_methods() {
+    table=$1
+    name=$2
+    shift 2
+    LC_ALL=C "$cli" --lang en --decimal-separator . --format methods "$@" \
+        <"samples/$table.txt" >"$out/$table.methods-$name.en-point.txt"
+    sed 's/\./,/g' "samples/$table.txt" |
+        LC_ALL=C "$cli" --lang de --decimal-separator , --format methods "$@" \
+            >"$out/$table.methods-$name.de-comma.txt"
+}
+agreement_methods essays gwet-ac1 --agreement gwetAC1
+agreement_methods wines gwet-ac2-quadratic --agreement gwetAC2 --weights quadratic --population 40
 echo "golden files written to $out/"

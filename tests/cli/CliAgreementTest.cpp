@@ -354,9 +354,11 @@ TEST_F(TCliTest, BadAgreementOptionsAreRefusedInTheLanguageAskedFor)
          "raterix-cli: '--agreement gwetAC2' braucht '--weights' (oder gwetAC2.linear, "
          "gwetAC2.quadratic)\n"},
         {{"--format", "json", "--agreement", "gwetAC1"},
-         "raterix-cli: '--agreement' needs '--format' summary, csv, tsv or jsonl\n"},
+         "raterix-cli: '--agreement' needs '--format' methods, summary, csv, tsv or jsonl\n"},
         {{"--agreement", "gwetAC1", "--lang", "de"},
-         "raterix-cli: '--agreement' braucht '--format' summary, csv, tsv oder jsonl\n"},
+         "raterix-cli: '--agreement' braucht '--format' methods, summary, csv, tsv oder jsonl\n"},
+        {{"--format", "methods", "--agreement", "gwetAC1", "--population", "29"},
+         "raterix-cli: '--population 29' is smaller than the 30 codings with a score\n"},
     };
     for (const TCase &c : cases) {
         const TCliResult result = Run(FromStdin(c.Args, FleissTable()));

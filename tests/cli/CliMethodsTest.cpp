@@ -1,10 +1,12 @@
 #include "CliError.h"
 #include "CliFixture.h"
 #include "CliOptions.h"
+#include "GoldenFiles.h"
 #include "RaterixConfig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <regex>
@@ -186,6 +188,37 @@ TEST_F(TCliMethodsTest, IncompleteTableReportsTheRemlFiguresOfTheDetails)
             std::regex_replace(line, std::regex("&"), "&amp;"), std::regex("<"), "&lt;");
         EXPECT_NE(std::regex_replace(run("html"), std::regex("<i>([Fp])</i>"), "$1").find(escaped),
                   std::string::npos);
+    }
+}
+
+// The agreement's paragraph instead of the ICC's, unweighted on a table with a gap and weighted
+// from a population, in English and in German with ',' read from the same scores.
+TEST_F(TCliMethodsTest, AgreementParagraphMatchesItsGoldenFiles)
+{
+    struct TCase
+    {
+        const char *Table;
+        const char *Name;
+        std::vector<std::string> Args;
+    };
+    const TCase cases[] = {
+        {"essays", "methods-gwet-ac1", {"--agreement", "gwetAC1"}},
+        {"wines",
+         "methods-gwet-ac2-quadratic",
+         {"--agreement", "gwetAC2", "--weights", "quadratic", "--population", "40"}}};
+    for (const TCase &c : cases) {
+        const std::string table = golden::ReadFile(golden::TablePath(c.Table));
+        for (const bool german : {false, true}) {
+            std::vector<std::string> args = c.Args;
+            args.insert(args.end(), {"--format", "methods", "--lang", german ? "de" : "en",
+                                     "--decimal-separator", german ? "," : "."});
+            std::string input = table;
+            if (german)
+                std::replace(input.begin(), input.end(), '.', ',');
+            const TCliResult result = Run(FromStdin(args, input));
+            EXPECT_EQ(result.ExitStatus, 0) << result.Err;
+            EXPECT_EQ(result.Out, golden::Expected(c.Table, c.Name, german ? "de" : "en", german));
+        }
     }
 }
 

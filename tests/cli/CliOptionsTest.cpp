@@ -191,7 +191,7 @@ bool HoldsName(const std::string &text, std::string_view name)
 }
 
 // Every name the JSON gives a coefficient is taken, and --help lists it; the weighted AC2 needs
-// weights, and the coefficient needs items to show it.
+// weights, and the coefficient needs a paragraph or items to show it.
 TEST(TCliOptionsAgreement, TakesTheJsonNamesWhereTheyShow)
 {
     const std::vector<std::string_view> none;
@@ -207,7 +207,8 @@ TEST(TCliOptionsAgreement, TakesTheJsonNamesWhereTheyShow)
     for (const std::vector<std::string_view> &good :
          {std::vector<std::string_view>{"--format=csv", "--agreement=kendallW"},
           {"--agreement", "gwetAC1", "a.txt", "b.txt"},
-          {"--sheet", "all", "--agreement", "gwetAC2.linear"}}) {
+          {"--sheet", "all", "--agreement", "gwetAC2.linear"},
+          {"--format", "methods", "--agreement", "kendallW"}}) {
         SCOPED_TRACE(good.back());
         EXPECT_NO_THROW(ParseCliOptions(good));
     }
@@ -217,7 +218,6 @@ TEST(TCliOptionsAgreement, TakesTheJsonNamesWhereTheyShow)
           {"--format", "csv", "--agreement", "gwetAC2"},
           {"--agreement", "gwetAC1"},
           {"--format", "json", "--agreement", "gwetAC1"},
-          {"--format", "methods", "--agreement", "gwetAC1"},
           {"--format", "markdown", "--agreement", "gwetAC1"}}) {
         SCOPED_TRACE(bad.back());
         EXPECT_THROW(ParseCliOptions(bad), TCliError);

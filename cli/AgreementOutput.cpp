@@ -1,4 +1,5 @@
 #include "AgreementOutput.h"
+#include "BilingualText.h"
 
 #include "AgreementDetails.h"
 #include "AgreementMethods.h"
@@ -391,14 +392,12 @@ TAgreementOptions CliAgreementOptions(const TCliOptions &options,
     if (options.Population) {
         const int32_t codings = ScoredCodingsOf(calculation);
         if (*options.Population < codings) {
-            const std::string population =
-                std::to_string(static_cast<int64_t>(*options.Population));
-            const std::string scored = std::to_string(codings);
-            throw TCliError(options.Language == deutschLang
-                                ? "'--population " + population + "' ist kleiner als die " +
-                                      scored + " Kodierungen mit einem Wert"
-                                : "'--population " + population + "' is smaller than the " +
-                                      scored + " codings with a score");
+            throw TCliError(
+                TBilingual::Text("AgreementOutput",
+                                 "'--population %1' is smaller than the %2 codings with a score")
+                    .Arg({std::to_string(static_cast<int64_t>(*options.Population)),
+                          std::to_string(codings)})
+                    .In(options.Language));
         }
     }
     return agreement;

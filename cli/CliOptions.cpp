@@ -1,4 +1,5 @@
 #include "CliOptions.h"
+#include "BilingualText.h"
 
 #include "AgreementStatistics.h"
 #include "CliError.h"
@@ -205,6 +206,15 @@ TTableLayout ParseLayout(std::string_view value)
                     " for '--layout' (expected wide, transposed or long)");
 }
 
+TCsvStyle ParseCsvStyle(std::string_view value)
+{
+    if (value == "en")
+        return TCsvStyle::cs_Comma;
+    if (value == "de")
+        return TCsvStyle::cs_Semicolon;
+    throw TCliError("invalid value " + Quoted(value) + " for '--csv-style' (expected en or de)");
+}
+
 TInterpretChoice ParseChoice(std::string_view option, std::string_view value)
 {
     if (value == "auto")
@@ -317,75 +327,73 @@ std::optional<double> ParsePopulation(std::string_view value)
     return population;
 }
 
+std::string Text(TSelectedLang language, const char *english)
+{
+    return Translate(language, "CliOptions", english);
+}
+
 // "a, b or c" of every value's name.
 template<class TValue, std::size_t N>
 std::string Names(const std::array<TValue, N> &values, std::string_view (*name)(TValue),
-                  bool german)
+                  TSelectedLang language)
 {
     std::string names;
     for (std::size_t k = 0; k < N; ++k) {
         if (k > 0)
-            names += k + 1 < N ? ", " : german ? " oder " : " or ";
+            names += k + 1 < N ? ", " : Text(language, " or ");
         names += name(values[k]);
     }
     return names;
 }
 
-std::string InvalidValue(bool german, std::string_view value, std::string_view option,
+std::string InvalidValue(TSelectedLang language, std::string_view value, std::string_view option,
                          const std::string &expected)
 {
-    return german ? "ung\u00fcltiger Wert " + Quoted(value) + " f\u00fcr " + Quoted(option) +
-                        " (erwartet: " + expected + ")"
-                  : "invalid value " + Quoted(value) + " for " + Quoted(option) + " (expected " +
-                        expected + ")";
+    return TBilingual::Text("CliOptions", "invalid value %1 for %2 (expected %3)")
+        .Arg({Quoted(value), Quoted(option), expected})
+        .In(language);
 }
 
 // After the format and the weights: the coefficient makes an item column or a paragraph, and
 // AC2 without weights would be AC1.
 void SetAgreementCoefficient(const std::string &name, TCliOptions &options)
 {
-    const bool german = options.Language == deutschLang;
+    const TSelectedLang language = options.Language;
     options.Agreement = AgreementCoefficientFromName(name);
     if (!options.Agreement)
         throw TCliError(
-            InvalidValue(german, name, "--agreement",
-                         Names(AgreementCoefficients, AgreementCoefficientName, german)));
+            InvalidValue(language, name, "--agreement",
+                         Names(AgreementCoefficients, AgreementCoefficientName, language)));
     if (*options.Agreement == TAgreementCoefficient::ac_GwetAC2 && !options.Weights)
-        throw TCliError(german ? "'--agreement gwetAC2' braucht '--weights' (oder gwetAC2.linear, "
-                                 "gwetAC2.quadratic)"
-                               : "'--agreement gwetAC2' needs '--weights' (or gwetAC2.linear, "
-                                 "gwetAC2.quadratic)");
+        throw TCliError(Text(language, "'--agreement gwetAC2' needs '--weights' (or "
+                                       "gwetAC2.linear, gwetAC2.quadratic)"));
     if (options.Format != TOutputFormat::of_Methods && !IsItemBatch(options))
-        throw TCliError(german ? "'--agreement' braucht '--format' methods, summary, csv, tsv "
-                                 "oder jsonl"
-                               : "'--agreement' needs '--format' methods, summary, csv, tsv or "
-                                 "jsonl");
+        throw TCliError(
+            Text(language, "'--agreement' needs '--format' methods, summary, csv, tsv or jsonl"));
 }
 
 void SetAgreementOptions(const TAgreementArguments &given, TCliOptions &options)
 {
-    const bool german = options.Language == deutschLang;
+    const TSelectedLang language = options.Language;
     if (given.Weights) {
         options.Weights = WeightKindFromName(*given.Weights);
         if (!options.Weights)
-            throw TCliError(InvalidValue(german, *given.Weights, "--weights",
-                                         Names(WeightKinds, WeightKindName, german)));
+            throw TCliError(InvalidValue(language, *given.Weights, "--weights",
+                                         Names(WeightKinds, WeightKindName, language)));
     }
     if (given.WeightsBy) {
         if (!given.Weights)
-            throw TCliError(german ? "'--weights-by' braucht '--weights'"
-                                   : "'--weights-by' needs '--weights'");
+            throw TCliError(Text(language, "'--weights-by' needs '--weights'"));
         options.WeightsBy = WeightBasisFromName(*given.WeightsBy);
         if (!options.WeightsBy)
-            throw TCliError(InvalidValue(german, *given.WeightsBy, "--weights-by",
-                                         german ? "value oder rank" : "value or rank"));
+            throw TCliError(InvalidValue(language, *given.WeightsBy, "--weights-by",
+                                         Text(language, "value or rank")));
     }
     if (given.Population) {
         options.Population = ParsePopulation(*given.Population);
         if (!options.Population)
-            throw TCliError(InvalidValue(german, *given.Population, "--population",
-                                         german ? "eine ganze Zahl von Kodierungen ab 1"
-                                                : "a whole number of codings from 1"));
+            throw TCliError(InvalidValue(language, *given.Population, "--population",
+                                         Text(language, "a whole number of codings from 1")));
     }
     if (given.Coefficient)
         SetAgreementCoefficient(*given.Coefficient, options);
@@ -452,6 +460,8 @@ TCliOptions ParseCliOptions(std::span<const std::string_view> args)
             options.Labels = ParseChoice("--labels", reader.ValueOf("--labels", arg));
         else if (IsOption(arg, "--save"))
             options.SavePath = std::string(reader.ValueOf("--save", arg));
+        else if (IsOption(arg, "--csv-style"))
+            options.CsvStyle = ParseCsvStyle(reader.ValueOf("--csv-style", arg));
         else if (IsOption(arg, "--item-column"))
             options.ItemColumn = std::string(reader.ValueOf("--item-column", arg));
         else if (IsOption(arg, "--threads"))
@@ -580,6 +590,8 @@ std::string CliUsageText()
            "                          it is text beside numbers, or counts up by one under\n"
            "                          a header (default auto)\n"
            "  --save FILE             also write the table read to FILE (.csv, .tsv, .xlsx)\n"
+           "  --csv-style en|de       a .csv to save: commas and decimal points (en, the\n"
+           "                          default) or semicolons and decimal commas (de)\n"
            "  --plan                  plan a study instead of reading a table (Bonett 2002):\n"
            "                          the codings needed for a confidence interval of width\n"
            "                          W around an expected ICC R with K raters, and a table\n"

@@ -5,6 +5,7 @@
 #include "ICCMethods.h"
 #include "ICCStatistics.h"
 #include "RatingFileReader.h"
+#include "RatingFileWriter.h"
 #include "SelectedLang.h"
 #include "TextInterpretation.h"
 
@@ -70,6 +71,7 @@ struct TCliOptions
     TLongColumns LongColumns;
     // Where --save writes the table it read.
     std::optional<std::string> SavePath;
+    TCsvStyle CsvStyle = TCsvStyle::cs_Comma;
     // --plan: the codings a study needs instead of reading a table.
     bool Plan = false;
     std::optional<double> ExpectedIcc;

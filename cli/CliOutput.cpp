@@ -1,4 +1,5 @@
 #include "CliOutput.h"
+#include "BilingualText.h"
 
 #include "AgreementOutput.h"
 #include "CliError.h"
@@ -57,10 +58,9 @@ std::string SeparatorNotice(const TTextInterpretation &result, TSelectedLang lan
 {
     if (!result.SeparatorSwitched || result.Scores == 0)
         return {};
-    const std::string separator = "'" + result.Format.DecimalSeparator + "'";
-    return language == deutschLang
-               ? "Werte mit " + separator + " als Dezimaltrennzeichen gelesen"
-               : "read the scores with " + separator + " as the decimal separator";
+    return TBilingual::Text("CliOutput", "read the scores with '%1' as the decimal separator")
+        .Arg({result.Format.DecimalSeparator})
+        .In(language);
 }
 
 void WriteIndices(TJsonWriter &json, const char *key, const std::vector<int32_t> &indices)
@@ -169,9 +169,7 @@ std::string WrittenReport(const TICCCalculation &calculation, const TCliOptions 
 
 std::string NotEnoughMemoryText(TSelectedLang language)
 {
-    return language == deutschLang
-               ? "nicht genug Speicher, um diese Tabelle zu lesen und zu berechnen"
-               : "not enough memory to read and compute this table";
+    return Translate(language, "CliOutput", "not enough memory to read and compute this table");
 }
 
 TReadOptions CliReadOptions(const TCliOptions &options)
@@ -195,14 +193,12 @@ namespace {
 void FormatItems(const TCliOptions &options, std::vector<TNamedItemTable> items,
                  TCliResults &results)
 {
-    const bool german = options.Language == deutschLang;
-    const std::string name = FileDisplayName(options.InputPath);
     if (options.Format != TOutputFormat::of_Report || options.SavePath)
-        throw TCliError(german ? name + ": enth\u00e4lt Items, die je eine Zeile ergeben: "
-                                        "verwenden Sie '--format' summary, csv, tsv oder jsonl "
-                                        "ohne '--save'"
-                               : name + ": holds items, which give one row each: use '--format' "
-                                        "summary, csv, tsv or jsonl without '--save'");
+        throw TCliError(TBilingual::Text("CliOutput", "%1: holds items, which give one row each: "
+                                                      "use '--format' summary, csv, tsv or jsonl "
+                                                      "without '--save'")
+                            .Arg({FileDisplayName(options.InputPath)})
+                            .In(options.Language));
     TCliOptions summary = options;
     summary.Format = TOutputFormat::of_Summary;
     const TItemBatchOutput batch = RunItemBatch(summary, options.InputPath, std::move(items));
@@ -229,6 +225,7 @@ std::string FormatTable(const TCliOptions &options, TImportedTable table, TCliRe
         TSaveContent save;
         save.Language = options.Language;
         save.ResultsFormat = format;
+        save.CsvStyle = options.CsvStyle;
         save.Results =
             ResultRows(calculation, options, format, failure ? failure->what() : nullptr);
         try {

@@ -1,5 +1,7 @@
 #include "ItemBatch.h"
 
+#include "Catalogue.h"
+
 #include "AgreementDetails.h"
 #include "AgreementOutput.h"
 #include "CliError.h"
@@ -159,11 +161,6 @@ const TBatchTexts EnglishBatchTexts{
     "not computed: ",
     "1.96 x sqrt(2)",
     "SE"};
-const TBatchTexts GermanBatchTexts{
-    {"Item", "Kodierungen", "Rater", "Fehlend", "Methode", "SEM", "MDC95", "Hinweis"},
-    "nicht berechnet: ",
-    "1,96 x sqrt(2)",
-    "SE"};
 
 std::string FormCell(const TICCForm &form, const TNumberFormat &format)
 {
@@ -212,7 +209,10 @@ void AddAgreementCells(TDetailsRow &row, const std::optional<TAgreementFigure> &
 
 const TBatchTexts &BatchTexts(const TCliOptions &options)
 {
-    return options.Language == deutschLang ? GermanBatchTexts : EnglishBatchTexts;
+    static const std::vector<TBatchTexts> tables =
+        TranslatedTables(EnglishBatchTexts, "ItemBatch", &TBatchTexts::Columns,
+                         &TBatchTexts::Failed, &TBatchTexts::Mdc, &TBatchTexts::AgreementError);
+    return tables[LanguageIndex(options.Language)];
 }
 
 TDetailsRow SummaryRow(const std::string &name, const TCliItemResult &r, const TCliOptions &options,
@@ -389,8 +389,6 @@ TItemBatchOutput RunItemBatch(const TCliOptions &options, const std::string &pat
 
 std::string BatchFailureText(const TItemBatchOutput &batch, TSelectedLang language)
 {
-    const bool german = language == deutschLang;
-    if (batch.Items == 0)
-        return german ? "die Eingabe enth\u00e4lt kein Item" : "the input holds no item";
-    return german ? "kein Item konnte berechnet werden" : "no item could be computed";
+    return Translate(language, "ItemBatch",
+                     batch.Items == 0 ? "the input holds no item" : "no item could be computed");
 }

@@ -719,6 +719,13 @@
     </message>
 </context>
 <context>
+    <name>AgreementOutput</name>
+    <message>
+        <source>&apos;--population %1&apos; is smaller than the %2 codings with a score</source>
+        <translation>&apos;--population %1&apos; ist kleiner als die %2 Kodierungen mit einem Wert</translation>
+    </message>
+</context>
+<context>
     <name>CliInput</name>
     <message>
         <source>cannot read standard input</source>
@@ -742,6 +749,52 @@
     <message>
         <source>cannot write the output: %1</source>
         <translation>kann die Ausgabe nicht schreiben: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliOptions</name>
+    <message>
+        <source> or </source>
+        <translation> oder </translation>
+    </message>
+    <message>
+        <source>invalid value %1 for %2 (expected %3)</source>
+        <translation>ungültiger Wert %1 für %2 (erwartet: %3)</translation>
+    </message>
+    <message>
+        <source>&apos;--agreement gwetAC2&apos; needs &apos;--weights&apos; (or gwetAC2.linear, gwetAC2.quadratic)</source>
+        <translation>&apos;--agreement gwetAC2&apos; braucht &apos;--weights&apos; (oder gwetAC2.linear, gwetAC2.quadratic)</translation>
+    </message>
+    <message>
+        <source>&apos;--agreement&apos; needs &apos;--format&apos; methods, summary, csv, tsv or jsonl</source>
+        <translation>&apos;--agreement&apos; braucht &apos;--format&apos; methods, summary, csv, tsv oder jsonl</translation>
+    </message>
+    <message>
+        <source>&apos;--weights-by&apos; needs &apos;--weights&apos;</source>
+        <translation>&apos;--weights-by&apos; braucht &apos;--weights&apos;</translation>
+    </message>
+    <message>
+        <source>value or rank</source>
+        <translation>value oder rank</translation>
+    </message>
+    <message>
+        <source>a whole number of codings from 1</source>
+        <translation>eine ganze Zahl von Kodierungen ab 1</translation>
+    </message>
+</context>
+<context>
+    <name>CliOutput</name>
+    <message>
+        <source>read the scores with &apos;%1&apos; as the decimal separator</source>
+        <translation>Werte mit &apos;%1&apos; als Dezimaltrennzeichen gelesen</translation>
+    </message>
+    <message>
+        <source>not enough memory to read and compute this table</source>
+        <translation>nicht genug Speicher, um diese Tabelle zu lesen und zu berechnen</translation>
+    </message>
+    <message>
+        <source>%1: holds items, which give one row each: use &apos;--format&apos; summary, csv, tsv or jsonl without &apos;--save&apos;</source>
+        <translation>%1: enthält Items, die je eine Zeile ergeben: verwenden Sie &apos;--format&apos; summary, csv, tsv oder jsonl ohne &apos;--save&apos;</translation>
     </message>
 </context>
 <context>
@@ -1519,6 +1572,14 @@
     <message>
         <source>SE</source>
         <translation>SE</translation>
+    </message>
+    <message>
+        <source>the input holds no item</source>
+        <translation>die Eingabe enthält kein Item</translation>
+    </message>
+    <message>
+        <source>no item could be computed</source>
+        <translation>kein Item konnte berechnet werden</translation>
     </message>
 </context>
 <context>

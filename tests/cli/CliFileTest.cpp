@@ -94,6 +94,12 @@ TEST_F(TCliTest, SaveConvertsAndReadsBack)
     }
     const std::string csv = ReadFileBytes(WorkDir() + "/wines.csv");
     EXPECT_TRUE(csv.starts_with("Coding,,,,\r\n1,1,2,0,1\r\n")) << csv;
+    // As a German spreadsheet writes it, and read back to the same report.
+    const std::string german = WorkDir() + "/german.csv";
+    const TCliResult save = Run({{"--save", german, "--csv-style", "de", Wines}, EnglishC});
+    EXPECT_EQ(save.ExitStatus, ExitSuccess) << save.Err;
+    EXPECT_TRUE(ReadFileBytes(german).starts_with("Coding;;;;\r\n1;1;2;0;1\r\n"));
+    EXPECT_EQ(Run({{german}, EnglishC}).Out, original.Out);
 }
 
 // A written report names the file it read, without its folders; standard input has no name.
@@ -186,6 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--long-columns", "a,b"},
                      "raterix-cli: invalid value 'a,b' for '--long-columns' (expected "
                      "CODING,RATER,SCORE: three header names or column numbers)\n"},
+        TRefusedCase{"bad_csv_style",
+                     {"--csv-style", "fr"},
+                     "raterix-cli: invalid value 'fr' for '--csv-style' (expected en or de)\n"},
         TRefusedCase{"save_to_unknown_format",
                      {"--save", "/tmp/x.doc", "@wines.csv"},
                      "raterix-cli: x.doc: has no extension of a format to write (.csv, .tsv, "

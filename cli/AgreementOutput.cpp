@@ -1,8 +1,8 @@
 #include "AgreementOutput.h"
-#include "BilingualText.h"
 
 #include "AgreementDetails.h"
 #include "AgreementMethods.h"
+#include "BilingualText.h"
 #include "CliError.h"
 #include "ICCDetails.h"
 

@@ -1,7 +1,7 @@
 #include "CliOptions.h"
-#include "BilingualText.h"
 
 #include "AgreementStatistics.h"
+#include "BilingualText.h"
 #include "CliError.h"
 
 #include <algorithm>

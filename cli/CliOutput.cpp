@@ -1,7 +1,7 @@
 #include "CliOutput.h"
-#include "BilingualText.h"
 
 #include "AgreementOutput.h"
+#include "BilingualText.h"
 #include "CliError.h"
 #include "CliInput.h"
 #include "CliLocale.h"

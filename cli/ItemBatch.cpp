@@ -1,9 +1,8 @@
 #include "ItemBatch.h"
 
-#include "Catalogue.h"
-
 #include "AgreementDetails.h"
 #include "AgreementOutput.h"
+#include "Catalogue.h"
 #include "CliError.h"
 #include "CliInput.h"
 #include "CliLocale.h"

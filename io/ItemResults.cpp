@@ -1,5 +1,6 @@
 #include "ItemResults.h"
 
+#include "BilingualText.h"
 #include "CellGrid.h"
 #include "FileInput.h"
 #include "ICCDetails.h"
@@ -72,10 +73,9 @@ void AppendAgreement(std::string &text, const TItemResult &r,
 
 std::string IccsUndefinedMessage(const TICCCalculation &calculation, TSelectedLang language)
 {
-    return std::string(language == deutschLang
-                           ? "Der ICC ist f\u00fcr diese Tabelle nicht sch\u00e4tzbar: "
-                           : "The ICC cannot be estimated for this table: ") +
-           UndefinedReasonText(calculation.ICCReason(), language) + ".";
+    return TBilingual::Text("ItemResults", "The ICC cannot be estimated for this table: %1.")
+        .Arg({UndefinedReasonText(calculation.ICCReason(), language)})
+        .In(language);
 }
 
 TItemResult ComputeItemResult(TICCCalculation &calculation, double confidence,

@@ -29,7 +29,7 @@ namespace {
 
 std::string CodingCaption(TSelectedLang language)
 {
-    return language == deutschLang ? "Kodierung" : "Coding";
+    return Translate(language, "RatingFileWriter", "Coding");
 }
 
 bool NeedsQuotes(std::string_view field, char delimiter)

@@ -1583,6 +1583,13 @@
     </message>
 </context>
 <context>
+    <name>ItemResults</name>
+    <message>
+        <source>The ICC cannot be estimated for this table: %1.</source>
+        <translation>Der ICC ist für diese Tabelle nicht schätzbar: %1.</translation>
+    </message>
+</context>
+<context>
     <name>ItemSplit</name>
     <message>
         <source>has no column &apos;%1&apos; in its header row</source>
@@ -1761,6 +1768,10 @@
     <message>
         <source>cannot be written (%1)</source>
         <translation>kann nicht geschrieben werden (%1)</translation>
+    </message>
+    <message>
+        <source>Coding</source>
+        <translation>Kodierung</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,6 @@
 
 #include "BilingualText.h"
 #include "Catalogue.h"
-
 #include "ICCDetails.h"
 #include "MeasurementError.h"
 #include "RaterixConfig.h"

@@ -1,7 +1,6 @@
 #include "ICCReport.h"
 
 #include "Catalogue.h"
-
 #include "ICCDetails.h"
 #include "ICCStatistics.h"
 #include "QV_ICCCalculationUnit.h"

@@ -1,8 +1,7 @@
 #include "ICCReportDocument.h"
 
-#include "Catalogue.h"
-
 #include "AgreementDetails.h"
+#include "Catalogue.h"
 #include "ICCDetails.h"
 #include "ICCReport.h"
 #include "QV_ICCCalculationUnit.h"

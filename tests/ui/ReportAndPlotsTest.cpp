@@ -437,7 +437,10 @@ void TestReportAndPlots::reportExportsHtmlMarkdownAndPdf()
     QCOMPARE(htmlText.count(QStringLiteral("<svg")), 3);
     // The forest shows REML beside listwise; its legend is text in the SVG.
     QVERIFY(htmlText.contains(QStringLiteral("listwise, 6 complete codings")));
-    QVERIFY(htmlText.contains(paragraph.toHtmlEscaped()));
+    // The paragraph's statistical symbols are set in italics.
+    QVERIFY(QString(htmlText)
+                .replace(QRegularExpression(QStringLiteral("<i>([Fp])</i>")), QStringLiteral("\\1"))
+                .contains(paragraph.toHtmlEscaped()));
     // Each plot is well-formed SVG on its own.
     const QRegularExpression svgPattern(QStringLiteral("<svg.*?</svg>"),
                                         QRegularExpression::DotMatchesEverythingOption);
@@ -461,7 +464,9 @@ void TestReportAndPlots::reportExportsHtmlMarkdownAndPdf()
     QVERIFY(mdFile.open(QIODevice::ReadOnly));
     const QString mdText = QString::fromUtf8(mdFile.readAll());
     QVERIFY(mdText.startsWith(QStringLiteral("# Inter-rater reliability report")));
-    QVERIFY(mdText.contains(paragraph));
+    QVERIFY(QString(mdText)
+                .replace(QRegularExpression(QStringLiteral("\\*([Fp])\\*")), QStringLiteral("\\1"))
+                .contains(paragraph));
 
     const QString pdf = ShotPath(QStringLiteral("report.pdf")).isEmpty()
                             ? dir.filePath(QStringLiteral("report.pdf"))

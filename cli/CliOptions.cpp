@@ -21,13 +21,24 @@ std::string Quoted(std::string_view text)
     return "'" + std::string(text) + "'";
 }
 
+// Every language the catalogue offers, by its code.
 TSelectedLang ParseLanguage(std::string_view value)
 {
-    if (value == "en")
-        return defaultLang;
-    if (value == "de")
-        return deutschLang;
-    throw TCliError("invalid value " + Quoted(value) + " for '--lang' (expected en or de)");
+    std::vector<std::string_view> codes;
+    for (const TLanguageInfo &language : Languages()) {
+        if (!LanguageOffered(language))
+            continue;
+        if (value == language.Code)
+            return language.Language;
+        codes.emplace_back(language.Code);
+    }
+    std::string expected;
+    for (std::size_t k = 0; k < codes.size(); ++k)
+        expected += std::string(k == 0                 ? ""
+                                : k + 1 < codes.size() ? ", "
+                                                       : " or ") +
+                    std::string(codes[k]);
+    throw TCliError("invalid value " + Quoted(value) + " for '--lang' (expected " + expected + ")");
 }
 
 TOutputFormat ParseFormat(std::string_view value)

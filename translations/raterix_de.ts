@@ -726,6 +726,73 @@
     </message>
 </context>
 <context>
+    <name>ApaTable</name>
+    <message>
+        <source>Table 1</source>
+        <translation>Tabelle 1</translation>
+    </message>
+    <message>
+        <source>Intraclass Correlation Coefficients</source>
+        <translation>Intraklassenkorrelationen</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>ICC</source>
+        <translation>ICC</translation>
+    </message>
+    <message>
+        <source>% CI</source>
+        <translation>%-KI</translation>
+    </message>
+    <message>
+        <source>F</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>df</source>
+        <translation>df</translation>
+    </message>
+    <message>
+        <source>p</source>
+        <translation>p</translation>
+    </message>
+    <message>
+        <source>absolute agreement</source>
+        <translation>absolute Übereinstimmung</translation>
+    </message>
+    <message>
+        <source>consistency</source>
+        <translation>Konsistenz</translation>
+    </message>
+    <message>
+        <source>single rater</source>
+        <translation>einzelner Rater</translation>
+    </message>
+    <message>
+        <source>mean of raters</source>
+        <translation>Mittelwert der Rater</translation>
+    </message>
+    <message>
+        <source>one-way</source>
+        <translation>einfaktoriell</translation>
+    </message>
+    <message>
+        <source>Note. ICC = intraclass correlation coefficient (McGraw &amp; Wong, 1996); CI = confidence interval. The chosen form is in bold.</source>
+        <translation>Anmerkung. ICC = Intraklassenkorrelationskoeffizient (McGraw &amp; Wong, 1996); KI = Konfidenzintervall. Die gewählte Form ist fett gesetzt.</translation>
+    </message>
+</context>
+<context>
     <name>CliInput</name>
     <message>
         <source>cannot read standard input</source>

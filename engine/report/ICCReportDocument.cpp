@@ -1,6 +1,7 @@
 #include "ICCReportDocument.h"
 
 #include "AgreementDetails.h"
+#include "ApaTable.h"
 #include "Catalogue.h"
 #include "ICCDetails.h"
 #include "ICCReport.h"
@@ -184,6 +185,36 @@ void AppendHtmlGrid(std::string &text, TDetailsTable::const_iterator begin,
     text += "</table>\n";
 }
 
+TApaTable ApaTableOf(const TReportInput &input)
+{
+    return BuildICCApaTable(input.Analysis->Main, input.Choice, input.Language, input.Format);
+}
+
+// The journal's table, the chosen form in bold.
+void AppendMarkdownGrid(std::string &text, const TApaTable &table)
+{
+    const auto line = [&text](const std::vector<std::string> &cells, bool bold) {
+        text += "|";
+        for (const std::string &cell : cells)
+            text += " " +
+                    (bold ? "**" + EscapeMarkdownCell(cell) + "**" : EscapeMarkdownCell(cell)) +
+                    " |";
+        text += "\n";
+    };
+    std::vector<std::string> heads = table.Columns;
+    // The test statistic, its degrees of freedom and p are italic symbols.
+    for (std::size_t c = 5; c < heads.size(); ++c)
+        heads[c] = "*" + heads[c] + "*";
+    line(heads, false);
+    text += "|";
+    for (std::size_t c = 0; c < table.Columns.size(); ++c)
+        text += " --- |";
+    text += "\n";
+    for (std::size_t r = 0; r < table.Rows.size(); ++r)
+        line(table.Rows[r], static_cast<int>(r) == table.BoldRow);
+    text += "\n";
+}
+
 TDetailsTable DetailsOf(const TReportInput &input)
 {
     return BuildICCDetails(*input.Analysis, input.Language, input.Format);
@@ -301,7 +332,11 @@ std::string BuildReportMarkdown(const TReportInput &input)
     text += std::string("\n## ") + texts.Methods + "\n\n";
     for (const TTextRun &run : SymbolRuns(ReportParagraph(input)))
         text += run.Symbol ? "*" + run.Text + "*" : run.Text;
-    text += std::string("\n\n## ") + texts.Report + "\n\n```\n";
+    const TApaTable apa = ApaTableOf(input);
+    text += "\n\n" + apa.Number + "\n\n*" + apa.Title + "*\n\n";
+    AppendMarkdownGrid(text, apa);
+    text += "*" + apa.Note.substr(0, apa.Note.find(". ") + 1) + "*" +
+            apa.Note.substr(apa.Note.find(". ") + 1) + "\n\n## " + texts.Report + "\n\n```\n";
     for (const std::string &line : BuildICCReport(*input.Calculation, input.Language, input.Format))
         text += line + "\n";
     text += std::string("```\n\n## ") + texts.Details + "\n\n";
@@ -336,7 +371,8 @@ std::string BuildReportHtml(const TReportInput &input)
     text += "</table>\n<h2>" + EscapeHtml(texts.Methods) + "</h2>\n<blockquote><p>";
     for (const TTextRun &run : SymbolRuns(ReportParagraph(input)))
         text += run.Symbol ? "<i>" + EscapeHtml(run.Text) + "</i>" : EscapeHtml(run.Text);
-    text += "</p></blockquote>\n<h2>" + EscapeHtml(texts.Report) + "</h2>\n<pre>";
+    text += "</p></blockquote>\n" + ApaTableHtml(ApaTableOf(input)) + "<h2>" +
+            EscapeHtml(texts.Report) + "</h2>\n<pre>";
     for (const std::string &line : BuildICCReport(*input.Calculation, input.Language, input.Format))
         text += EscapeHtml(line) + "\n";
     text += "</pre>\n<h2>" + EscapeHtml(texts.Details) + "</h2>\n";

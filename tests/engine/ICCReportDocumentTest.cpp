@@ -1,4 +1,5 @@
 #include "ICCReportDocument.h"
+#include "ApaTable.h"
 #include "ICCMethods.h"
 #include "TestSupport.h"
 
@@ -95,7 +96,7 @@ TEST(ICCReportDocumentTest, HtmlIsEscapedAndHoldsThePlots)
     EXPECT_NE(html.find("a&lt;b&gt;&amp;c.txt"), std::string::npos);
     EXPECT_EQ(Count(html, "<svg"), 2u);
     EXPECT_EQ(html.find("<?xml"), std::string::npos);
-    EXPECT_EQ(Count(html, "<table>"), Count(html, "</table>"));
+    EXPECT_EQ(Count(html, "<table"), Count(html, "</table>"));
     EXPECT_NE(html.find("<td>ICC(A,1)</td>"), std::string::npos);
     EXPECT_TRUE(html.ends_with("</html>\n"));
 }
@@ -129,4 +130,49 @@ TEST(ICCReportDocumentTest, AgreementIsASectionWhereGiven)
     EXPECT_NE(html.find("<h2>" + heading + "</h2>"), std::string::npos);
     // Before the references, which close every export.
     EXPECT_LT(markdown.find(heading), markdown.find("## Literatur"));
+}
+
+TEST(ICCReportDocumentTest, ApaTableHoldsEveryFormWithTheChosenInBold)
+{
+    TFixture english(defaultLang, EnglishFormat);
+    const TApaTable table =
+        BuildICCApaTable(english.Analysis.Main, english.Input.Choice, defaultLang, EnglishFormat);
+    ASSERT_EQ(table.Rows.size(), 6u);
+    ASSERT_EQ(table.BoldRow, 4); // ICC(C,1)
+    const std::vector<std::string> &chosen = table.Rows[4];
+    const TICCForm &form = english.Analysis.Main.Form(TICCFormKind::fk_ICCC1);
+    EXPECT_EQ(chosen[0], "ICC(C,1)");
+    EXPECT_EQ(chosen[3], ApaNumber(form.Estimate.Value, 2, true, EnglishFormat));
+    EXPECT_EQ(chosen[4], "[" + ApaNumber(form.Lower.Value, 2, true, EnglishFormat) + ", " +
+                             ApaNumber(form.Upper.Value, 2, true, EnglishFormat) + "]");
+    EXPECT_EQ(table.Columns[4], "95% CI");
+    // A word processor takes the HTML as a table: one row per form under one row of heads, the
+    // chosen one bold, every header and cell escaped.
+    const std::string html = ApaTableHtml(table);
+    EXPECT_EQ(Count(html, "<tr>"), 7u);
+    EXPECT_EQ(Count(html, "<b>"), 8u);
+    EXPECT_NE(html.find("<i>Intraclass Correlation Coefficients</i>"), std::string::npos);
+    EXPECT_NE(html.find("<p><i>Note.</i> ICC = "), std::string::npos);
+    EXPECT_NE(html.find("McGraw &amp; Wong"), std::string::npos);
+    EXPECT_EQ(Count(ApaTableText(table), "\r\n"), 10u);
+
+    TFixture german(deutschLang, GermanFormat);
+    const TApaTable deutsch =
+        BuildICCApaTable(german.Analysis.Main, german.Input.Choice, deutschLang, GermanFormat);
+    EXPECT_EQ(deutsch.Number, "Tabelle 1");
+    EXPECT_EQ(deutsch.Columns[4], "95%-KI");
+    EXPECT_NE(deutsch.Rows[4][4].find("; "), std::string::npos);
+}
+
+TEST(ICCReportDocumentTest, ApaTableMarksWhatTheDesignCannotGive)
+{
+    TICCCalculation table;
+    FillTable(table, {{5, 6, 7, 4}}, 4); // one rater
+    const TApaTable apa =
+        BuildICCApaTable(ComputeICCStatistics(table), DefaultFormChoice(TICCFormKind::fk_ICCA1),
+                         defaultLang, EnglishFormat);
+    for (const std::vector<std::string> &row : apa.Rows) {
+        for (std::size_t c = 3; c < row.size(); ++c)
+            EXPECT_EQ(row[c], "\u2014") << row[0];
+    }
 }

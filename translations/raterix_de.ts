@@ -876,6 +876,33 @@
     </message>
 </context>
 <context>
+    <name>EngineMessage</name>
+    <message>
+        <source>The ICC cannot be computed for this table: the scores are so large that their sums of squares exceed the range of floating-point numbers.</source>
+        <translation>Der ICC ist für diese Tabelle nicht berechenbar: Die Werte sind so groß, dass ihre Quadratsummen den Bereich der Gleitkommazahlen überschreiten.</translation>
+    </message>
+    <message>
+        <source>The ICC is undefined for this table: missing scores make the error variance negative, so the denominator of the not-adjusted ICC is zero.</source>
+        <translation>Der ICC ist für diese Tabelle nicht definiert: Fehlende Werte machen die Fehlervarianz negativ, der Nenner des nicht adjustierten ICC ist null.</translation>
+    </message>
+    <message>
+        <source>The ICC is undefined for this table: missing scores make the error variance negative, so the denominator of the adjusted ICC is zero.</source>
+        <translation>Der ICC ist für diese Tabelle nicht definiert: Fehlende Werte machen die Fehlervarianz negativ, der Nenner des adjustierten ICC ist null.</translation>
+    </message>
+    <message>
+        <source>The average-measure ICC is undefined for this table: the single-measure ICC equals -1/(raters - 1), so the denominator (raters - 1) x ICC + 1 is zero.</source>
+        <translation>Der ICC für Mittelwerte ist für diese Tabelle nicht definiert: Der ICC für Einzelwerte ist -1/(Rater - 1), der Nenner (Rater - 1) x ICC + 1 ist null.</translation>
+    </message>
+    <message>
+        <source>The ICC is undefined for this table: its value exceeds the range of floating-point numbers.</source>
+        <translation>Der ICC ist für diese Tabelle nicht definiert: Sein Wert überschreitet den Bereich der Gleitkommazahlen.</translation>
+    </message>
+    <message>
+        <source>The pasted text has more lines or fields than a table can hold.</source>
+        <translation>Der eingefügte Text hat mehr Zeilen oder Felder, als eine Tabelle fassen kann.</translation>
+    </message>
+</context>
+<context>
     <name>FileInput</name>
     <message>
         <source>the UTF-16 text is not valid</source>
@@ -1595,6 +1622,129 @@
     </message>
 </context>
 <context>
+    <name>ImportDlg</name>
+    <message>
+        <source>Import %1</source>
+        <translation>%1 importieren</translation>
+    </message>
+    <message>
+        <source>S&amp;heet:</source>
+        <translation>&amp;Tabellenblatt:</translation>
+    </message>
+    <message>
+        <source>&amp;Layout:</source>
+        <translation>&amp;Anordnung:</translation>
+    </message>
+    <message>
+        <source>Wide: one row per coding, one column per rater</source>
+        <translation>Breit: eine Zeile je Kodierung, eine Spalte je Rater</translation>
+    </message>
+    <message>
+        <source>Transposed: one row per rater, one column per coding</source>
+        <translation>Transponiert: eine Zeile je Rater, eine Spalte je Kodierung</translation>
+    </message>
+    <message>
+        <source>Long: one row per score (coding, rater, score)</source>
+        <translation>Lang: eine Zeile je Wert (Kodierung, Rater, Wert)</translation>
+    </message>
+    <message>
+        <source>&amp;Header row:</source>
+        <translation>&amp;Kopfzeile:</translation>
+    </message>
+    <message>
+        <source>La&amp;bel column:</source>
+        <translation>&amp;Bezeichnungsspalte:</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>&amp;Delimiter:</source>
+        <translation>T&amp;rennzeichen:</translation>
+    </message>
+    <message>
+        <source>Comma (,)</source>
+        <translation>Komma (,)</translation>
+    </message>
+    <message>
+        <source>Semicolon (;)</source>
+        <translation>Semikolon (;)</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tabulator</translation>
+    </message>
+    <message>
+        <source>Decimal &amp;separator:</source>
+        <translation>&amp;Dezimaltrennzeichen:</translation>
+    </message>
+    <message>
+        <source>Point (.)</source>
+        <translation>Punkt (.)</translation>
+    </message>
+    <message>
+        <source>&amp;Coding column:</source>
+        <translation>Spalte der K&amp;odierungen:</translation>
+    </message>
+    <message>
+        <source>&amp;Rater column:</source>
+        <translation>Spalte der R&amp;ater:</translation>
+    </message>
+    <message>
+        <source>Sc&amp;ore column:</source>
+        <translation>Spalte der &amp;Werte:</translation>
+    </message>
+    <message>
+        <source>&amp;Item column:</source>
+        <translation>Spalte der &amp;Items:</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keine)</translation>
+    </message>
+    <message>
+        <source>All sheets as items</source>
+        <translation>Alle Blätter als Items</translation>
+    </message>
+    <message>
+        <source>Items: %1. The preview shows “%2”.</source>
+        <translation>Items: %1. Die Vorschau zeigt „%2“.</translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation>Spalte %1</translation>
+    </message>
+    <message>
+        <source>Preview of the first %1 codings:</source>
+        <translation>Vorschau der ersten %1 Kodierungen:</translation>
+    </message>
+    <message>
+        <source>Codings: %1, raters: %2</source>
+        <translation>Kodierungen: %1, Rater: %2</translation>
+    </message>
+    <message>
+        <source>In the first %1 lines (the preview reads no further): codings: %2, raters: %3</source>
+        <translation>In den ersten %1 Zeilen (weiter liest die Vorschau nicht): Kodierungen: %2, Rater: %3</translation>
+    </message>
+    <message>
+        <source>Reading the file was cancelled. Choose again to read it.</source>
+        <translation>Das Lesen der Datei wurde abgebrochen. Wählen Sie erneut, um sie zu lesen.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>ItemBatch</name>
     <message>
         <source>Item</source>
@@ -1723,6 +1873,84 @@
     <message>
         <source>sqrt(MSE / k&apos;)</source>
         <translation>sqrt(MQE / k&apos;)</translation>
+    </message>
+</context>
+<context>
+    <name>NoticeBar</name>
+    <message>
+        <source>The clipboard holds no scores.</source>
+        <translation>Die Zwischenablage enthält keine Werte.</translation>
+    </message>
+    <message>
+        <source>The file holds no scores.</source>
+        <translation>Die Datei enthält keine Werte.</translation>
+    </message>
+    <message>
+        <source>The first line was taken as the rater names.</source>
+        <translation>Die erste Zeile wurde als Namen der Rater übernommen.</translation>
+    </message>
+    <message>
+        <source>The first column was taken as the coding names.</source>
+        <translation>Die erste Spalte wurde als Namen der Kodierungen übernommen.</translation>
+    </message>
+    <message>
+        <source>The scores were read with “%1” as the decimal separator.</source>
+        <translation>Die Werte wurden mit „%1“ als Dezimaltrennzeichen gelesen.</translation>
+    </message>
+    <message>
+        <source>The first column counts up one by one and was kept as scores.</source>
+        <translation>Die erste Spalte zählt fortlaufend und wurde als Werte behalten.</translation>
+    </message>
+    <message>
+        <source>Use first column as labels</source>
+        <translation>Erste Spalte als Bezeichnungen verwenden</translation>
+    </message>
+    <message>
+        <source>Read as plain scores</source>
+        <translation>Als reine Werte lesen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>“%1” is not a number; the cell keeps its score. Delete empties a cell.</source>
+        <translation>„%1“ ist keine Zahl; die Zelle behält ihren Wert. Entf leert eine Zelle.</translation>
+    </message>
+    <message>
+        <source>The first column counts 1, 2, 3, … under the header and was taken as the coding names.</source>
+        <translation>Die erste Spalte zählt unter der Kopfzeile 1, 2, 3, … und wurde als Namen der Kodierungen übernommen.</translation>
+    </message>
+    <message>
+        <source>Keep first column as scores</source>
+        <translation>Erste Spalte als Werte behalten</translation>
+    </message>
+    <message>
+        <source>The first line names the columns coding, rater and score: each line below it was read as one score.</source>
+        <translation>Die erste Zeile benennt die Spalten Kodierung, Rater und Wert: Jede Zeile darunter wurde als ein Wert gelesen.</translation>
+    </message>
+    <message>
+        <source>The names in the pasted block were left out: cells take scores only. To paste a table with its names, paste from its top-left cell.</source>
+        <translation>Die Namen im eingefügten Block wurden weggelassen: Zellen nehmen nur Werte auf. Eine Tabelle mit ihren Namen fügen Sie ab ihrer Zelle oben links ein.</translation>
+    </message>
+    <message>
+        <source>The last column holds the averages of the other columns, as the grid&apos;s Avg column does, and was set aside.</source>
+        <translation>Die letzte Spalte enthält die Mittelwerte der anderen Spalten, wie die Mittelwertspalte des Rasters, und wurde beiseitegelassen.</translation>
+    </message>
+    <message>
+        <source>The last row holds the averages of the other rows, as the grid&apos;s Avg row does, and was set aside.</source>
+        <translation>Die letzte Zeile enthält die Mittelwerte der anderen Zeilen, wie die Mittelwertzeile des Rasters, und wurde beiseitegelassen.</translation>
+    </message>
+    <message>
+        <source>Keep the averages as scores</source>
+        <translation>Mittelwerte als Werte behalten</translation>
+    </message>
+</context>
+<context>
+    <name>NumberSpinBox</name>
+    <message>
+        <source>“%1” is not a number this field takes; it keeps %2.</source>
+        <translation>„%1“ ist keine Zahl, die dieses Feld annimmt; es behält %2.</translation>
     </message>
 </context>
 <context>
@@ -1916,6 +2144,128 @@
     </message>
 </context>
 <context>
+    <name>TFormMain</name>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Recalcuate</source>
+        <translation>&amp;Neu berechnen</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Create &amp;even structured test data</source>
+        <translation>&amp;Gleichförmige Testdaten erzeugen</translation>
+    </message>
+    <message>
+        <source>Create &amp;random test data</source>
+        <translation>&amp;Zufällige Testdaten erzeugen</translation>
+    </message>
+    <message>
+        <source>Create &amp;individual table</source>
+        <translation>&amp;Individuelle Tabelle erzeugen</translation>
+    </message>
+    <message>
+        <source>&amp;Paste data from clipboard</source>
+        <translation>Daten aus Zwischenablage &amp;einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Copy data to clipboard</source>
+        <translation>Daten in Zwischenablage &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>Copy r&amp;esults to clipboard</source>
+        <translation>E&amp;rgebnisse in Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Copy detai&amp;ls to clipboard</source>
+        <translation>&amp;Details in Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>Re&amp;do</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>Rater %1, coding %2: &quot;%3&quot; is a number too large to be used. Nothing was changed.</source>
+        <translation>Rater %1, Kodierung %2: „%3“ ist eine zu große Zahl. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory for this table.</source>
+        <translation>Für diese Tabelle reicht der Speicher nicht.</translation>
+    </message>
+    <message>
+        <source>An unknown error occurred.</source>
+        <translation>Ein unbekannter Fehler ist aufgetreten.</translation>
+    </message>
+    <message>
+        <source>The table is too large to keep a copy of for undo. Replace it without a way back?</source>
+        <translation>Die Tabelle ist zu groß, um eine Kopie zum Rückgängigmachen zu behalten. Ohne Rückweg ersetzen?</translation>
+    </message>
+    <message>
+        <source>Reading %1…</source>
+        <translation>%1 wird gelesen …</translation>
+    </message>
+    <message>
+        <source>The calculation was cancelled. Press F9 to compute again.</source>
+        <translation>Die Berechnung wurde abgebrochen. Mit F9 erneut berechnen.</translation>
+    </message>
+    <message>
+        <source>Computing the ICCs…</source>
+        <translation>Die ICCs werden berechnet …</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMain (menu)</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Data</source>
+        <translation>D&amp;aten</translation>
+    </message>
+    <message>
+        <source>&amp;Test</source>
+        <translation>&amp;Test</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Über</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+</context>
+<context>
     <name>TableLayout</name>
     <message>
         <source>the table would have more cells than a table can hold</source>
@@ -1924,6 +2274,53 @@
     <message>
         <source>has no column &apos;%1&apos; in its header row</source>
         <translation>hat keine Spalte &apos;%1&apos; in ihrer Kopfzeile</translation>
+    </message>
+</context>
+<context>
+    <name>TableSteps</name>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Paste into cells</source>
+        <translation>In Zellen einfügen</translation>
+    </message>
+    <message>
+        <source>Edit cells</source>
+        <translation>Zellen bearbeiten</translation>
+    </message>
+    <message>
+        <source>Clear cells</source>
+        <translation>Zellen leeren</translation>
+    </message>
+    <message>
+        <source>Create table</source>
+        <translation>Tabelle erzeugen</translation>
+    </message>
+    <message>
+        <source>Test data</source>
+        <translation>Testdaten</translation>
+    </message>
+    <message>
+        <source>Use first column as labels</source>
+        <translation>Erste Spalte als Bezeichnungen</translation>
+    </message>
+    <message>
+        <source>Read as plain scores</source>
+        <translation>Als reine Werte lesen</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Keep first column as scores</source>
+        <translation>Erste Spalte als Werte</translation>
+    </message>
+    <message>
+        <source>Keep the averages as scores</source>
+        <translation>Mittelwerte als Werte</translation>
     </message>
 </context>
 <context>

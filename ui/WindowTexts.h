@@ -3,9 +3,12 @@
 #include "SelectedLang.h"
 
 #include <QString>
+#include <QTranslator>
 
-// Every text of the main window in both languages, in one place: the captions of the commands
-// and menus (with their mnemonics) and the messages, notices and undo steps.
+// The window's texts come from the catalogue (translations/), looked up by their context and
+// their English, which is written where they are used. The captions of the commands and menus
+// (with their mnemonics) and the messages, notices and undo steps that several places show are
+// named by the keys below.
 
 enum class TCaption
 {
@@ -106,12 +109,36 @@ enum class TWindowText
     wt_Count
 };
 
+// The text in the language: the catalogue's, or the English as written.
+QString Tr(TSelectedLang language, const char *context, const char *english);
+
 // The caption with its mnemonic marker ("&File").
 QString CaptionText(TCaption caption, TSelectedLang language);
 // The caption as a tooltip shows it: without the marker.
 QString PlainCaption(TCaption caption, TSelectedLang language);
 QString WindowText(TWindowText text, TSelectedLang language);
-// A text pair given in place: the English or, where german, the German.
-QString Pick(bool german, const char16_t *english, const char16_t *deutsch);
 // An error message of the engine in the language; messages it does not know stay as they are.
 QString EngineMessage(const QString &english, TSelectedLang language);
+
+// Serves tr() and QCoreApplication::translate() from the catalogue in the window's language;
+// Qt's own texts are left to Qt.
+class TCatalogueTranslator : public QTranslator
+{
+    Q_OBJECT
+
+public:
+    using QTranslator::QTranslator;
+
+    TSelectedLang Language() const { return FLanguage; }
+    void SetLanguage(TSelectedLang language) { FLanguage = language; }
+
+    QString translate(const char *context, const char *sourceText,
+                      const char *disambiguation = nullptr, int n = -1) const override;
+    bool isEmpty() const override { return false; }
+
+private:
+    TSelectedLang FLanguage = defaultLang;
+};
+
+// A text pair given in place: the English or, where german, the German.
+QString Pick(bool german, const char16_t *english, const char16_t *deutsch);

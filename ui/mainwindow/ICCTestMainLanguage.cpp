@@ -6,6 +6,7 @@
 #include "WindowTexts.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QToolButton>
 
@@ -17,6 +18,11 @@ void TFormMain::ApplyLanguage()
     if (language == FCurrentLang)
         return;
     FCurrentLang = language;
+    if (!FTranslator)
+        FTranslator = new TCatalogueTranslator(this);
+    FTranslator->SetLanguage(language);
+    // Installed anew: it comes first, and every window hears of the change.
+    QCoreApplication::installTranslator(FTranslator);
     const bool german = language == deutschLang;
     UpdateTitle();
     const std::pair<QAction *, TCaption> actions[] = {

@@ -45,6 +45,7 @@ class TItemsView;
 class TQVInfoForm;
 class TRatingGridView;
 class TRatingTableModel;
+class TCatalogueTranslator;
 class TSettingsDlg;
 class TWebLinkLabel;
 
@@ -283,6 +284,8 @@ private:
     };
     TAgreementState FAgreementState = TAgreementState::as_None;
     TSettingsDlg *FSettingsDlg = nullptr;
+    // Serves tr() in the language applied last.
+    TCatalogueTranslator *FTranslator = nullptr;
     QString FStartFile;
     TQVInfoForm *FInfoForm = nullptr;
     TRatingTableModel *FGridModel = nullptr;

@@ -1983,6 +1983,200 @@
     </message>
 </context>
 <context>
+    <name>PlotPainter</name>
+    <message>
+        <source>Rater %1</source>
+        <translation>Rater %1</translation>
+    </message>
+    <message>
+        <source>Every %1th coding shown: %2 of %3</source>
+        <translation>Jede %1. Kodierung gezeigt: %2 von %3</translation>
+    </message>
+    <message>
+        <source>%1 of %2 raters drawn</source>
+        <translation>%1 von %2 Ratern gezeichnet</translation>
+    </message>
+    <message>
+        <source>No scores to show.</source>
+        <translation>Keine Werte zum Anzeigen.</translation>
+    </message>
+    <message>
+        <source>Coding mean</source>
+        <translation>Kodierungsmittel</translation>
+    </message>
+    <message>
+        <source>Codings (ordered as chosen)</source>
+        <translation>Kodierungen (in gewählter Reihenfolge)</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Coding %1: mean %2</source>
+        <translation>Kodierung %1: Mittel %2</translation>
+    </message>
+    <message>
+        <source>mean of the others</source>
+        <translation>Mittel der anderen</translation>
+    </message>
+    <message>
+        <source>; n = %1 codings; %2 outside the limits of agreement</source>
+        <translation>; n = %1 Kodierungen; %2 außerhalb der Übereinstimmungsgrenzen</translation>
+    </message>
+    <message>
+        <source>; %1 of %2 points shown (even sample)</source>
+        <translation>; %1 von %2 Punkten gezeigt (gleichmäßige Stichprobe)</translation>
+    </message>
+    <message>
+        <source>Fewer than 2 codings scored by both: no limits of agreement.</source>
+        <translation>Weniger als 2 von beiden bewertete Kodierungen: keine Übereinstimmungsgrenzen.</translation>
+    </message>
+    <message>
+        <source>Mean of %1 and %2</source>
+        <translation>Mittel aus %1 und %2</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Differenz</translation>
+    </message>
+    <message>
+        <source>Bias</source>
+        <translation>Bias</translation>
+    </message>
+    <message>
+        <source>Coding %1: mean %2, difference %3</source>
+        <translation>Kodierung %1: Mittel %2, Differenz %3</translation>
+    </message>
+    <message>
+        <source>%1% confidence intervals; bands after Koo and Li (2016)</source>
+        <translation>%1%-Konfidenzintervalle; Bereiche nach Koo und Li (2016)</translation>
+    </message>
+    <message>
+        <source>poor</source>
+        <translation>schlecht</translation>
+    </message>
+    <message>
+        <source>moderate</source>
+        <translation>mäßig</translation>
+    </message>
+    <message>
+        <source>good</source>
+        <translation>gut</translation>
+    </message>
+    <message>
+        <source>excellent</source>
+        <translation>ausgezeichnet</translation>
+    </message>
+    <message>
+        <source>undefined</source>
+        <translation>nicht definiert</translation>
+    </message>
+    <message>
+        <source>Rater profile</source>
+        <translation>Rater-Profil</translation>
+    </message>
+    <message>
+        <source>Bland-Altman plot</source>
+        <translation>Bland-Altman-Diagramm</translation>
+    </message>
+    <message>
+        <source>ICC forms with confidence intervals</source>
+        <translation>ICC-Formen mit Konfidenzintervallen</translation>
+    </message>
+    <message>
+        <source>%1, coding %2: %3</source>
+        <translation>%1, Kodierung %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2, %3% CI %4 to %5</source>
+        <translation>%1 %2, %3% CI %4 bis %5</translation>
+    </message>
+    <message>
+        <source>, %1% CI %2 to %3</source>
+        <translation>, %1% CI %2 bis %3</translation>
+    </message>
+    <message>
+        <source>+%1 SD</source>
+        <translation>+%1 SD</translation>
+    </message>
+    <message>
+        <source>−%1 SD</source>
+        <translation>−%1 SD</translation>
+    </message>
+    <message>
+        <source>ICC</source>
+        <translation>ICC</translation>
+    </message>
+</context>
+<context>
+    <name>PlotsView</name>
+    <message>
+        <source>Plot:</source>
+        <translation>Diagramm:</translation>
+    </message>
+    <message>
+        <source>Rater profile</source>
+        <translation>Rater-Profil</translation>
+    </message>
+    <message>
+        <source>Bland-Altman</source>
+        <translation>Bland-Altman</translation>
+    </message>
+    <message>
+        <source>ICC forest</source>
+        <translation>ICC-Forest-Plot</translation>
+    </message>
+    <message>
+        <source>Order:</source>
+        <translation>Reihenfolge:</translation>
+    </message>
+    <message>
+        <source>by coding mean</source>
+        <translation>nach Kodierungsmittel</translation>
+    </message>
+    <message>
+        <source>as in the table</source>
+        <translation>wie in der Tabelle</translation>
+    </message>
+    <message>
+        <source>Raters:</source>
+        <translation>Rater:</translation>
+    </message>
+    <message>
+        <source>mean of the others</source>
+        <translation>Mittel der anderen</translation>
+    </message>
+    <message>
+        <source>Export PNG...</source>
+        <translation>Als PNG exportieren...</translation>
+    </message>
+    <message>
+        <source>Export SVG...</source>
+        <translation>Als SVG exportieren...</translation>
+    </message>
+    <message>
+        <source>Copy as image</source>
+        <translation>Als Bild kopieren</translation>
+    </message>
+    <message>
+        <source>Export plot as SVG</source>
+        <translation>Diagramm als SVG exportieren</translation>
+    </message>
+    <message>
+        <source>Export plot as PNG</source>
+        <translation>Diagramm als PNG exportieren</translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>Die Datei konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Rater %1</source>
+        <translation>Rater %1</translation>
+    </message>
+</context>
+<context>
     <name>RatingDocument</name>
     <message>
         <source>There is not enough memory for this table.</source>

@@ -180,6 +180,11 @@ TFrame DrawAxes(QPainter &painter, const QRectF &area, TRange x, TRange y, const
     return frame;
 }
 
+QString Text(const TPlotContent &content, const char *english)
+{
+    return Tr(content.Language, "PlotPainter", english);
+}
+
 void DrawMessage(QPainter &painter, const QRectF &area, const QString &text,
                  const TPlotColors &colors)
 {
@@ -191,40 +196,35 @@ QString RaterName(const TPlotContent &content, int32_t rater)
 {
     if (rater >= 0 && rater < content.RaterNames.size())
         return content.RaterNames[rater];
-    return Pick(content.German, u"Rater %1", u"Rater %1").arg(rater + 1);
+    return Text(content, "Rater %1").arg(rater + 1);
 }
 
 std::vector<TPlotHit> PaintProfile(QPainter &painter, QRectF area, const TPlotContent &content,
                                    const TPlotColors &colors)
 {
     const TRaterProfile &profile = content.Profile;
-    const bool german = content.German;
     QString note;
     if (profile.Sampled)
         note =
-            Pick(german, u"Every %1th coding shown: %2 of %3",
-                 u"Jede %1. Kodierung gezeigt: "
-                 u"%2 von %3")
+            Text(content, "Every %1th coding shown: %2 of %3")
                 .arg(std::max<qsizetype>(
                     1, profile.TotalCodings / std::max<qsizetype>(1, std::ssize(profile.Codings))))
                 .arg(profile.Codings.size())
                 .arg(profile.TotalCodings);
     if (profile.SampledRaters)
         note += (note.isEmpty() ? QString() : QStringLiteral("; ")) +
-                Pick(german, u"%1 of %2 raters drawn", u"%1 von %2 Ratern gezeichnet")
+                Text(content, "%1 of %2 raters drawn")
                     .arg(profile.Raters.size())
                     .arg(profile.TotalRaters);
     DrawTitle(painter, area, PlotTitle(content), note, colors);
     std::vector<TPlotHit> hits;
     if (profile.Codings.empty() || profile.Raters.empty()) {
-        DrawMessage(painter, area,
-                    Pick(german, u"No scores to show.", u"Keine Werte zum Anzeigen."), colors);
+        DrawMessage(painter, area, Text(content, "No scores to show."), colors);
         return hits;
     }
     // The legend takes a column on the right.
     const QFontMetricsF metrics(painter.font());
-    double legendWidth =
-        metrics.horizontalAdvance(Pick(german, u"Coding mean", u"Kodierungsmittel"));
+    double legendWidth = metrics.horizontalAdvance(Text(content, "Coding mean"));
     for (int32_t rater : profile.Raters)
         legendWidth = std::max(legendWidth, metrics.horizontalAdvance(RaterName(content, rater)));
     legendWidth += 30;
@@ -236,10 +236,9 @@ std::vector<TPlotHit> PaintProfile(QPainter &painter, QRectF area, const TPlotCo
             y.Add(s);
     const std::size_t m = profile.Codings.size();
     const TRange x{-0.5, static_cast<double>(m) - 0.5};
-    const TFrame frame = DrawAxes(painter, plotArea, x, y.Padded(0.08),
-                                  Pick(german, u"Codings (ordered as chosen)",
-                                       u"Kodierungen (in gew\u00e4hlter Reihenfolge)"),
-                                  Pick(german, u"Score", u"Wert"), colors, content.Format, false);
+    const TFrame frame =
+        DrawAxes(painter, plotArea, x, y.Padded(0.08), Text(content, "Codings (ordered as chosen)"),
+                 Text(content, "Score"), colors, content.Format, false);
 
     painter.save();
     painter.setClipRect(frame.Area());
@@ -265,11 +264,10 @@ std::vector<TPlotHit> PaintProfile(QPainter &painter, QRectF area, const TPlotCo
             const QPointF at = frame.At(static_cast<double>(p), s);
             line << at;
             if (hitEach)
-                hits.push_back({at, QStringLiteral("%1, %2 %3: %4")
+                hits.push_back({at, Text(content, "%1, coding %2: %3")
                                         .arg(RaterName(content, profile.Raters[r]),
-                                             Pick(german, u"coding", u"Kodierung"))
-                                        .arg(profile.Codings[p] + 1)
-                                        .arg(General(s, content.Format))});
+                                             QString::number(profile.Codings[p] + 1),
+                                             General(s, content.Format))});
         }
         flush();
         if (marked) {
@@ -291,7 +289,7 @@ std::vector<TPlotHit> PaintProfile(QPainter &painter, QRectF area, const TPlotCo
         const QPointF at = frame.At(static_cast<double>(p), profile.CodingMeans[p]);
         means << at;
         if (hits.size() < MaxHits * 2)
-            hits.push_back({at, Pick(german, u"Coding %1: mean %2", u"Kodierung %1: Mittel %2")
+            hits.push_back({at, Text(content, "Coding %1: mean %2")
                                     .arg(profile.Codings[p] + 1)
                                     .arg(Number(profile.CodingMeans[p], content.Format))});
     }
@@ -304,8 +302,7 @@ std::vector<TPlotHit> PaintProfile(QPainter &painter, QRectF area, const TPlotCo
     painter.setPen(QPen(colors.Text, 3.0));
     painter.drawLine(QPointF(lx, ly + metrics.height() / 2),
                      QPointF(lx + 14, ly + metrics.height() / 2));
-    painter.drawText(QPointF(lx + 18, ly + metrics.ascent()),
-                     Pick(german, u"Coding mean", u"Kodierungsmittel"));
+    painter.drawText(QPointF(lx + 18, ly + metrics.ascent()), Text(content, "Coding mean"));
     ly += metrics.height() + 2;
     for (std::size_t r = 0; r < profile.Raters.size() && ly < area.bottom() - metrics.height();
          ++r) {
@@ -324,21 +321,17 @@ std::vector<TPlotHit> PaintBlandAltman(QPainter &painter, QRectF area, const TPl
                                        const TPlotColors &colors)
 {
     const TBlandAltman &plot = content.BlandAltman;
-    const bool german = content.German;
     const TNumberFormat &format = content.Format;
-    const QString second = plot.RaterB == BlandAltmanOthers
-                               ? Pick(german, u"mean of the others", u"Mittel der anderen")
-                               : RaterName(content, plot.RaterB);
+    const QString second = plot.RaterB == BlandAltmanOthers ? Text(content, "mean of the others")
+                                                            : RaterName(content, plot.RaterB);
     const QString first = RaterName(content, plot.RaterA);
     QString note = first + QStringLiteral(" \u2212 ") + second;
     if (plot.Defined) {
-        note += Pick(german, u"; n = %1 codings; %2 outside the limits of agreement",
-                     u"; n = %1 Kodierungen; %2 au\u00dferhalb der \u00dcbereinstimmungsgrenzen")
+        note += Text(content, "; n = %1 codings; %2 outside the limits of agreement")
                     .arg(plot.Pairs)
                     .arg(plot.Outside);
         if (plot.Sampled)
-            note += Pick(german, u"; %1 of %2 points shown (even sample)",
-                         u"; %1 von %2 Punkten gezeigt (gleichm\u00e4\u00dfige Stichprobe)")
+            note += Text(content, "; %1 of %2 points shown (even sample)")
                         .arg(plot.Means.size())
                         .arg(plot.Pairs);
     }
@@ -346,9 +339,7 @@ std::vector<TPlotHit> PaintBlandAltman(QPainter &painter, QRectF area, const TPl
     std::vector<TPlotHit> hits;
     if (!plot.Defined) {
         DrawMessage(painter, area,
-                    Pick(german, u"Fewer than 2 codings scored by both: no limits of agreement.",
-                         u"Weniger als 2 von beiden bewertete Kodierungen: keine "
-                         u"\u00dcbereinstimmungsgrenzen."),
+                    Text(content, "Fewer than 2 codings scored by both: no limits of agreement."),
                     colors);
         return hits;
     }
@@ -365,10 +356,9 @@ std::vector<TPlotHit> PaintBlandAltman(QPainter &painter, QRectF area, const TPl
         y.Add(line->Lower);
         y.Add(line->Upper);
     }
-    const TFrame frame =
-        DrawAxes(painter, plotArea, x.Padded(0.05), y.Padded(0.08),
-                 Pick(german, u"Mean of %1 and %2", u"Mittel aus %1 und %2").arg(first, second),
-                 Pick(german, u"Difference", u"Differenz"), colors, format);
+    const TFrame frame = DrawAxes(painter, plotArea, x.Padded(0.05), y.Padded(0.08),
+                                  Text(content, "Mean of %1 and %2").arg(first, second),
+                                  Text(content, "Difference"), colors, format);
     const QRectF &inner = frame.Area();
     painter.save();
     painter.setClipRect(inner);
@@ -379,12 +369,12 @@ std::vector<TPlotHit> PaintBlandAltman(QPainter &painter, QRectF area, const TPl
         QString Label;
         Qt::PenStyle Style;
     } lines[] = {
-        {&plot.Bias, Pick(german, u"Bias", u"Bias"), Qt::SolidLine},
+        {&plot.Bias, Text(content, "Bias"), Qt::SolidLine},
         {&plot.UpperLimit,
-         QStringLiteral("+%1 SD").arg(General(std::round(plot.Z * 100.0) / 100.0, format)),
+         Text(content, "+%1 SD").arg(General(std::round(plot.Z * 100.0) / 100.0, format)),
          Qt::DashLine},
         {&plot.LowerLimit,
-         QStringLiteral("\u2212%1 SD").arg(General(std::round(plot.Z * 100.0) / 100.0, format)),
+         Text(content, "\u2212%1 SD").arg(General(std::round(plot.Z * 100.0) / 100.0, format)),
          Qt::DashLine}};
     for (const auto &line : lines) {
         QColor band = accent;
@@ -410,8 +400,7 @@ std::vector<TPlotHit> PaintBlandAltman(QPainter &painter, QRectF area, const TPl
         painter.drawEllipse(at, radius, radius);
         if (hits.size() < MaxHits)
             hits.push_back(
-                {at, Pick(german, u"Coding %1: mean %2, difference %3",
-                          u"Kodierung %1: Mittel %2, Differenz %3")
+                {at, Text(content, "Coding %1: mean %2, difference %3")
                          .arg(plot.PointCodings[i] + 1)
                          .arg(Number(plot.Means[i], format), Number(plot.Differences[i], format))});
     }
@@ -426,10 +415,10 @@ std::vector<TPlotHit> PaintBlandAltman(QPainter &painter, QRectF area, const TPl
             line.Label + QStringLiteral(": ") + Number(line.Line->Value, format));
         hits.push_back(
             {QPointF(inner.center().x(), at.y()),
-             QStringLiteral("%1 %2, %3% CI %4 %5 %6")
+             Text(content, "%1 %2, %3% CI %4 to %5")
                  .arg(line.Label, Number(line.Line->Value, format),
                       General(plot.Confidence * 100.0, format), Number(line.Line->Lower, format),
-                      Pick(german, u"to", u"bis"), Number(line.Line->Upper, format))});
+                      Number(line.Line->Upper, format))});
     }
     return hits;
 }
@@ -473,10 +462,8 @@ std::vector<TPlotHit> PaintForest(QPainter &painter, QRectF area, const TPlotCon
                                   const TPlotColors &colors)
 {
     const TForestPlot &plot = content.Forest;
-    const bool german = content.German;
     const TNumberFormat &format = content.Format;
-    const QString note = Pick(german, u"%1% confidence intervals; bands after Koo and Li (2016)",
-                              u"%1%-Konfidenzintervalle; Bereiche nach Koo und Li (2016)")
+    const QString note = Text(content, "%1% confidence intervals; bands after Koo and Li (2016)")
                              .arg(General(plot.Confidence * 100.0, format));
     DrawTitle(painter, area, PlotTitle(content), note, colors);
     const bool methods = plot.Series.size() > 1;
@@ -505,9 +492,8 @@ std::vector<TPlotHit> PaintForest(QPainter &painter, QRectF area, const TPlotCon
     const double edges[] = {x.Low, 0.5, 0.75, 0.9, 1.0};
     const QColor bandColors[] = {QColor(214, 39, 40), QColor(255, 127, 14), QColor(44, 160, 44),
                                  QColor(23, 120, 60)};
-    const QString bandNames[] = {
-        Pick(german, u"poor", u"schlecht"), Pick(german, u"moderate", u"m\u00e4\u00dfig"),
-        Pick(german, u"good", u"gut"), Pick(german, u"excellent", u"ausgezeichnet")};
+    const QString bandNames[] = {Text(content, "poor"), Text(content, "moderate"),
+                                 Text(content, "good"), Text(content, "excellent")};
     for (int b = 0; b < 4; ++b) {
         const double from = std::max(edges[b], x.Low);
         if (edges[b + 1] <= from)
@@ -536,7 +522,7 @@ std::vector<TPlotHit> PaintForest(QPainter &painter, QRectF area, const TPlotCon
     painter.drawLine(QPointF(frame.X(0.0), inner.top()), QPointF(frame.X(0.0), inner.bottom()));
     painter.drawText(
         QRectF(inner.left(), area.bottom() - metrics.height(), inner.width(), metrics.height()),
-        Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("ICC"));
+        Qt::AlignHCenter | Qt::AlignVCenter, Text(content, "ICC"));
 
     painter.setRenderHint(QPainter::Antialiasing, true);
     const std::size_t perForm = plot.Series.size();
@@ -584,7 +570,7 @@ std::vector<TPlotHit> PaintForest(QPainter &painter, QRectF area, const TPlotCon
                                  (methods
                                       ? QString::fromStdString(series.Method) + QStringLiteral(": ")
                                       : QString()) +
-                                     Pick(german, u"undefined", u"nicht definiert"));
+                                     Text(content, "undefined"));
                 continue;
             }
             // Beside another method the colour names the method; the row's mark names the choice.
@@ -599,10 +585,10 @@ std::vector<TPlotHit> PaintForest(QPainter &painter, QRectF area, const TPlotCon
                 for (double end : {lo, form.Upper.Value})
                     painter.drawLine(QPointF(frame.X(end), cy - tick),
                                      QPointF(frame.X(end), cy + tick));
-                interval = QStringLiteral(", %1% CI %2 %3 %4")
-                               .arg(General(plot.Confidence * 100.0, format),
-                                    Number(form.Lower.Value, format), Pick(german, u"to", u"bis"),
-                                    Number(form.Upper.Value, format));
+                interval =
+                    Text(content, ", %1% CI %2 to %3")
+                        .arg(General(plot.Confidence * 100.0, format),
+                             Number(form.Lower.Value, format), Number(form.Upper.Value, format));
             }
             const QPointF at(frame.X(std::max(form.Estimate.Value, x.Low)), cy);
             const double half = (chosen ? 6.0 : 4.5) * markerScale;
@@ -634,17 +620,15 @@ TPlotColors TPlotColors::FromPalette(const QPalette &palette)
 
 QString PlotTitle(const TPlotContent &content)
 {
-    const bool german = content.German;
     switch (content.Kind) {
     case TPlotKind::pk_Profile:
-        return Pick(german, u"Rater profile", u"Rater-Profil");
+        return Text(content, "Rater profile");
     case TPlotKind::pk_BlandAltman:
-        return Pick(german, u"Bland-Altman plot", u"Bland-Altman-Diagramm");
+        return Text(content, "Bland-Altman plot");
     case TPlotKind::pk_Forest:
         break;
     }
-    return Pick(german, u"ICC forms with confidence intervals",
-                u"ICC-Formen mit Konfidenzintervallen");
+    return Text(content, "ICC forms with confidence intervals");
 }
 
 std::vector<TPlotHit> PaintPlot(QPainter &painter, const QRectF &area, const TPlotContent &content,

@@ -2,6 +2,7 @@
 
 #include "ICCPlotData.h"
 #include "NumberFormat.h"
+#include "SelectedLang.h"
 
 #include <QColor>
 #include <QPointF>
@@ -30,7 +31,7 @@ struct TPlotContent
     TForestPlot Forest;
     TICCFormKind ChosenForm = TICCFormKind::fk_ICCA1;
     QStringList RaterNames; // every rater of the table
-    bool German = false;
+    TSelectedLang Language = defaultLang;
     TNumberFormat Format;
 };
 

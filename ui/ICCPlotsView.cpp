@@ -26,6 +26,11 @@ namespace {
 
 constexpr double HitRadius = 8.0;
 
+QString Text(TSelectedLang language, const char *english)
+{
+    return Tr(language, "PlotsView", english);
+}
+
 } // namespace
 
 TICCPlotCanvas::TICCPlotCanvas(QWidget *parent)
@@ -160,28 +165,33 @@ TICCPlotsView::TICCPlotsView(QWidget *parent)
     AskFileName = [this](const QString &caption, const QString &filter) {
         return QFileDialog::getSaveFileName(this, caption, QString(), filter);
     };
-    ApplyLanguage(false);
+    ApplyLanguage(defaultLang);
     Clear();
 }
 
-void TICCPlotsView::ApplyLanguage(bool german)
+void TICCPlotsView::ApplyLanguage(TSelectedLang language)
 {
-    FGerman = german;
-    LabelPlotKind->setText(Pick(german, u"Plot:", u"Diagramm:"));
-    const QString kinds[] = {Pick(german, u"Rater profile", u"Rater-Profil"),
-                             Pick(german, u"Bland-Altman", u"Bland-Altman"),
-                             Pick(german, u"ICC forest", u"ICC-Forest-Plot")};
+    const bool renamed = language != FLanguage;
+    FLanguage = language;
+    LabelPlotKind->setText(Text(FLanguage, "Plot:"));
+    const QString kinds[] = {Text(FLanguage, "Rater profile"), Text(FLanguage, "Bland-Altman"),
+                             Text(FLanguage, "ICC forest")};
     for (int i = 0; i < 3; ++i)
         ComboPlotKind->setItemText(i, kinds[i]);
-    LabelProfileOrder->setText(Pick(german, u"Order:", u"Reihenfolge:"));
-    ComboProfileOrder->setItemText(0, Pick(german, u"by coding mean", u"nach Kodierungsmittel"));
-    ComboProfileOrder->setItemText(1, Pick(german, u"as in the table", u"wie in der Tabelle"));
-    LabelRaters->setText(Pick(german, u"Raters:", u"Rater:"));
+    LabelProfileOrder->setText(Text(FLanguage, "Order:"));
+    ComboProfileOrder->setItemText(0, Text(FLanguage, "by coding mean"));
+    ComboProfileOrder->setItemText(1, Text(FLanguage, "as in the table"));
+    LabelRaters->setText(Text(FLanguage, "Raters:"));
     if (ComboRaterB->count() > 0)
-        ComboRaterB->setItemText(0, Pick(german, u"mean of the others", u"Mittel der anderen"));
-    ButtonExportPng->setText(Pick(german, u"Export PNG...", u"Als PNG exportieren..."));
-    ButtonExportSvg->setText(Pick(german, u"Export SVG...", u"Als SVG exportieren..."));
-    ButtonCopyImage->setText(Pick(german, u"Copy as image", u"Als Bild kopieren"));
+        ComboRaterB->setItemText(0, Text(FLanguage, "mean of the others"));
+    // Only on a change: a table of thousands of raters lists them all.
+    for (int r = 0; renamed && r < ComboRaterA->count(); ++r) {
+        ComboRaterA->setItemText(r, RaterName(r));
+        ComboRaterB->setItemText(r + 1, RaterName(r));
+    }
+    ButtonExportPng->setText(Text(FLanguage, "Export PNG..."));
+    ButtonExportSvg->setText(Text(FLanguage, "Export SVG..."));
+    ButtonCopyImage->setText(Text(FLanguage, "Copy as image"));
     Rebuild();
 }
 
@@ -193,9 +203,9 @@ void TICCPlotsView::FillRaterBoxes(int raters)
     const QSignalBlocker blockB(ComboRaterB);
     ComboRaterA->clear();
     ComboRaterB->clear();
-    ComboRaterB->addItem(Pick(FGerman, u"mean of the others", u"Mittel der anderen"));
+    ComboRaterB->addItem(Text(FLanguage, "mean of the others"));
     for (int r = 0; r < raters; ++r) {
-        const QString name = QStringLiteral("Rater %1").arg(r + 1);
+        const QString name = RaterName(r);
         ComboRaterA->addItem(name);
         ComboRaterB->addItem(name);
     }
@@ -204,15 +214,21 @@ void TICCPlotsView::FillRaterBoxes(int raters)
     ComboRaterB->setCurrentIndex(raters == 2 ? 2 : 0);
 }
 
+QString TICCPlotsView::RaterName(int rater) const
+{
+    return Text(FLanguage, "Rater %1").arg(rater + 1);
+}
+
 void TICCPlotsView::ShowTable(const TICCCalculation &table, const TICCAnalysis &analysis,
-                              TICCFormKind chosen, bool german, const TNumberFormat &format)
+                              TICCFormKind chosen, TSelectedLang language,
+                              const TNumberFormat &format)
 {
     FTable = &table;
     FAnalysis = analysis;
     FChosen = chosen;
     FFormat = format;
     FillRaterBoxes(table.maxrater());
-    ApplyLanguage(german);
+    ApplyLanguage(language);
 }
 
 void TICCPlotsView::Clear()
@@ -233,12 +249,12 @@ TPlotContent TICCPlotsView::ContentFor(TPlotKind kind) const
     TPlotContent content;
     content.Kind = kind;
     content.ChosenForm = FChosen;
-    content.German = FGerman;
+    content.Language = FLanguage;
     content.Format = FFormat;
     if (FTable == nullptr)
         return content;
     for (int r = 0; r < FTable->maxrater(); ++r)
-        content.RaterNames << QStringLiteral("Rater %1").arg(r + 1);
+        content.RaterNames << RaterName(r);
     switch (kind) {
     case TPlotKind::pk_Profile:
         content.Profile = BuildRaterProfile(*FTable, ComboProfileOrder->currentIndex() == 1
@@ -253,7 +269,7 @@ TPlotContent TICCPlotsView::ContentFor(TPlotKind kind) const
         break;
     }
     case TPlotKind::pk_Forest:
-        content.Forest = BuildForestPlot(FAnalysis, FGerman ? deutschLang : defaultLang);
+        content.Forest = BuildForestPlot(FAnalysis, FLanguage);
         break;
     }
     return content;
@@ -318,13 +334,11 @@ void TICCPlotsView::CopyImage() const
 
 void TICCPlotsView::SaveAs(bool svg)
 {
-    const QString path =
-        AskFileName(svg ? Pick(FGerman, u"Export plot as SVG", u"Diagramm als SVG exportieren")
-                        : Pick(FGerman, u"Export plot as PNG", u"Diagramm als PNG exportieren"),
-                    svg ? QStringLiteral("SVG (*.svg)") : QStringLiteral("PNG (*.png)"));
+    const QString path = AskFileName(
+        svg ? Text(FLanguage, "Export plot as SVG") : Text(FLanguage, "Export plot as PNG"),
+        svg ? QStringLiteral("SVG (*.svg)") : QStringLiteral("PNG (*.png)"));
     if (path.isEmpty())
         return;
     if (!(svg ? ExportSvg(path) : ExportPng(path)))
-        TModalSeam::ShowMessage(window(), Pick(FGerman, u"The file could not be written.",
-                                               u"Die Datei konnte nicht geschrieben werden."));
+        TModalSeam::ShowMessage(window(), Text(FLanguage, "The file could not be written."));
 }

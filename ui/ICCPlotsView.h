@@ -47,10 +47,10 @@ public:
 
     // Reads the table now; the series are built for the plot on show only.
     void ShowTable(const TICCCalculation &table, const TICCAnalysis &analysis, TICCFormKind chosen,
-                   bool german, const TNumberFormat &format);
+                   TSelectedLang language, const TNumberFormat &format);
     void Clear();
     void SetChosenForm(TICCFormKind chosen);
-    void ApplyLanguage(bool german);
+    void ApplyLanguage(TSelectedLang language);
 
     TICCPlotCanvas *Canvas() const { return FCanvas; }
     // Each of the three plots for a report, as SVG at a fixed size.
@@ -69,12 +69,14 @@ private:
     void Rebuild();
     void FillRaterBoxes(int raters);
     TPlotContent ContentFor(TPlotKind kind) const;
+    // "Rater 1": the plots name the raters by number, as the grid does.
+    QString RaterName(int rater) const;
     void SaveAs(bool svg);
 
     const TICCCalculation *FTable = nullptr;
     TICCAnalysis FAnalysis;
     TICCFormKind FChosen = TICCFormKind::fk_ICCA1;
-    bool FGerman = false;
+    TSelectedLang FLanguage = defaultLang;
     TNumberFormat FFormat;
 
     QLabel *LabelPlotKind = nullptr;

@@ -143,7 +143,7 @@ void TFormMain::ApplyReportLanguage(bool german)
         Pick(german, u"Form: <b>%1</b> \u2013 %2", u"Form: <b>%1</b> \u2013 %2")
             .arg(QString::fromLatin1(ICCFormName(FDocument->FormChoice().Form)),
                  FormChoiceText(FDocument->FormChoice(), german)));
-    TabSheetPlots->ApplyLanguage(german);
+    TabSheetPlots->ApplyLanguage(german ? deutschLang : defaultLang);
 }
 
 void TFormMain::RefreshReportViews()
@@ -155,8 +155,8 @@ void TFormMain::RefreshReportViews()
     }
     const TSelectedLang language = SettingsLanguage();
     MemoMethods->setPlainText(MethodsParagraph());
-    TabSheetPlots->ShowTable(FDocument->Table(), *analysis, FDocument->FormChoice().Form,
-                             language == deutschLang, WindowNumberFormat());
+    TabSheetPlots->ShowTable(FDocument->Table(), *analysis, FDocument->FormChoice().Form, language,
+                             WindowNumberFormat());
     for (QAction *action : {ActCopyMethods, ActExportReport, ActPrint})
         action->setEnabled(true);
     ButtonCopyMethods->setEnabled(true);

@@ -941,6 +941,101 @@
     </message>
 </context>
 <context>
+    <name>FormGuideDlg</name>
+    <message>
+        <source>1. Did the same raters score every coding?</source>
+        <translation>1. Haben dieselben Rater jede Kodierung bewertet?</translation>
+    </message>
+    <message>
+        <source>Yes, the same raters</source>
+        <translation>Ja, dieselben Rater</translation>
+    </message>
+    <message>
+        <source>No, different raters for different codings</source>
+        <translation>Nein, verschiedene Rater für verschiedene Kodierungen</translation>
+    </message>
+    <message>
+        <source>2. Are the raters a random sample, or the only raters of interest?</source>
+        <translation>2. Sind die Rater eine Zufallsstichprobe oder die einzigen Rater von Interesse?</translation>
+    </message>
+    <message>
+        <source>A random sample: results should hold for other raters</source>
+        <translation>Zufallsstichprobe: Ergebnisse sollen für andere Rater gelten</translation>
+    </message>
+    <message>
+        <source>The only raters of interest</source>
+        <translation>Die einzigen Rater von Interesse</translation>
+    </message>
+    <message>
+        <source>3. Will one rating be used, or the mean of k ratings?</source>
+        <translation>3. Wird eine Bewertung verwendet oder der Mittelwert von k Bewertungen?</translation>
+    </message>
+    <message>
+        <source>The mean of k ratings</source>
+        <translation>Der Mittelwert von k Bewertungen</translation>
+    </message>
+    <message>
+        <source>One rating</source>
+        <translation>Eine Bewertung</translation>
+    </message>
+    <message>
+        <source>4. Must the raters agree absolutely, or only be consistent?</source>
+        <translation>4. Müssen die Rater absolut übereinstimmen oder nur konsistent sein?</translation>
+    </message>
+    <message>
+        <source>Absolute agreement</source>
+        <translation>Absolute Übereinstimmung</translation>
+    </message>
+    <message>
+        <source>Consistency (a constant offset between raters does not matter)</source>
+        <translation>Konsistenz (ein konstanter Abstand zwischen Ratern zählt nicht)</translation>
+    </message>
+    <message>
+        <source>Which ICC? (after Koo and Li 2016)</source>
+        <translation>Welcher ICC? (nach Koo und Li 2016)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Form: &lt;b&gt;%1&lt;/b&gt; – %2</source>
+        <translation>Form: &lt;b&gt;%1&lt;/b&gt; – %2</translation>
+    </message>
+    <message>
+        <source>one-way random effects</source>
+        <translation>einfaktoriell, zufällige Effekte</translation>
+    </message>
+    <message>
+        <source>two-way random effects</source>
+        <translation>zweifaktoriell, zufällige Effekte</translation>
+    </message>
+    <message>
+        <source>two-way mixed effects</source>
+        <translation>zweifaktoriell, gemischt</translation>
+    </message>
+    <message>
+        <source>consistency</source>
+        <translation>Konsistenz</translation>
+    </message>
+    <message>
+        <source>absolute agreement</source>
+        <translation>absolute Übereinstimmung</translation>
+    </message>
+    <message>
+        <source>mean of k raters</source>
+        <translation>Mittelwert von k Ratern</translation>
+    </message>
+    <message>
+        <source>single rater</source>
+        <translation>einzelner Rater</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ICCDetails</name>
     <message>
         <source>undefined</source>

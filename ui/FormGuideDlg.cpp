@@ -19,33 +19,26 @@ const QString FormGuideKey = QStringLiteral("Report/FormGuide");
 
 struct TQuestion
 {
-    const char16_t *English;
-    const char16_t *German;
-    const char16_t *Yes[2];
-    const char16_t *No[2];
+    const char *Question;
+    const char *Yes;
+    const char *No;
 };
 
 const TQuestion Questions[4] = {
-    {u"1. Did the same raters score every coding?",
-     u"1. Haben dieselben Rater jede Kodierung bewertet?",
-     {u"Yes, the same raters", u"Ja, dieselben Rater"},
-     {u"No, different raters for different codings",
-      u"Nein, verschiedene Rater f\u00fcr verschiedene Kodierungen"}},
-    {u"2. Are the raters a random sample, or the only raters of interest?",
-     u"2. Sind die Rater eine Zufallsstichprobe oder die einzigen Rater von Interesse?",
-     {u"A random sample: results should hold for other raters",
-      u"Zufallsstichprobe: Ergebnisse sollen f\u00fcr andere Rater gelten"},
-     {u"The only raters of interest", u"Die einzigen Rater von Interesse"}},
-    {u"3. Will one rating be used, or the mean of k ratings?",
-     u"3. Wird eine Bewertung verwendet oder der Mittelwert von k Bewertungen?",
-     {u"The mean of k ratings", u"Der Mittelwert von k Bewertungen"},
-     {u"One rating", u"Eine Bewertung"}},
-    {u"4. Must the raters agree absolutely, or only be consistent?",
-     u"4. M\u00fcssen die Rater absolut \u00fcbereinstimmen oder nur konsistent sein?",
-     {u"Absolute agreement", u"Absolute \u00dcbereinstimmung"},
-     {u"Consistency (a constant offset between raters does not matter)",
-      u"Konsistenz (ein konstanter Abstand zwischen Ratern z\u00e4hlt nicht)"}},
+    {"1. Did the same raters score every coding?", "Yes, the same raters",
+     "No, different raters for different codings"},
+    {"2. Are the raters a random sample, or the only raters of interest?",
+     "A random sample: results should hold for other raters", "The only raters of interest"},
+    {"3. Will one rating be used, or the mean of k ratings?", "The mean of k ratings",
+     "One rating"},
+    {"4. Must the raters agree absolutely, or only be consistent?", "Absolute agreement",
+     "Consistency (a constant offset between raters does not matter)"},
 };
+
+QString Text(TSelectedLang language, const char *english)
+{
+    return Tr(language, "FormGuideDlg", english);
+}
 
 bool &Answer(TFormGuideAnswers &answers, int question)
 {
@@ -63,22 +56,20 @@ bool &Answer(TFormGuideAnswers &answers, int question)
 
 } // namespace
 
-TFormGuideDlg::TFormGuideDlg(bool german, QWidget *parent)
+TFormGuideDlg::TFormGuideDlg(TSelectedLang language, QWidget *parent)
     : QDialog(parent)
-    , FGerman(german)
+    , FLanguage(language)
 {
     setObjectName(QStringLiteral("FormGuideDlg"));
-    setWindowTitle(Pick(german, u"Which ICC? (after Koo and Li 2016)",
-                        u"Welcher ICC? (nach Koo und Li 2016)"));
+    setWindowTitle(Text(language, "Which ICC? (after Koo and Li 2016)"));
     auto *layout = new QVBoxLayout(this);
     for (int q = 0; q < 4; ++q) {
-        FQuestions[q] =
-            new QGroupBox(Pick(german, Questions[q].English, Questions[q].German), this);
+        FQuestions[q] = new QGroupBox(Text(language, Questions[q].Question), this);
         FQuestions[q]->setObjectName(QStringLiteral("GroupQuestion%1").arg(q + 1));
         FAnswers[q] = new QButtonGroup(this);
         auto *box = new QVBoxLayout(FQuestions[q]);
-        auto *yes = new QRadioButton(Pick(german, Questions[q].Yes[0], Questions[q].Yes[1]));
-        auto *no = new QRadioButton(Pick(german, Questions[q].No[0], Questions[q].No[1]));
+        auto *yes = new QRadioButton(Text(language, Questions[q].Yes));
+        auto *no = new QRadioButton(Text(language, Questions[q].No));
         yes->setObjectName(QStringLiteral("RadioQuestion%1Yes").arg(q + 1));
         no->setObjectName(QStringLiteral("RadioQuestion%1No").arg(q + 1));
         FAnswers[q]->addButton(yes, 1);
@@ -93,8 +84,8 @@ TFormGuideDlg::TFormGuideDlg(bool german, QWidget *parent)
     LabelChoice->setWordWrap(true);
     layout->addWidget(LabelChoice);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(Pick(german, u"Cancel", u"Abbrechen"));
+    buttons->button(QDialogButtonBox::Ok)->setText(Text(language, "OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Text(language, "Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -125,8 +116,8 @@ void TFormGuideDlg::ShowChoice()
     FQuestions[3]->setEnabled(answers.SameRaters);
     const TICCFormChoice choice = GuideFormChoice(answers);
     LabelChoice->setText(
-        Pick(FGerman, u"Form: <b>%1</b> \u2013 %2", u"Form: <b>%1</b> \u2013 %2")
-            .arg(QString::fromLatin1(ICCFormName(choice.Form)), FormChoiceText(choice, FGerman)));
+        Text(FLanguage, "Form: <b>%1</b> \u2013 %2")
+            .arg(QString::fromLatin1(ICCFormName(choice.Form)), FormChoiceText(choice, FLanguage)));
 }
 
 TFormGuideAnswers ReadFormGuideAnswers()
@@ -154,7 +145,7 @@ void WriteFormGuideAnswers(const TFormGuideAnswers &answers)
     settings.sync();
 }
 
-QString FormChoiceText(const TICCFormChoice &choice, bool german)
+QString FormChoiceText(const TICCFormChoice &choice, TSelectedLang language)
 {
     const TICCFormKind form = choice.Form;
     const bool consistency = form == TICCFormKind::fk_ICCC1 || form == TICCFormKind::fk_ICCCk;
@@ -163,19 +154,17 @@ QString FormChoiceText(const TICCFormChoice &choice, bool german)
     QString model;
     switch (choice.Model) {
     case TICCModel::im_OneWayRandom:
-        model = Pick(german, u"one-way random effects", u"einfaktoriell, zuf\u00e4llige Effekte");
+        model = Text(language, "one-way random effects");
         break;
     case TICCModel::im_TwoWayRandom:
-        model = Pick(german, u"two-way random effects", u"zweifaktoriell, zuf\u00e4llige Effekte");
+        model = Text(language, "two-way random effects");
         break;
     case TICCModel::im_TwoWayMixed:
-        model = Pick(german, u"two-way mixed effects", u"zweifaktoriell, gemischt");
+        model = Text(language, "two-way mixed effects");
         break;
     }
     return model + QStringLiteral(", ") +
-           (consistency ? Pick(german, u"consistency", u"Konsistenz")
-                        : Pick(german, u"absolute agreement", u"absolute \u00dcbereinstimmung")) +
+           (consistency ? Text(language, "consistency") : Text(language, "absolute agreement")) +
            QStringLiteral(", ") +
-           (average ? Pick(german, u"mean of k raters", u"Mittelwert von k Ratern")
-                    : Pick(german, u"single rater", u"einzelner Rater"));
+           (average ? Text(language, "mean of k raters") : Text(language, "single rater"));
 }

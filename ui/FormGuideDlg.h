@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ICCMethods.h"
+#include "SelectedLang.h"
 
 #include <QDialog>
 
@@ -14,7 +15,7 @@ class TFormGuideDlg : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFormGuideDlg(bool german, QWidget *parent = nullptr);
+    explicit TFormGuideDlg(TSelectedLang language, QWidget *parent = nullptr);
 
     TFormGuideAnswers Answers() const;
     void SetAnswers(const TFormGuideAnswers &answers);
@@ -23,7 +24,7 @@ public:
 private:
     void ShowChoice();
 
-    bool FGerman = false;
+    TSelectedLang FLanguage = defaultLang;
     QGroupBox *FQuestions[4] = {};
     QButtonGroup *FAnswers[4] = {};
     QLabel *LabelChoice = nullptr;
@@ -34,4 +35,4 @@ TFormGuideAnswers ReadFormGuideAnswers();
 void WriteFormGuideAnswers(const TFormGuideAnswers &answers);
 
 // "two-way random-effects, absolute agreement, single rater" in the window's language.
-QString FormChoiceText(const TICCFormChoice &choice, bool german);
+QString FormChoiceText(const TICCFormChoice &choice, TSelectedLang language);

@@ -142,7 +142,7 @@ void TFormMain::ApplyReportLanguage(bool german)
     LabelFormChoice->setText(
         Pick(german, u"Form: <b>%1</b> \u2013 %2", u"Form: <b>%1</b> \u2013 %2")
             .arg(QString::fromLatin1(ICCFormName(FDocument->FormChoice().Form)),
-                 FormChoiceText(FDocument->FormChoice(), german)));
+                 FormChoiceText(FDocument->FormChoice(), german ? deutschLang : defaultLang)));
     TabSheetPlots->ApplyLanguage(german ? deutschLang : defaultLang);
 }
 
@@ -185,7 +185,7 @@ QString TFormMain::MethodsParagraph() const
 
 void TFormMain::ActFormGuideExecute()
 {
-    TFormGuideDlg dialog(SettingsLanguage() == deutschLang, this);
+    TFormGuideDlg dialog(SettingsLanguage(), this);
     dialog.SetAnswers(ReadFormGuideAnswers());
     if (TModalSeam::ExecDialog(dialog) != QDialog::Accepted)
         return;

@@ -1,6 +1,7 @@
 #include "ItemsView.h"
 
 #include "MeasurementErrorDetails.h"
+#include "WindowTexts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +18,11 @@
 #include <limits>
 
 namespace {
+
+QString Text(TSelectedLang language, const char *english)
+{
+    return Tr(language, "ItemsView", english);
+}
 
 // Below every defined figure, so undefined rows gather at one end of a sort.
 constexpr double UndefinedSortValue = -std::numeric_limits<double>::infinity();
@@ -144,35 +150,28 @@ TItemsView::TItemsView(QWidget *parent)
 
     connect(ButtonCopyItems, &QPushButton::clicked, this, &TItemsView::CopyRequested);
     connect(ButtonExportItems, &QPushButton::clicked, this, &TItemsView::ExportRequested);
-    SetLanguage(false);
+    SetLanguage(defaultLang);
     Clear();
 }
 
-void TItemsView::SetLanguage(bool german)
+void TItemsView::SetLanguage(TSelectedLang language)
 {
-    FGerman = german;
-    ButtonCopyItems->setText(german ? QStringLiteral("Kopieren") : QStringLiteral("Copy"));
-    ButtonExportItems->setText(german ? QStringLiteral("Als CSV exportieren...")
-                                      : QStringLiteral("Export as CSV..."));
+    FLanguage = language;
+    ButtonCopyItems->setText(Text(language, "Copy"));
+    ButtonExportItems->setText(Text(language, "Export as CSV..."));
     SetHeaders();
 }
 
 void TItemsView::SetHeaders()
 {
     const QString icc = QString::fromLatin1(ICCFormName(FForm));
-    const QStringList english{
-        QStringLiteral("Item"),    QStringLiteral("Codings"), QStringLiteral("Raters"),
-        QStringLiteral("Missing"), QStringLiteral("Method"),  icc + QStringLiteral(" [CI]"),
-        QStringLiteral("SEM"),     QStringLiteral("MDC95"),   QStringLiteral("Note")};
-    const QStringList german{
-        QStringLiteral("Item"),    QStringLiteral("Kodierungen"), QStringLiteral("Rater"),
-        QStringLiteral("Fehlend"), QStringLiteral("Methode"),     icc + QStringLiteral(" [KI]"),
-        QStringLiteral("SEM"),     QStringLiteral("MDC95"),       QStringLiteral("Hinweis")};
-    FModel->setHorizontalHeaderLabels(FGerman ? german : english);
+    FModel->setHorizontalHeaderLabels(
+        {Text(FLanguage, "Item"), Text(FLanguage, "Codings"), Text(FLanguage, "Raters"),
+         Text(FLanguage, "Missing"), Text(FLanguage, "Method"), Text(FLanguage, "%1 [CI]").arg(icc),
+         Text(FLanguage, "SEM"), Text(FLanguage, "MDC95"), Text(FLanguage, "Note")});
     // The SEM is the shown form's; its formula differs between forms.
-    const QString formula =
-        QString::fromStdString(SemFormulaText(FForm, FGerman ? deutschLang : defaultLang));
-    FModel->horizontalHeaderItem(ic_Sem)->setText(QStringLiteral("SEM = ") + formula);
+    const QString formula = QString::fromStdString(SemFormulaText(FForm, FLanguage));
+    FModel->horizontalHeaderItem(ic_Sem)->setText(Text(FLanguage, "SEM = %1").arg(formula));
     FModel->horizontalHeaderItem(ic_Sem)->setToolTip(icc);
 }
 

@@ -3,6 +3,7 @@
 #include "ICCStatistics.h"
 #include "ItemResults.h"
 #include "NumberFormat.h"
+#include "SelectedLang.h"
 
 #include <QWidget>
 
@@ -42,7 +43,7 @@ public:
 
     explicit TItemsView(QWidget *parent = nullptr);
 
-    void SetLanguage(bool german);
+    void SetLanguage(TSelectedLang language);
     void ShowItems(const std::vector<std::string> &names, const std::vector<TItemResult> &results,
                    TICCFormKind form, const TNumberFormat &format);
     void ShowMessage(const QString &text);
@@ -58,7 +59,7 @@ signals:
 private:
     void SetHeaders();
 
-    bool FGerman = false;
+    TSelectedLang FLanguage = defaultLang;
     TICCFormKind FForm = TICCFormKind::fk_ICCA1;
     std::vector<std::string> FNames;
     std::vector<TItemResult> FResults;

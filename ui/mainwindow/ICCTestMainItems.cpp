@@ -65,7 +65,7 @@ void TFormMain::ApplyItemsLanguage(bool german)
     // "Item" is German too: the label and the tab keep their words in both languages.
     LabelItems->setText(QStringLiteral("&Item:"));
     TabResults->setTabText(TabResults->indexOf(TabSheetItems), QStringLiteral("Items"));
-    TabSheetItems->SetLanguage(german);
+    TabSheetItems->SetLanguage(german ? deutschLang : defaultLang);
     // The reasons an item has no ICC are worded in the language in force.
     RefreshItems();
 }

@@ -2484,6 +2484,37 @@
     </message>
 </context>
 <context>
+    <name>StudyPlanDlg</name>
+    <message>
+        <source>Plan a study</source>
+        <translation>Studie planen</translation>
+    </message>
+    <message>
+        <source>&amp;Expected ICC:</source>
+        <translation>&amp;Erwarteter ICC:</translation>
+    </message>
+    <message>
+        <source>&amp;Raters:</source>
+        <translation>&amp;Rater:</translation>
+    </message>
+    <message>
+        <source>&amp;Width of the confidence interval:</source>
+        <translation>&amp;Breite des Konfidenzintervalls:</translation>
+    </message>
+    <message>
+        <source>Confidence &amp;level:</source>
+        <translation>&amp;Konfidenzniveau:</translation>
+    </message>
+    <message>
+        <source>Expected width for &amp;codings (0: none):</source>
+        <translation>Erwartete Breite für &amp;Kodierungen (0: keine):</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>TFormMain</name>
     <message>
         <source>&amp;Settings</source>

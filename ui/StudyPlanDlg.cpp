@@ -49,6 +49,11 @@ QLabel *NewLabel(const char *name, QWidget *buddy, QWidget *parent)
     return label;
 }
 
+QString Text(TSelectedLang language, const char *english)
+{
+    return Tr(language, "StudyPlanDlg", english);
+}
+
 // The plan's text splits into blocks at empty rows: the lines, the table over k, the notes.
 std::vector<TDetailsTable> Blocks(const TDetailsTable &table)
 {
@@ -134,16 +139,13 @@ void TStudyPlanDlg::CreateControls()
 
 void TStudyPlanDlg::ApplyLanguage()
 {
-    const bool german = FLanguage == deutschLang;
-    setWindowTitle(Pick(german, u"Plan a study", u"Studie planen"));
-    LabelExpectedIcc->setText(Pick(german, u"&Expected ICC:", u"&Erwarteter ICC:"));
-    LabelRaters->setText(Pick(german, u"&Raters:", u"&Rater:"));
-    LabelCiWidth->setText(
-        Pick(german, u"&Width of the confidence interval:", u"&Breite des Konfidenzintervalls:"));
-    LabelConfidence->setText(Pick(german, u"Confidence &level:", u"&Konfidenzniveau:"));
-    LabelCodings->setText(Pick(german, u"Expected width for &codings (0: none):",
-                               u"Erwartete Breite f\u00fcr &Kodierungen (0: keine):"));
-    ButtonClose->setText(Pick(german, u"Close", u"Schlie\u00dfen"));
+    setWindowTitle(Text(FLanguage, "Plan a study"));
+    LabelExpectedIcc->setText(Text(FLanguage, "&Expected ICC:"));
+    LabelRaters->setText(Text(FLanguage, "&Raters:"));
+    LabelCiWidth->setText(Text(FLanguage, "&Width of the confidence interval:"));
+    LabelConfidence->setText(Text(FLanguage, "Confidence &level:"));
+    LabelCodings->setText(Text(FLanguage, "Expected width for &codings (0: none):"));
+    ButtonClose->setText(Text(FLanguage, "Close"));
 }
 
 void TStudyPlanDlg::Recompute()

@@ -2608,6 +2608,218 @@
         <source>Computing the ICCs…</source>
         <translation>Die ICCs werden berechnet …</translation>
     </message>
+    <message>
+        <source>Results</source>
+        <translation>Ergebnisse</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Confidence level:</source>
+        <translation>Konfidenzniveau:</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>identity</source>
+        <translation>Identität</translation>
+    </message>
+    <message>
+        <source>linear</source>
+        <translation>linear</translation>
+    </message>
+    <message>
+        <source>quadratic</source>
+        <translation>quadratisch</translation>
+    </message>
+    <message>
+        <source>ordinal</source>
+        <translation>ordinal</translation>
+    </message>
+    <message>
+        <source>radical</source>
+        <translation>radikal</translation>
+    </message>
+    <message>
+        <source>ratio</source>
+        <translation>Verhältnis</translation>
+    </message>
+    <message>
+        <source>circular</source>
+        <translation>zirkulär</translation>
+    </message>
+    <message>
+        <source>bipolar</source>
+        <translation>bipolar</translation>
+    </message>
+    <message>
+        <source>by value</source>
+        <translation>nach Wert</translation>
+    </message>
+    <message>
+        <source>by rank</source>
+        <translation>nach Rang</translation>
+    </message>
+    <message>
+        <source>Agreement</source>
+        <translation>Übereinstimmung</translation>
+    </message>
+    <message>
+        <source>Copy agreement to clipboard</source>
+        <translation>Übereinstimmung in Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Weights:</source>
+        <translation>&amp;Gewichte:</translation>
+    </message>
+    <message>
+        <source>&amp;Population:</source>
+        <translation>&amp;Grundgesamtheit:</translation>
+    </message>
+    <message>
+        <source>infinite</source>
+        <translation>unendlich</translation>
+    </message>
+    <message>
+        <source>The number of codings the table&apos;s codings were drawn from</source>
+        <translation>Die Zahl der Kodierungen, aus denen die der Tabelle gezogen wurden</translation>
+    </message>
+    <message>
+        <source>The population holds fewer codings than the table has with a score: raise it, or set it to infinite.</source>
+        <translation>Die Grundgesamtheit hat weniger Kodierungen, als die Tabelle mit Werten hat: erhöhen Sie sie oder setzen Sie sie auf unendlich.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory for the agreement.</source>
+        <translation>Für die Übereinstimmung reicht der Speicher nicht.</translation>
+    </message>
+    <message>
+        <source>Plots</source>
+        <translation>Diagramme</translation>
+    </message>
+    <message>
+        <source>Methods</source>
+        <translation>Methoden</translation>
+    </message>
+    <message>
+        <source>Form guide...</source>
+        <translation>Formwahl-Hilfe...</translation>
+    </message>
+    <message>
+        <source>Copy methods paragraph</source>
+        <translation>Methodenabsatz kopieren</translation>
+    </message>
+    <message>
+        <source>Export report...</source>
+        <translation>Bericht exportieren...</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Drucken...</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>With the measurement error (SEM, MDC95)</source>
+        <translation>Mit dem Messfehler (SEM, MDC95)</translation>
+    </message>
+    <message>
+        <source>Form: &lt;b&gt;%1&lt;/b&gt; – %2</source>
+        <translation>Form: &lt;b&gt;%1&lt;/b&gt; – %2</translation>
+    </message>
+    <message>
+        <source>Export report</source>
+        <translation>Bericht exportieren</translation>
+    </message>
+    <message>
+        <source>The report could not be written.</source>
+        <translation>Der Bericht konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>&amp;Item:</source>
+        <translation>&amp;Item:</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Items</translation>
+    </message>
+    <message>
+        <source>Computing the items...</source>
+        <translation>Die Items werden berechnet...</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Export the items as CSV</source>
+        <translation>Items als CSV exportieren</translation>
+    </message>
+    <message>
+        <source>CSV file (*.csv)</source>
+        <translation>CSV-Datei (*.csv)</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Rating files (*.csv *.tsv *.tab *.txt *.xlsx *.ods)</source>
+        <translation>Bewertungsdateien (*.csv *.tsv *.tab *.txt *.xlsx *.ods)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Tab-separated text (*.tsv)</source>
+        <translation>Tabulatorgetrennter Text (*.tsv)</translation>
+    </message>
+    <message>
+        <source>Excel workbook (*.xlsx)</source>
+        <translation>Excel-Arbeitsmappe (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>The table has been changed. Save the changes?</source>
+        <translation>Die Tabelle wurde geändert. Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Plan a study...</source>
+        <translation>Studie planen...</translation>
+    </message>
+    <message>
+        <source>Raterix cannot open &quot;%1&quot;: the file does not exist.</source>
+        <translation>Raterix kann „%1“ nicht öffnen: Die Datei existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Raterix cannot open &quot;%1&quot;: it is a folder, not a file.</source>
+        <translation>Raterix kann „%1“ nicht öffnen: Das ist ein Ordner, keine Datei.</translation>
+    </message>
+    <message>
+        <source>Raterix cannot open &quot;%1&quot;: the file cannot be read.</source>
+        <translation>Raterix kann „%1“ nicht öffnen: Die Datei kann nicht gelesen werden.</translation>
+    </message>
 </context>
 <context>
     <name>TFormMain (menu)</name>

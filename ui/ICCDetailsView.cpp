@@ -94,7 +94,8 @@ TICCDetailsView::TICCDetailsView(QWidget *parent)
 
     auto *levelBar = new QHBoxLayout;
     levelBar->setContentsMargins(6, 4, 6, 4);
-    LabelConfidence = new QLabel(QStringLiteral("Confidence level:"), this);
+    // Worded by the tab that shows the view, in its language.
+    LabelConfidence = new QLabel(this);
     LabelConfidence->setObjectName(QStringLiteral("LabelConfidence"));
     SpinEditConfidence = new TConfidenceSpinBox(this);
     SpinEditConfidence->setObjectName(QStringLiteral("SpinEditConfidence"));

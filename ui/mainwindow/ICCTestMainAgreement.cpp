@@ -23,23 +23,12 @@
 namespace {
 
 // The weights' names in the order of WeightKinds, after "none" (the fixed figures only).
-constexpr std::array<std::pair<const char16_t *, const char16_t *>, 9> WeightTexts{{
-    {u"none", u"keine"},
-    {u"identity", u"Identit\u00e4t"},
-    {u"linear", u"linear"},
-    {u"quadratic", u"quadratisch"},
-    {u"ordinal", u"ordinal"},
-    {u"radical", u"radikal"},
-    {u"ratio", u"Verh\u00e4ltnis"},
-    {u"circular", u"zirkul\u00e4r"},
-    {u"bipolar", u"bipolar"},
-}};
+constexpr std::array<const char *, 9> WeightTexts{"none",      "identity", "linear",
+                                                  "quadratic", "ordinal",  "radical",
+                                                  "ratio",     "circular", "bipolar"};
 
 // In the order of TWeightBasis.
-constexpr std::array<std::pair<const char16_t *, const char16_t *>, 2> BasisTexts{{
-    {u"by value", u"nach Wert"},
-    {u"by rank", u"nach Rang"},
-}};
+constexpr std::array<const char *, 2> BasisTexts{"by value", "by rank"};
 
 } // namespace
 
@@ -56,7 +45,7 @@ void TFormMain::CreateAgreementTab()
         {"ScrollBoxDetails", QStringLiteral("ScrollBoxAgreement")}};
     for (const auto &[name, rename] : names)
         TabSheetAgreement->findChild<QWidget *>(QLatin1String(name))->setObjectName(rename);
-    TabResults->addTab(TabSheetAgreement, QStringLiteral("Agreement"));
+    TabResults->addTab(TabSheetAgreement, Text(defaultLang, "Agreement"));
 
     // The weights of the weighted coefficients' extra figures and the population the codings
     // were drawn from, both remembered for the next start.
@@ -106,7 +95,7 @@ void TFormMain::CreateAgreementTab()
     connect(SpinEditAgreementPopulation, &QDoubleSpinBox::valueChanged, this,
             [this] { AgreementChoiceChanged(); });
     // The window starts in English; the language in force replaces the texts when it differs.
-    ApplyAgreementLanguage(false);
+    ApplyAgreementLanguage(defaultLang);
 
     PopupMenuAgreement = new QMenu(this);
     PopupMenuAgreement->setObjectName(QStringLiteral("PopupMenuAgreement"));
@@ -135,26 +124,20 @@ void TFormMain::CreateAgreementTab()
     });
 }
 
-void TFormMain::ApplyAgreementLanguage(bool german)
+void TFormMain::ApplyAgreementLanguage(TSelectedLang language)
 {
-    TabResults->setTabText(TabResults->indexOf(TabSheetAgreement),
-                           Pick(german, u"Agreement", u"\u00dcbereinstimmung"));
-    TabSheetAgreement->SetConfidenceCaption(
-        Pick(german, u"Confidence level:", u"Konfidenzniveau:"));
-    ActCopyAgreementToClipboard->setText(Pick(german, u"Copy agreement to clipboard",
-                                              u"\u00dcbereinstimmung in Zwischenablage kopieren"));
-    LabelAgreementWeights->setText(Pick(german, u"&Weights:", u"&Gewichte:"));
+    TabResults->setTabText(TabResults->indexOf(TabSheetAgreement), Text(language, "Agreement"));
+    TabSheetAgreement->SetConfidenceCaption(Text(language, "Confidence level:"));
+    ActCopyAgreementToClipboard->setText(Text(language, "Copy agreement to clipboard"));
+    LabelAgreementWeights->setText(Text(language, "&Weights:"));
     for (std::size_t i = 0; i < WeightTexts.size(); ++i)
-        ComboAgreementWeights->setItemText(
-            static_cast<int>(i), Pick(german, WeightTexts[i].first, WeightTexts[i].second));
+        ComboAgreementWeights->setItemText(static_cast<int>(i), Text(language, WeightTexts[i]));
     for (std::size_t i = 0; i < BasisTexts.size(); ++i)
-        ComboAgreementWeightsBy->setItemText(
-            static_cast<int>(i), Pick(german, BasisTexts[i].first, BasisTexts[i].second));
-    LabelAgreementPopulation->setText(Pick(german, u"&Population:", u"&Grundgesamtheit:"));
-    SpinEditAgreementPopulation->setSpecialValueText(Pick(german, u"infinite", u"unendlich"));
+        ComboAgreementWeightsBy->setItemText(static_cast<int>(i), Text(language, BasisTexts[i]));
+    LabelAgreementPopulation->setText(Text(language, "&Population:"));
+    SpinEditAgreementPopulation->setSpecialValueText(Text(language, "infinite"));
     SpinEditAgreementPopulation->setToolTip(
-        Pick(german, u"The number of codings the table's codings were drawn from",
-             u"Die Zahl der Kodierungen, aus denen die der Tabelle gezogen wurden"));
+        Text(language, "The number of codings the table's codings were drawn from"));
 }
 
 TAgreementOptions TFormMain::AgreementOptions() const
@@ -188,23 +171,19 @@ void TFormMain::RefreshAgreementIfShown()
     // Shown before computing, so that a failure is not retried on every change of tab.
     FAgreementState = TAgreementState::as_Shown;
     const TAgreementOptions options = AgreementOptions();
-    const bool german = SettingsLanguage() == deutschLang;
+    const TSelectedLang language = SettingsLanguage();
     try {
         TabSheetAgreement->ShowDetails(
-            BuildAgreementDetails(ComputeAgreementStatistics(FDocument->Table(), options),
-                                  SettingsLanguage(), WindowNumberFormat()));
+            BuildAgreementDetails(ComputeAgreementStatistics(FDocument->Table(), options), language,
+                                  WindowNumberFormat()));
     } catch (const std::invalid_argument &) {
         // The only choice the table can refuse: a population smaller than its codings.
         TabSheetAgreement->ShowMessage(
-            Pick(german,
-                 u"The population holds fewer codings than the table has with a score: raise it, "
-                 u"or set it to infinite.",
-                 u"Die Grundgesamtheit hat weniger Kodierungen, als die Tabelle mit Werten hat: "
-                 u"erh\u00f6hen Sie sie oder setzen Sie sie auf unendlich."));
+            Text(language, "The population holds fewer codings than the table has with a score: "
+                           "raise it, or set it to infinite."));
     } catch (const std::bad_alloc &) {
         TabSheetAgreement->ShowMessage(
-            Pick(german, u"There is not enough memory for the agreement.",
-                 u"F\u00fcr die \u00dcbereinstimmung reicht der Speicher nicht."));
+            Text(language, "There is not enough memory for the agreement."));
     }
     ActCopyAgreementToClipboard->setEnabled(TabSheetAgreement->HasDetails());
 }

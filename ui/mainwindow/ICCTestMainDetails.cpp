@@ -19,7 +19,8 @@ void TFormMain::CreateDetailsTab()
 {
     TabSheetDetails = new TICCDetailsView(TabResults);
     TabSheetDetails->setObjectName(QStringLiteral("TabSheetDetails"));
-    TabResults->addTab(TabSheetDetails, QStringLiteral("Details"));
+    TabResults->addTab(TabSheetDetails, Text(defaultLang, "Details"));
+    TabSheetDetails->SetConfidenceCaption(Text(defaultLang, "Confidence level:"));
 
     PopupMenuDetails = new QMenu(this);
     PopupMenuDetails->setObjectName(QStringLiteral("PopupMenuDetails"));
@@ -34,17 +35,15 @@ void TFormMain::CreateDetailsTab()
     });
 }
 
-void TFormMain::ApplyDetailsLanguage(bool german)
+void TFormMain::ApplyDetailsLanguage(TSelectedLang language)
 {
-    TabResults->setTabText(TabResults->indexOf(MemoMes), Pick(german, u"Results", u"Ergebnisse"));
-    TabResults->setTabText(TabResults->indexOf(TabSheetDetails),
-                           Pick(german, u"Details", u"Details"));
-    TabSheetDetails->SetConfidenceCaption(Pick(german, u"Confidence level:", u"Konfidenzniveau:"));
-    ActCopyDetailsToClipboard->setText(
-        CaptionText(TCaption::cp_CopyDetailsToClipboard, german ? deutschLang : defaultLang));
-    ApplyAgreementLanguage(german);
-    ApplyReportLanguage(german);
-    ApplyItemsLanguage(german);
+    TabResults->setTabText(TabResults->indexOf(MemoMes), Text(language, "Results"));
+    TabResults->setTabText(TabResults->indexOf(TabSheetDetails), Text(language, "Details"));
+    TabSheetDetails->SetConfidenceCaption(Text(language, "Confidence level:"));
+    ActCopyDetailsToClipboard->setText(CaptionText(TCaption::cp_CopyDetailsToClipboard, language));
+    ApplyAgreementLanguage(language);
+    ApplyReportLanguage(language);
+    ApplyItemsLanguage(language);
 }
 
 void TFormMain::RefreshDetails()

@@ -187,15 +187,12 @@ void TFormMain::ActOpenFileExecute()
 {
     if (!MaybeSaveChanges())
         return;
-    const bool german = SettingsLanguage() == deutschLang;
-    QFileDialog dialog(this,
-                       german ? QStringLiteral("Datei \u00f6ffnen") : QStringLiteral("Open File"));
+    const TSelectedLang language = SettingsLanguage();
+    QFileDialog dialog(this, Text(language, "Open File"));
     dialog.setObjectName(QStringLiteral("OpenFileDialog"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(
-        {german ? QStringLiteral("Bewertungsdateien (*.csv *.tsv *.tab *.txt *.xlsx *.ods)")
-                : QStringLiteral("Rating files (*.csv *.tsv *.tab *.txt *.xlsx *.ods)"),
-         german ? QStringLiteral("Alle Dateien (*)") : QStringLiteral("All files (*)")});
+    dialog.setNameFilters({Text(language, "Rating files (*.csv *.tsv *.tab *.txt *.xlsx *.ods)"),
+                           Text(language, "All files (*)")});
     const QString path = PickedFile(dialog);
     if (!path.isEmpty())
         ImportFile(path);
@@ -213,19 +210,15 @@ void TFormMain::ActSaveFileExecute()
 
 void TFormMain::ActSaveFileAsExecute()
 {
-    const bool german = SettingsLanguage() == deutschLang;
-    QFileDialog dialog(this,
-                       german ? QStringLiteral("Speichern unter") : QStringLiteral("Save As"));
+    const TSelectedLang language = SettingsLanguage();
+    QFileDialog dialog(this, Text(language, "Save As"));
     dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (!FDocument->File().Untitled())
         dialog.setDirectory(QFileInfo(FDocument->File().Path).absolutePath());
-    dialog.setNameFilters(
-        {german ? QStringLiteral("CSV-Datei (*.csv)") : QStringLiteral("CSV file (*.csv)"),
-         german ? QStringLiteral("Tabulatorgetrennter Text (*.tsv)")
-                : QStringLiteral("Tab-separated text (*.tsv)"),
-         german ? QStringLiteral("Excel-Arbeitsmappe (*.xlsx)")
-                : QStringLiteral("Excel workbook (*.xlsx)")});
+    dialog.setNameFilters({Text(language, "CSV file (*.csv)"),
+                           Text(language, "Tab-separated text (*.tsv)"),
+                           Text(language, "Excel workbook (*.xlsx)")});
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     QString path = PickedFile(dialog);
     if (path.isEmpty())
@@ -248,19 +241,14 @@ bool TFormMain::MaybeSaveChanges()
         UseValuesFromTable();
     if (!FDocument->IsModified())
         return true;
-    const bool german = SettingsLanguage() == deutschLang;
+    const TSelectedLang language = SettingsLanguage();
     QMessageBox box(QMessageBox::Question, Caption,
-                    german ? QStringLiteral("Die Tabelle wurde ge\u00e4ndert. \u00c4nderungen "
-                                            "speichern?")
-                           : QStringLiteral("The table has been changed. Save the changes?"),
+                    Text(language, "The table has been changed. Save the changes?"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("SaveChangesBox"));
-    box.button(QMessageBox::Save)
-        ->setText(german ? QStringLiteral("Speichern") : QStringLiteral("Save"));
-    box.button(QMessageBox::Discard)
-        ->setText(german ? QStringLiteral("Verwerfen") : QStringLiteral("Discard"));
-    box.button(QMessageBox::Cancel)
-        ->setText(german ? QStringLiteral("Abbrechen") : QStringLiteral("Cancel"));
+    box.button(QMessageBox::Save)->setText(Text(language, "Save"));
+    box.button(QMessageBox::Discard)->setText(Text(language, "Discard"));
+    box.button(QMessageBox::Cancel)->setText(Text(language, "Cancel"));
     switch (TModalSeam::ExecDialog(box)) {
     case QMessageBox::Save:
         ActSaveFileExecute();

@@ -50,7 +50,7 @@ void TFormMain::CreateItemsTab()
 {
     TabSheetItems = new TItemsView(TabResults);
     TabSheetItems->setObjectName(QStringLiteral("TabSheetItems"));
-    TabResults->addTab(TabSheetItems, QStringLiteral("Items"));
+    TabResults->addTab(TabSheetItems, Text(defaultLang, "Items"));
     TabResults->setTabVisible(TabResults->indexOf(TabSheetItems), false);
     connect(TabSheetItems, &TItemsView::CopyRequested, this,
             [this] { RunGuarded([this] { ActCopyItemsExecute(); }); });
@@ -60,12 +60,11 @@ void TFormMain::CreateItemsTab()
     connect(FDocument, &TRatingDocument::ItemResultsChanged, this, [this] { RefreshItems(); });
 }
 
-void TFormMain::ApplyItemsLanguage(bool german)
+void TFormMain::ApplyItemsLanguage(TSelectedLang language)
 {
-    // "Item" is German too: the label and the tab keep their words in both languages.
-    LabelItems->setText(QStringLiteral("&Item:"));
-    TabResults->setTabText(TabResults->indexOf(TabSheetItems), QStringLiteral("Items"));
-    TabSheetItems->SetLanguage(german ? deutschLang : defaultLang);
+    LabelItems->setText(Text(language, "&Item:"));
+    TabResults->setTabText(TabResults->indexOf(TabSheetItems), Text(language, "Items"));
+    TabSheetItems->SetLanguage(language);
     // The reasons an item has no ICC are worded in the language in force.
     RefreshItems();
 }
@@ -137,10 +136,9 @@ void TFormMain::ShowItemResults()
     // Computed while the tab is shown: a change elsewhere costs nothing.
     if (TabResults->currentWidget() != TabSheetItems)
         return;
-    const bool german = SettingsLanguage() == deutschLang;
-    TabSheetItems->ShowMessage(german ? QStringLiteral("Die Items werden berechnet...")
-                                      : QStringLiteral("Computing the items..."));
-    FDocument->ComputeItemResults(SettingsLanguage());
+    const TSelectedLang language = SettingsLanguage();
+    TabSheetItems->ShowMessage(Text(language, "Computing the items..."));
+    FDocument->ComputeItemResults(language);
 }
 
 void TFormMain::ActCopyItemsExecute()
@@ -154,8 +152,8 @@ void TFormMain::ActCopyItemsExecute()
 
 bool TFormMain::ExportItems(const QString &path)
 {
-    const bool german = SettingsLanguage() == deutschLang;
-    const std::vector<TItemResult> *results = FDocument->ItemResults(SettingsLanguage());
+    const TSelectedLang language = SettingsLanguage();
+    const std::vector<TItemResult> *results = FDocument->ItemResults(language);
     if (!HasItems() || results == nullptr)
         return false;
     QSaveFile file(path);
@@ -165,10 +163,8 @@ bool TFormMain::ExportItems(const QString &path)
         file.write(text.data(), static_cast<qint64>(text.size())) !=
             static_cast<qint64>(text.size()) ||
         !file.commit()) {
-        TModalSeam::ShowMessage(this, (german ? QStringLiteral("%1 konnte nicht geschrieben "
-                                                               "werden: %2")
-                                              : QStringLiteral("%1 could not be written: %2"))
-                                          .arg(path, file.errorString()));
+        TModalSeam::ShowMessage(
+            this, (Text(language, "%1 could not be written: %2")).arg(path, file.errorString()));
         return false;
     }
     return true;
@@ -176,14 +172,12 @@ bool TFormMain::ExportItems(const QString &path)
 
 void TFormMain::ActExportItemsExecute()
 {
-    const bool german = SettingsLanguage() == deutschLang;
-    QFileDialog dialog(this, german ? QStringLiteral("Items als CSV exportieren")
-                                    : QStringLiteral("Export the items as CSV"));
+    const TSelectedLang language = SettingsLanguage();
+    QFileDialog dialog(this, Text(language, "Export the items as CSV"));
     dialog.setObjectName(QStringLiteral("ExportItemsDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.setNameFilter(german ? QStringLiteral("CSV-Datei (*.csv)")
-                                : QStringLiteral("CSV file (*.csv)"));
+    dialog.setNameFilter(Text(language, "CSV file (*.csv)"));
     if (TModalSeam::ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     ExportItems(dialog.selectedFiles().constFirst());

@@ -23,7 +23,6 @@ void TFormMain::ApplyLanguage()
     FTranslator->SetLanguage(language);
     // Installed anew: it comes first, and every window hears of the change.
     QCoreApplication::installTranslator(FTranslator);
-    const bool german = language == deutschLang;
     UpdateTitle();
     const std::pair<QAction *, TCaption> actions[] = {
         {ActSettings, TCaption::cp_Settings},
@@ -63,8 +62,13 @@ void TFormMain::ApplyLanguage()
         button->setToolTip(PlainCaption(caption, language));
     UpdateUndoActions();
     FNoticeBar->SetCloseCaption(WindowText(TWindowText::wt_DismissNotice, language));
-    ApplyDetailsLanguage(german);
-    ApplyPlanLanguage(german);
+    ApplyDetailsLanguage(language);
+    ApplyPlanLanguage(language);
+}
+
+QString TFormMain::Text(TSelectedLang language, const char *english)
+{
+    return Tr(language, "TFormMain", english);
 }
 
 void TFormMain::ActSettingsExecute()

@@ -9,27 +9,18 @@
 
 namespace {
 
-QString CannotOpenMessage(const QString &path, bool german)
+QString CannotOpenMessage(const QString &path, TSelectedLang language)
 {
     const QString name = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
     if (!info.exists())
-        return german ? QStringLiteral("Raterix kann \u201e%1\u201c nicht \u00f6ffnen: Die Datei "
-                                       "existiert nicht.")
-                            .arg(name)
-                      : QStringLiteral("Raterix cannot open \"%1\": the file does not exist.")
-                            .arg(name);
+        return TFormMain::Text(language, "Raterix cannot open \"%1\": the file does not exist.")
+            .arg(name);
     if (info.isDir())
-        return german ? QStringLiteral("Raterix kann \u201e%1\u201c nicht \u00f6ffnen: Das ist "
-                                       "ein Ordner, keine Datei.")
-                            .arg(name)
-                      : QStringLiteral("Raterix cannot open \"%1\": it is a folder, not a file.")
-                            .arg(name);
-    return german
-               ? QStringLiteral("Raterix kann \u201e%1\u201c nicht \u00f6ffnen: Die Datei "
-                                "kann nicht gelesen werden.")
-                     .arg(name)
-               : QStringLiteral("Raterix cannot open \"%1\": the file cannot be read.").arg(name);
+        return TFormMain::Text(language, "Raterix cannot open \"%1\": it is a folder, not a file.")
+            .arg(name);
+    return TFormMain::Text(language, "Raterix cannot open \"%1\": the file cannot be read.")
+        .arg(name);
 }
 
 } // namespace
@@ -40,7 +31,7 @@ void TFormMain::OpenDataFile(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir()) {
-        TModalSeam::ShowMessage(this, CannotOpenMessage(path, SettingsLanguage() == deutschLang));
+        TModalSeam::ShowMessage(this, CannotOpenMessage(path, SettingsLanguage()));
         return;
     }
     OpenFile(path);

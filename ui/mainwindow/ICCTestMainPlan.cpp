@@ -8,15 +8,14 @@
 
 void TFormMain::CreatePlanCommand()
 {
-    ActPlanStudy = NewAction("ActPlanStudy", QStringLiteral("Plan a study..."),
+    ActPlanStudy = NewAction("ActPlanStudy", Text(defaultLang, "Plan a study..."),
                              &TFormMain::ActPlanStudyExecute);
     MnuData->addAction(ActPlanStudy);
 }
 
-void TFormMain::ApplyPlanLanguage(bool german)
+void TFormMain::ApplyPlanLanguage(TSelectedLang language)
 {
-    ActPlanStudy->setText(german ? QString::fromUtf16(u"Studie planen...")
-                                 : QStringLiteral("Plan a study..."));
+    ActPlanStudy->setText(Text(language, "Plan a study..."));
 }
 
 void TFormMain::ActPlanStudyExecute()

@@ -20,8 +20,7 @@ void TFormMain::RunOnWorker(const QString &label, const QString &objectName,
     std::exception_ptr failure;
     bool cancelled = false;
     QEventLoop loop;
-    QProgressDialog progress(
-        label, Pick(SettingsLanguage() == deutschLang, u"Cancel", u"Abbrechen"), 0, 0, this);
+    QProgressDialog progress(label, Text(SettingsLanguage(), "Cancel"), 0, 0, this);
     progress.setObjectName(objectName);
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoReset(false);

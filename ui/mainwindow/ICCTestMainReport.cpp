@@ -64,13 +64,13 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
 
 void TFormMain::CreateReportTabs()
 {
-    ActFormGuide =
-        NewAction("ActFormGuide", QStringLiteral("Form guide..."), &TFormMain::ActFormGuideExecute);
-    ActCopyMethods = NewAction("ActCopyMethods", QStringLiteral("Copy methods paragraph"),
+    ActFormGuide = NewAction("ActFormGuide", Text(defaultLang, "Form guide..."),
+                             &TFormMain::ActFormGuideExecute);
+    ActCopyMethods = NewAction("ActCopyMethods", Text(defaultLang, "Copy methods paragraph"),
                                &TFormMain::ActCopyMethodsExecute);
-    ActExportReport = NewAction("ActExportReport", QStringLiteral("Export report..."),
+    ActExportReport = NewAction("ActExportReport", Text(defaultLang, "Export report..."),
                                 &TFormMain::ActExportReportExecute);
-    ActPrint = NewAction("ActPrint", QStringLiteral("Print..."), &TFormMain::ActPrintExecute);
+    ActPrint = NewAction("ActPrint", Text(defaultLang, "Print..."), &TFormMain::ActPrintExecute);
     ActPrint->setShortcut(QKeySequence::Print);
     MnuFile->insertAction(ActSettings, ActExportReport);
     MnuFile->insertAction(ActSettings, ActPrint);
@@ -82,7 +82,7 @@ void TFormMain::CreateReportTabs()
 
     TabSheetPlots = new TICCPlotsView(TabResults);
     TabSheetPlots->setObjectName(QStringLiteral("TabSheetPlots"));
-    TabResults->addTab(TabSheetPlots, QStringLiteral("Plots"));
+    TabResults->addTab(TabSheetPlots, Text(defaultLang, "Plots"));
 
     TabSheetMethods = new QWidget(TabResults);
     TabSheetMethods->setObjectName(QStringLiteral("TabSheetMethods"));
@@ -112,7 +112,7 @@ void TFormMain::CreateReportTabs()
     layout->addLayout(top);
     layout->addWidget(MemoMethods, 1);
     layout->addLayout(bottom);
-    TabResults->addTab(TabSheetMethods, QStringLiteral("Methods"));
+    TabResults->addTab(TabSheetMethods, Text(defaultLang, "Methods"));
     connect(ButtonFormGuide, &QPushButton::clicked, ActFormGuide, &QAction::trigger);
     connect(ButtonCopyMethods, &QPushButton::clicked, ActCopyMethods, &QAction::trigger);
     connect(CheckMeasurementError, &QCheckBox::toggled, this, [this](bool checked) {
@@ -125,25 +125,22 @@ void TFormMain::CreateReportTabs()
     ClearReportViews();
 }
 
-void TFormMain::ApplyReportLanguage(bool german)
+void TFormMain::ApplyReportLanguage(TSelectedLang language)
 {
-    TabResults->setTabText(TabResults->indexOf(TabSheetPlots),
-                           Pick(german, u"Plots", u"Diagramme"));
-    TabResults->setTabText(TabResults->indexOf(TabSheetMethods),
-                           Pick(german, u"Methods", u"Methoden"));
-    ActFormGuide->setText(Pick(german, u"Form guide...", u"Formwahl-Hilfe..."));
-    ActCopyMethods->setText(Pick(german, u"Copy methods paragraph", u"Methodenabsatz kopieren"));
-    ActExportReport->setText(Pick(german, u"Export report...", u"Bericht exportieren..."));
-    ActPrint->setText(Pick(german, u"Print...", u"Drucken..."));
+    TabResults->setTabText(TabResults->indexOf(TabSheetPlots), Text(language, "Plots"));
+    TabResults->setTabText(TabResults->indexOf(TabSheetMethods), Text(language, "Methods"));
+    ActFormGuide->setText(Text(language, "Form guide..."));
+    ActCopyMethods->setText(Text(language, "Copy methods paragraph"));
+    ActExportReport->setText(Text(language, "Export report..."));
+    ActPrint->setText(Text(language, "Print..."));
     ButtonFormGuide->setText(ActFormGuide->text());
-    ButtonCopyMethods->setText(Pick(german, u"Copy", u"Kopieren"));
-    CheckMeasurementError->setText(Pick(german, u"With the measurement error (SEM, MDC95)",
-                                        u"Mit dem Messfehler (SEM, MDC95)"));
+    ButtonCopyMethods->setText(Text(language, "Copy"));
+    CheckMeasurementError->setText(Text(language, "With the measurement error (SEM, MDC95)"));
     LabelFormChoice->setText(
-        Pick(german, u"Form: <b>%1</b> \u2013 %2", u"Form: <b>%1</b> \u2013 %2")
+        Text(language, "Form: <b>%1</b> \u2013 %2")
             .arg(QString::fromLatin1(ICCFormName(FDocument->FormChoice().Form)),
-                 FormChoiceText(FDocument->FormChoice(), german ? deutschLang : defaultLang)));
-    TabSheetPlots->ApplyLanguage(german ? deutschLang : defaultLang);
+                 FormChoiceText(FDocument->FormChoice(), language)));
+    TabSheetPlots->ApplyLanguage(language);
 }
 
 void TFormMain::RefreshReportViews()
@@ -256,8 +253,8 @@ void TFormMain::ActExportReportExecute()
 {
     if (!FDocument->Results().Analysis)
         return;
-    const bool german = SettingsLanguage() == deutschLang;
-    QFileDialog dialog(this, Pick(german, u"Export report", u"Bericht exportieren"));
+    const TSelectedLang language = SettingsLanguage();
+    QFileDialog dialog(this, Text(language, "Export report"));
     dialog.setObjectName(QStringLiteral("ExportReportDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     const QStringList filters{QStringLiteral("HTML (*.html)"), QStringLiteral("PDF (*.pdf)"),
@@ -271,8 +268,7 @@ void TFormMain::ActExportReportExecute()
     if (TModalSeam::ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     if (!ExportReport(dialog.selectedFiles().front()))
-        TModalSeam::ShowMessage(this, Pick(german, u"The report could not be written.",
-                                           u"Der Bericht konnte nicht geschrieben werden."));
+        TModalSeam::ShowMessage(this, Text(language, "The report could not be written."));
 }
 
 void TFormMain::ActPrintExecute()

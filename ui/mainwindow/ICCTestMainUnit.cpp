@@ -199,7 +199,7 @@ void TFormMain::CreateActions()
                   &TFormMain::ActCopyDetailsToClipboardExecute);
     ActCopyDetailsToClipboard->setEnabled(false);
     ActCopyAgreementToClipboard =
-        NewAction("ActCopyAgreementToClipboard", QStringLiteral("Copy agreement to clipboard"),
+        NewAction("ActCopyAgreementToClipboard", Text(defaultLang, "Copy agreement to clipboard"),
                   &TFormMain::ActCopyAgreementToClipboardExecute);
     ActCopyAgreementToClipboard->setEnabled(false);
     ActCreateEqualTestData =
@@ -417,7 +417,7 @@ void TFormMain::CreateClientArea()
     MemoMes->setTabStopDistance(MemoMes->fontMetrics().horizontalAdvance(QStringLiteral("2*:  ")) *
                                 1.5);
 
-    TabResults->addTab(MemoMes, QStringLiteral("Results"));
+    TabResults->addTab(MemoMes, Text(defaultLang, "Results"));
     CreateDetailsTab();
     CreateAgreementTab();
     CreateReportTabs();
@@ -633,7 +633,7 @@ void TFormMain::ConnectDocument()
     connect(FDocument, &TRatingDocument::ItemsChanged, this, [this] { ShowItemSelector(); });
     connect(FDocument, &TRatingDocument::FormChoiceChanged, this, [this] {
         TabSheetDetails->SetEmphasisedRow(ICCFormName(FDocument->FormChoice().Form));
-        ApplyReportLanguage(SettingsLanguage() == deutschLang);
+        ApplyReportLanguage(SettingsLanguage());
         RefreshReportViews();
         ShowItemResults();
     });

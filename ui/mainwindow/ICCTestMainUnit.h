@@ -103,6 +103,8 @@ public:
 
     // Puts the captions of the settings dialog's language on the commands, menus and tooltips.
     void ApplyLanguage();
+    // The main window's own text in the language.
+    static QString Text(TSelectedLang language, const char *english);
 
     // Reads the file into a new table (or items) that replaces the shown one only when it was
     // read; a file that cannot be read leaves everything as it was and says why. As without
@@ -193,21 +195,21 @@ private:
     void CreateToolBar();
     void CreateClientArea();
     void CreateDetailsTab();
-    void ApplyDetailsLanguage(bool german);
+    void ApplyDetailsLanguage(TSelectedLang language);
     void CreatePlanCommand();
     void CreateItemSelector(QVBoxLayout &layout);
     void CreateItemsTab();
-    void ApplyItemsLanguage(bool german);
+    void ApplyItemsLanguage(TSelectedLang language);
     // The selector and the Items tab for the document's items, or hidden without.
     void ShowItemSelector();
     void RefreshItems();
     void ShowItemResults();
-    void ApplyPlanLanguage(bool german);
+    void ApplyPlanLanguage(TSelectedLang language);
     // The details of the table in force at the level set in their tab; never throws.
     void RefreshDetails();
     void ClearDetails();
     void CreateAgreementTab();
-    void ApplyAgreementLanguage(bool german);
+    void ApplyAgreementLanguage(TSelectedLang language);
     // Computes the agreement when its tab is the current one and its table changed; the
     // computation's errors reach the caller.
     void RefreshAgreementIfShown();
@@ -216,7 +218,7 @@ private:
     TAgreementOptions AgreementOptions() const;
     void AgreementChoiceChanged();
     void CreateReportTabs();
-    void ApplyReportLanguage(bool german);
+    void ApplyReportLanguage(TSelectedLang language);
     // The methods paragraph and the plots of the statistics in force.
     void RefreshReportViews();
     void ClearReportViews();

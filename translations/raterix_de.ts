@@ -1902,6 +1902,13 @@
     </message>
 </context>
 <context>
+    <name>ItemSet</name>
+    <message>
+        <source>not enough memory to compute this table</source>
+        <translation>nicht genug Speicher für diese Tabelle</translation>
+    </message>
+</context>
+<context>
     <name>ItemSplit</name>
     <message>
         <source>has no column &apos;%1&apos; in its header row</source>

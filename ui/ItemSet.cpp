@@ -1,5 +1,6 @@
 #include "ItemSet.h"
 
+#include "Catalogue.h"
 #include "OnDemandLibrary.h"
 #include "QV_ICCCalculationUnit.h"
 
@@ -122,9 +123,8 @@ void TItemsRunner::Start(std::vector<std::unique_ptr<TICCCalculation>> tables,
             try {
                 result = ComputeItemResult(*(*shared)[i], confidence, language);
             } catch (const std::bad_alloc &) {
-                result.Error = language == deutschLang
-                                   ? "nicht genug Speicher f\u00fcr diese Tabelle"
-                                   : "not enough memory to compute this table";
+                result.Error =
+                    Translate(language, "ItemSet", "not enough memory to compute this table");
             } catch (const std::exception &error) {
                 result.Error = ErrorMessage(error, language);
             }

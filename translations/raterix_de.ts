@@ -2522,6 +2522,29 @@
     </message>
 </context>
 <context>
+    <name>TFormCreateTable</name>
+    <message>
+        <source>Create Table</source>
+        <translation>Create Table</translation>
+    </message>
+    <message>
+        <source>#Rater</source>
+        <translation>#Rater</translation>
+    </message>
+    <message>
+        <source>#Coding</source>
+        <translation>#Coding</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>TFormMain</name>
     <message>
         <source>&amp;Settings</source>
@@ -2853,6 +2876,25 @@
     <message>
         <source>Open &amp;Recent</source>
         <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+</context>
+<context>
+    <name>TSettingsDlg</name>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

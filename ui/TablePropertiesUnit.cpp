@@ -83,19 +83,20 @@ TFormCreateTable::TFormCreateTable(QWidget *parent)
 
 void TFormCreateTable::CreateControls()
 {
-    setWindowTitle(QStringLiteral("Create Table"));
+    // tr(): the window serves it from the catalogue in the language in force.
+    setWindowTitle(tr("Create Table"));
 
     SpinEditNumRater = CreateCountBox(QStringLiteral("SpinEditNumRater"), this);
-    LabelNumRater = CreateLabel(QStringLiteral("LabelNumRater"), QStringLiteral("#Rater"),
-                                SpinEditNumRater, this);
+    LabelNumRater =
+        CreateLabel(QStringLiteral("LabelNumRater"), tr("#Rater"), SpinEditNumRater, this);
     SpinEditNumCases = CreateCountBox(QStringLiteral("SpinEditNumCases"), this);
-    LabelNumCases = CreateLabel(QStringLiteral("LabelNumCases"), QStringLiteral("#Coding"),
-                                SpinEditNumCases, this);
+    LabelNumCases =
+        CreateLabel(QStringLiteral("LabelNumCases"), tr("#Coding"), SpinEditNumCases, this);
 
-    Button3 = new QPushButton(QStringLiteral("OK"), this);
+    Button3 = new QPushButton(tr("OK"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setDefault(true);
-    Button1 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button1 = new QPushButton(tr("Cancel"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
 
     auto *fields = new QGridLayout;

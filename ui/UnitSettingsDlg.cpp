@@ -4,6 +4,7 @@
 #include "SettingsStore.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,9 +23,7 @@ TSettingsDlg::TSettingsDlg(QWidget *parent)
 
 void TSettingsDlg::CreateControls()
 {
-    setWindowTitle(QStringLiteral("Settings"));
-
-    RadioGroupLanguage = new QGroupBox(QStringLiteral("Language"), this);
+    RadioGroupLanguage = new QGroupBox(this);
     RadioGroupLanguage->setObjectName(QStringLiteral("RadioGroupLanguage"));
     // One button per language offered, in the catalogue's order; its index is what is stored.
     FLanguageButtons = new QButtonGroup(this);
@@ -44,10 +43,10 @@ void TSettingsDlg::CreateControls()
     RadioButtonDeutsch->setObjectName(QStringLiteral("RadioButtonDeutsch"));
     radioLayout->addStretch();
 
-    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+    ButtonOK = new QPushButton(this);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
     ButtonOK->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    ButtonCancel = new QPushButton(this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     for (QPushButton *button : {ButtonOK, ButtonCancel}) {
         button->setFixedWidth(72);
@@ -71,6 +70,24 @@ void TSettingsDlg::CreateControls()
             [this] { TSettingsStore::Instance().SetLanguage(language()); });
     connect(ButtonOK, &QPushButton::clicked, this, &TSettingsDlg::ButtonOKClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &TSettingsDlg::ButtonCancelClick);
+    ApplyTexts();
+}
+
+// tr(): the window serves it from the catalogue of the language it applied last. Each language
+// keeps its own name on its button.
+void TSettingsDlg::ApplyTexts()
+{
+    setWindowTitle(tr("Settings"));
+    RadioGroupLanguage->setTitle(tr("Language"));
+    ButtonOK->setText(tr("OK"));
+    ButtonCancel->setText(tr("Cancel"));
+}
+
+void TSettingsDlg::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ApplyTexts();
+    QDialog::changeEvent(event);
 }
 
 void TSettingsDlg::FormCreate()

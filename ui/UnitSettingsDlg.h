@@ -32,11 +32,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The window applied another language.
+    void changeEvent(QEvent *event) override;
     // Escape does nothing while Cancel is hidden: on the first start OK is the way out.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void CreateControls();
+    void ApplyTexts();
     void FormCreate();
     void FormShow();
     void ButtonOKClick();

@@ -124,6 +124,7 @@ TImportDlg::TImportDlg(std::string bytes, const QString &fileName,
     LabelSummary->setTextFormat(Qt::PlainText);
 
     ButtonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ButtonBox->button(QDialogButtonBox::Ok)->setText(Tr(FLanguage, "ImportDlg", "OK"));
     ButtonBox->button(QDialogButtonBox::Cancel)->setText(Text(TWindowText::wt_ButtonCancel));
     connect(ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);

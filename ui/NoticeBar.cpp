@@ -1,5 +1,7 @@
 #include "NoticeBar.h"
 
+#include "WindowTexts.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -34,7 +36,7 @@ TNoticeBar::TNoticeBar(QWidget *parent)
     FClose->setObjectName(QStringLiteral("NoticeClose"));
     FClose->setAutoRaise(true);
     FClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    FClose->setToolTip(QStringLiteral("Close"));
+    FClose->setToolTip(WindowText(TWindowText::wt_DismissNotice, defaultLang));
     connect(FClose, &QToolButton::clicked, this, &TNoticeBar::Dismiss);
     textLine->addWidget(FClose, 0, Qt::AlignTop);
     layout->addLayout(textLine);

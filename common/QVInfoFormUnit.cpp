@@ -3,6 +3,7 @@
 #include "InfoFormArtwork.h"
 #include "RaterixConfig.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,8 +14,6 @@ namespace {
 
 const QString WebAddress = QStringLiteral(RATERIX_WEB_ADDRESS);
 const QString WebText = QStringLiteral(RATERIX_WEB_ADDRESS_TEXT);
-const QString CopyrightNotice =
-    QStringLiteral("\u00A9 2015 Quenvar International GmbH. All rights reserved.");
 
 QFont PixelFont(const QStringList &families, int pixels, bool bold = false)
 {
@@ -135,7 +134,6 @@ void TQVInfoForm::CreateTextLabels()
     LabelAdditionalVersionInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelDebugVersion =
         NewLabel(this, "LabelDebugVersion", QPoint(223, 239), ArialFont(24, true), Qt::red);
-    SetLabelText(LabelDebugVersion, QStringLiteral("DEBUG VERSION"));
 
     LabelWeblink = NewLabel(this, "LabelWeblink", QPoint(25, 323), font());
     LabelWeblink->setTextFormat(Qt::RichText);
@@ -146,7 +144,16 @@ void TQVInfoForm::CreateTextLabels()
     connect(LabelWeblink, &QLabel::linkHovered, this, &TQVInfoForm::LabelWeblinkHovered);
 
     LabelCopyright = NewLabel(this, "LabelCopyright", QPoint(25, 342), font(), QColor(90, 97, 114));
-    SetLabelText(LabelCopyright, CopyrightNotice);
+}
+
+// tr(): the main window serves it from the catalogue of the language it applied last.
+void TQVInfoForm::ApplyTexts()
+{
+    SetLabelText(LabelDebugVersion, tr("DEBUG VERSION"));
+    SetLabelText(LabelBenchrowVersion, tr("Benchrow Version %1").arg(FBenchrowVersion));
+    SetLabelText(LabelProgramVersion, tr("Program Version %1").arg(FProgramVersion));
+    SetLabelText(LabelCopyright,
+                 tr("\u00A9 2015 Quenvar International GmbH. All rights reserved."));
 }
 
 void TQVInfoForm::FormCreate()
@@ -201,12 +208,14 @@ void TQVInfoForm::SetProductName(const QString &name)
 
 void TQVInfoForm::SetBenchrowVersion(const QString &version)
 {
-    SetLabelText(LabelBenchrowVersion, QStringLiteral("Benchrow Version ") + version);
+    FBenchrowVersion = version;
+    ApplyTexts();
 }
 
 void TQVInfoForm::SetProgramVersion(const QString &version)
 {
-    SetLabelText(LabelProgramVersion, QStringLiteral("Program Version ") + version);
+    FProgramVersion = version;
+    ApplyTexts();
 }
 
 void TQVInfoForm::SetAdditionalVersionInfo(const QString &info)
@@ -259,6 +268,13 @@ void TQVInfoForm::showEvent(QShowEvent *event)
     PaintArtwork();
     KeepOnDesktop();
     QDialog::showEvent(event);
+}
+
+void TQVInfoForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ApplyTexts();
+    QDialog::changeEvent(event);
 }
 
 void TQVInfoForm::closeEvent(QCloseEvent *event)

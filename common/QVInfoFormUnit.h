@@ -38,12 +38,15 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // The main window applied another language.
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormCreate();
     void CreateControls();
     void CreateTextLabels();
+    void ApplyTexts();
     void CenterOnScreen();
     void PaintArtwork();
     void ButtonCloseClick();
@@ -61,4 +64,6 @@ private:
     QToolButton *ButtonClose = nullptr;
 
     qreal FArtworkPixelRatio = 0.0;
+    QString FBenchrowVersion;
+    QString FProgramVersion;
 };

@@ -2883,6 +2883,25 @@
     </message>
 </context>
 <context>
+    <name>TQVInfoForm</name>
+    <message>
+        <source>DEBUG VERSION</source>
+        <translation>DEBUG VERSION</translation>
+    </message>
+    <message>
+        <source>Benchrow Version %1</source>
+        <translation>Benchrow Version %1</translation>
+    </message>
+    <message>
+        <source>Program Version %1</source>
+        <translation>Program Version %1</translation>
+    </message>
+    <message>
+        <source>© 2015 Quenvar International GmbH. All rights reserved.</source>
+        <translation>© 2015 Quenvar International GmbH. All rights reserved.</translation>
+    </message>
+</context>
+<context>
     <name>TSettingsDlg</name>
     <message>
         <source>Settings</source>

@@ -865,6 +865,21 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Computes the intraclass correlation (ICC) of the scores that several raters gave.</source>
+        <translation>Berechnet die Intraklassen-Korrelation (ICC) der Bewertungen mehrerer Rater.</translation>
+    </message>
+    <message>
+        <source>Table to open at start: a CSV, TSV, text, XLSX or ODS file.</source>
+        <translation>Tabelle, die beim Start geöffnet wird: eine CSV-, TSV-, Text-, XLSX- oder ODS-Datei.</translation>
+    </message>
+    <message>
+        <source>Only one FILE can be opened.</source>
+        <translation>Es kann nur eine Datei geöffnet werden.</translation>
+    </message>
+</context>
+<context>
     <name>DelimitedReader</name>
     <message>
         <source>a quoted field is not closed</source>

@@ -1,7 +1,9 @@
+#include "Catalogue.h"
 #include "ICCTestMainUnit.h"
 #include "RaterixConfig.h"
 #include "SettingsStore.h"
 #include "UnitSettingsDlg.h"
+#include "WindowTexts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -38,46 +40,53 @@ void NameApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(RATERIX_VERSION));
 }
 
-bool GermanTerminal()
+// The terminal's language where the catalogue has it; the window asks for its own.
+const TLanguageInfo &TerminalLanguage()
 {
-    return QLocale::system().language() == QLocale::German;
+    const QString code = QLocale::system().name().section(u'_', 0, 0);
+    for (const TLanguageInfo &info : Languages()) {
+        if (!info.Pseudo && code == QLatin1String(info.Code))
+            return info;
+    }
+    return Languages()[LanguageIndex(defaultLang)];
+}
+
+QString Text(TSelectedLang language, const char *english)
+{
+    return Tr(language, "CommandLine", english);
 }
 
 // The data file to open, if any; --help, --version and bad arguments end the program here.
 QString ParseCommandLine(const QCoreApplication &application)
 {
-    const bool german = GermanTerminal();
+    const TSelectedLang language = TerminalLanguage().Language;
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        german ? QStringLiteral("Berechnet die Intraklassen-Korrelation (ICC) der Bewertungen "
-                                "mehrerer Rater.")
-               : QStringLiteral("Computes the intraclass correlation (ICC) of the scores that "
-                                "several raters gave."));
+    parser.setApplicationDescription(Text(
+        language, "Computes the intraclass correlation (ICC) of the scores that several raters "
+                  "gave."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        german ? QStringLiteral("Tabelle, die beim Start geöffnet wird: eine CSV-, TSV-, Text-, "
-                                "XLSX- oder ODS-Datei.")
-               : QStringLiteral("Table to open at start: a CSV, TSV, text, XLSX or ODS file."),
+        Text(language, "Table to open at start: a CSV, TSV, text, XLSX or ODS file."),
         QStringLiteral("[FILE]"));
     parser.process(application);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        const QString message = german ? QStringLiteral("Es kann nur eine Datei geöffnet werden.")
-                                       : QStringLiteral("Only one FILE can be opened.");
+        const QString message = Text(language, "Only one FILE can be opened.");
         std::fprintf(stderr, "%s\n", qPrintable(message));
         std::exit(EXIT_FAILURE);
     }
     return files.value(0);
 }
 
-// Qt's own words in the help (Usage, Options) in German where Qt ships them.
+// Qt's own words in the help (Usage, Options) in the terminal's language where Qt ships them.
 void TranslateHelpHeadings(QCoreApplication &application, QTranslator &translator)
 {
-    if (GermanTerminal() &&
-        translator.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    const TLanguageInfo &language = TerminalLanguage();
+    if (language.Language != defaultLang &&
+        translator.load(QLocale(QString::fromLatin1(language.Code)), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&translator);
 }
 

@@ -2810,32 +2810,12 @@
         <translation>Items als CSV exportieren</translation>
     </message>
     <message>
-        <source>CSV file (*.csv)</source>
-        <translation>CSV-Datei (*.csv)</translation>
-    </message>
-    <message>
         <source>Open File</source>
         <translation>Datei öffnen</translation>
     </message>
     <message>
-        <source>Rating files (*.csv *.tsv *.tab *.txt *.xlsx *.ods)</source>
-        <translation>Bewertungsdateien (*.csv *.tsv *.tab *.txt *.xlsx *.ods)</translation>
-    </message>
-    <message>
-        <source>All files (*)</source>
-        <translation>Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>Save As</source>
         <translation>Speichern unter</translation>
-    </message>
-    <message>
-        <source>Tab-separated text (*.tsv)</source>
-        <translation>Tabulatorgetrennter Text (*.tsv)</translation>
-    </message>
-    <message>
-        <source>Excel workbook (*.xlsx)</source>
-        <translation>Excel-Arbeitsmappe (*.xlsx)</translation>
     </message>
     <message>
         <source>The table has been changed. Save the changes?</source>
@@ -2868,6 +2848,26 @@
     <message>
         <source>Raterix cannot open &quot;%1&quot;: the file cannot be read.</source>
         <translation>Raterix kann „%1“ nicht öffnen: Die Datei kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Rating files</source>
+        <translation>Bewertungsdateien</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Alle Dateien</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>CSV-Datei</translation>
+    </message>
+    <message>
+        <source>Tab-separated text</source>
+        <translation>Tabulatorgetrennter Text</translation>
+    </message>
+    <message>
+        <source>Excel workbook</source>
+        <translation>Excel-Arbeitsmappe</translation>
     </message>
 </context>
 <context>

@@ -179,6 +179,11 @@ QString WindowText(TWindowText text, TSelectedLang language)
     return Tr(language, entry.Context, entry.English);
 }
 
+QString FileFilter(const QString &description, const char *patterns)
+{
+    return description + QStringLiteral(" (") + QLatin1String(patterns) + u')';
+}
+
 QString EngineMessage(const QString &english, TSelectedLang language)
 {
     QByteArray key = english.toUtf8();

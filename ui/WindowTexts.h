@@ -117,6 +117,9 @@ QString CaptionText(TCaption caption, TSelectedLang language);
 // The caption as a tooltip shows it: without the marker.
 QString PlainCaption(TCaption caption, TSelectedLang language);
 QString WindowText(TWindowText text, TSelectedLang language);
+// A file dialog's filter: the description in the window's language and the patterns, which are
+// no text ("CSV file (*.csv)").
+QString FileFilter(const QString &description, const char *patterns);
 // An error message of the engine in the language; messages it does not know stay as they are.
 QString EngineMessage(const QString &english, TSelectedLang language);
 

@@ -12,6 +12,7 @@
 #include "RatingGridView.h"
 #include "RatingTableModel.h"
 #include "SettingsStore.h"
+#include "WindowTexts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -191,8 +192,9 @@ void TFormMain::ActOpenFileExecute()
     QFileDialog dialog(this, Text(language, "Open File"));
     dialog.setObjectName(QStringLiteral("OpenFileDialog"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({Text(language, "Rating files (*.csv *.tsv *.tab *.txt *.xlsx *.ods)"),
-                           Text(language, "All files (*)")});
+    dialog.setNameFilters(
+        {FileFilter(Text(language, "Rating files"), "*.csv *.tsv *.tab *.txt *.xlsx *.ods"),
+         FileFilter(Text(language, "All files"), "*")});
     const QString path = PickedFile(dialog);
     if (!path.isEmpty())
         ImportFile(path);
@@ -216,9 +218,9 @@ void TFormMain::ActSaveFileAsExecute()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (!FDocument->File().Untitled())
         dialog.setDirectory(QFileInfo(FDocument->File().Path).absolutePath());
-    dialog.setNameFilters({Text(language, "CSV file (*.csv)"),
-                           Text(language, "Tab-separated text (*.tsv)"),
-                           Text(language, "Excel workbook (*.xlsx)")});
+    dialog.setNameFilters({FileFilter(Text(language, "CSV file"), "*.csv"),
+                           FileFilter(Text(language, "Tab-separated text"), "*.tsv"),
+                           FileFilter(Text(language, "Excel workbook"), "*.xlsx")});
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     QString path = PickedFile(dialog);
     if (path.isEmpty())

@@ -12,6 +12,7 @@
 #include "RatingFileError.h"
 #include "RatingGridView.h"
 #include "RatingTableModel.h"
+#include "WindowTexts.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -177,7 +178,7 @@ void TFormMain::ActExportItemsExecute()
     dialog.setObjectName(QStringLiteral("ExportItemsDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.setNameFilter(Text(language, "CSV file (*.csv)"));
+    dialog.setNameFilter(FileFilter(Text(language, "CSV file"), "*.csv"));
     if (TModalSeam::ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     ExportItems(dialog.selectedFiles().constFirst());

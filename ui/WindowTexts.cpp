@@ -204,8 +204,3 @@ QString TCatalogueTranslator::translate(const char *context, const char *sourceT
     // English answers too, so that a translator installed before this one is not asked.
     return Tr(FLanguage, context, sourceText);
 }
-
-QString Pick(bool german, const char16_t *english, const char16_t *deutsch)
-{
-    return QString::fromUtf16(german ? deutsch : english);
-}

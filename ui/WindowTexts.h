@@ -142,6 +142,3 @@ public:
 private:
     TSelectedLang FLanguage = defaultLang;
 };
-
-// A text pair given in place: the English or, where german, the German.
-QString Pick(bool german, const char16_t *english, const char16_t *deutsch);

@@ -2,6 +2,7 @@
 // shows unbracketed, beyond the data it shows, bypassed the catalogue and stays English for a
 // translator's language too.
 #include "Catalogue.h"
+#include "ICCPlotsView.h"
 #include "MainWindowFixture.h"
 #include "NoticeBar.h"
 
@@ -197,10 +198,15 @@ void CheckEveryTab(TCoverage &coverage, TMainWindowFixture &f)
         coverage.CheckWindow(*f.Form);
     }
     auto *kind = f.Form->findChild<QComboBox *>(QStringLiteral("ComboPlotKind"));
+    auto *canvas = f.Form->findChild<TICCPlotCanvas *>(QStringLiteral("PlotCanvas"));
     tabs->setCurrentWidget(f.Form->findChild<QWidget *>(QStringLiteral("TabSheetPlots")));
     for (int i = 0; i < kind->count(); ++i) {
         kind->setCurrentIndex(i);
         coverage.CheckWindow(*f.Form);
+        coverage.Check(*canvas, PlotTitle(canvas->Content()));
+        // Painted, so that every text of the plot is looked up.
+        QVERIFY(!canvas->grab().isNull());
+        QVERIFY(!canvas->Hits().empty());
     }
 }
 

@@ -31,10 +31,9 @@ const TApaTexts EnglishTexts{
 
 const TApaTexts &Texts(TSelectedLang language)
 {
-    static const std::vector<TApaTexts> tables =
-        TranslatedTables(EnglishTexts, "ApaTable", &TApaTexts::Number, &TApaTexts::Title,
-                         &TApaTexts::Columns, &TApaTexts::Types, &TApaTexts::Units,
-                         &TApaTexts::OneWay, &TApaTexts::Note);
+    static const std::vector<TApaTexts> tables = TranslatedTables(
+        EnglishTexts, "ApaTable", &TApaTexts::Number, &TApaTexts::Title, &TApaTexts::Columns,
+        &TApaTexts::Types, &TApaTexts::Units, &TApaTexts::OneWay, &TApaTexts::Note);
     return tables[LanguageIndex(language)];
 }
 
@@ -62,10 +61,10 @@ TApaTable BuildICCApaTable(const TICCStatistics &statistics, const TICCFormChoic
     const std::string separator = format.DecimalSeparator == "," ? "; " : ", ";
     for (const TICCFormKind kind : ICCFormKinds) {
         const TICCForm &form = statistics.Form(kind);
-        std::vector<std::string> row{
-            ICCFormName(kind),
-            IsOneWay(kind) ? texts.OneWay : texts.Types[IsConsistency(kind) ? 1 : 0],
-            texts.Units[IsAverage(kind) ? 1 : 0]};
+        std::vector<std::string> row{ICCFormName(kind),
+                                     IsOneWay(kind) ? texts.OneWay
+                                                    : texts.Types[IsConsistency(kind) ? 1 : 0],
+                                     texts.Units[IsAverage(kind) ? 1 : 0]};
         row.push_back(form.Estimate.Defined ? ApaNumber(form.Estimate.Value, 2, true, format)
                                             : Dash);
         row.push_back(form.Estimate.Defined && form.Lower.Defined && form.Upper.Defined
@@ -92,8 +91,7 @@ std::string ApaTableHtml(const TApaTable &table)
 {
     // Rules as APA draws them: above and below the heads, below the last row.
     const char *const rule = "border-top:1px solid black;";
-    std::string html = "<p>" + EscapeHtml(table.Number) + "</p>\n<p><i>" +
-                       EscapeHtml(table.Title) +
+    std::string html = "<p>" + EscapeHtml(table.Number) + "</p>\n<p><i>" + EscapeHtml(table.Title) +
                        "</i></p>\n<table style=\"border-collapse:collapse\">\n<tr>";
     for (std::size_t c = 0; c < table.Columns.size(); ++c) {
         // The test statistic, its degrees of freedom and p are italic symbols.

@@ -161,6 +161,10 @@ std::string WrittenReport(const TICCCalculation &calculation, const TCliOptions 
     input.MeasurementError = options.MeasurementError;
     if (options.Format == TOutputFormat::of_Methods)
         return ReportParagraph(input) + "\n";
+    // A written report holds every section, the agreement at the options given.
+    const TAgreementStatistics agreement =
+        ComputeAgreementStatistics(calculation, CliAgreementOptions(options, calculation));
+    input.Agreement = &agreement;
     return options.Format == TOutputFormat::of_Html ? BuildReportHtml(input)
                                                     : BuildReportMarkdown(input);
 }

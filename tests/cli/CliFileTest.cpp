@@ -113,6 +113,10 @@ TEST_F(TCliTest, WrittenReportNamesTheInputFile)
     const TCliResult html = Run({{"--format", "html", "--lang", "de", wines}, EnglishC});
     EXPECT_NE(html.Out.find("wines.csv"), std::string::npos);
     EXPECT_NE(html.Out.find("Datei"), std::string::npos);
+    // Every section, the agreement included.
+    EXPECT_NE(markdown.Out.find("\n## Agreement on the scores as categories\n"), std::string::npos);
+    EXPECT_NE(html.Out.find("<h2>\u00dcbereinstimmung der Werte als Kategorien</h2>"),
+              std::string::npos);
     const TCliResult piped = Run({{"--format", "markdown", "--input-format", "csv"},
                                   EnglishC,
                                   TStdinKind::sk_Pipe,

@@ -441,6 +441,8 @@ void TestReportAndPlots::reportExportsHtmlMarkdownAndPdf()
     QVERIFY(QString(htmlText)
                 .replace(QRegularExpression(QStringLiteral("<i>([Fp])</i>")), QStringLiteral("\\1"))
                 .contains(paragraph.toHtmlEscaped()));
+    // Every section of the window, the agreement at the tab's choices included.
+    QVERIFY(htmlText.contains(QStringLiteral("<h2>Agreement on the scores as categories</h2>")));
     // Each plot is well-formed SVG on its own.
     const QRegularExpression svgPattern(QStringLiteral("<svg.*?</svg>"),
                                         QRegularExpression::DotMatchesEverythingOption);
@@ -486,8 +488,9 @@ void TestReportAndPlots::reportExportsHtmlMarkdownAndPdf()
     const QString prefix = dir.filePath(QStringLiteral("page"));
     Run(QStringLiteral("pdftoppm"),
         {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"), QStringLiteral("1"),
-         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf, prefix});
-    const QImage page(prefix + QStringLiteral("-1.png"));
+         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+         QStringLiteral("-png"), pdf, prefix});
+    const QImage page(prefix + QStringLiteral(".png"));
     QVERIFY(!page.isNull());
     // Page 1 holds text: some pixels are dark.
     int dark = 0;

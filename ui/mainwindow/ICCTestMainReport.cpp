@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace {
 
 // Plots in an HTML report, in CSS pixels; they scale down with the page.
@@ -208,6 +210,14 @@ TReportInput TFormMain::ReportInput(TSelectedLang language) const
     input.Choice = FDocument->FormChoice();
     input.Language = language;
     input.Format = WindowNumberFormat();
+    // The agreement at the tab's choices; a population smaller than the codings leaves it out,
+    // as the tab itself says.
+    FReportAgreement.reset();
+    try {
+        FReportAgreement = ComputeAgreementStatistics(FDocument->Table(), AgreementOptions());
+        input.Agreement = &*FReportAgreement;
+    } catch (const std::invalid_argument &) {
+    }
     return input;
 }
 

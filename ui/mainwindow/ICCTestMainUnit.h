@@ -285,6 +285,8 @@ private:
         as_Shown
     };
     TAgreementState FAgreementState = TAgreementState::as_None;
+    // What the last report input points to for its agreement section.
+    mutable std::optional<TAgreementStatistics> FReportAgreement;
     TSettingsDlg *FSettingsDlg = nullptr;
     // Serves tr() in the language applied last.
     TCatalogueTranslator *FTranslator = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The language in force; the report and the window's captions follow it. The number is what the
-// settings store. A language is a catalogue in translations/ plus an entry in Languages().
-enum TSelectedLang
+// settings store. A language is a catalogue in translations/ plus an entry in Languages(). The
+// fixed type makes any stored number a valid value, which then reads as English.
+enum TSelectedLang : int
 {
     NULLLang = 0,
     defaultLang = 1,

@@ -227,14 +227,14 @@ int main(int argc, char **argv)
                "#include \"CatalogueTables.h\"\n\nnamespace {\n";
         std::vector<std::string> codes;
         for (int i = 2; i < argc; ++i) {
-            std::string spec = argv[i];
-            const bool pseudo = spec.rfind("pseudo:", 0) == 0;
+            std::string argument = argv[i];
+            const bool pseudo = argument.rfind("pseudo:", 0) == 0;
             if (pseudo)
-                spec.erase(0, 7);
-            const size_t equals = spec.find('=');
+                argument.erase(0, 7);
+            const size_t equals = argument.find('=');
             if (equals == std::string::npos)
-                throw std::runtime_error("expected <code>=<file.ts>: " + spec);
-            const std::string path = spec.substr(equals + 1);
+                throw std::runtime_error("expected <code>=<file.ts>: " + argument);
+            const std::string path = argument.substr(equals + 1);
             std::vector<TMessage> messages = TTsReader(ReadFile(path)).Messages();
             if (pseudo) {
                 for (TMessage &message : messages) {
@@ -243,7 +243,7 @@ int main(int argc, char **argv)
                 }
             }
             WriteTable(out, codes.size(), std::move(messages), path);
-            codes.push_back(spec.substr(0, equals));
+            codes.push_back(argument.substr(0, equals));
         }
         out << "\n} // namespace\n\nstd::span<const TCatalogue> Catalogues()\n{\n"
                "    static const TCatalogue catalogues[] = {\n";
